@@ -1,0 +1,41 @@
+#pragma once
+// The class list of one school year: up to 34 pupils, kept in the file
+// CLIST.DAT of that year's directory.
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace pel {
+
+constexpr int kClassSlots = 34;
+// School year numbers run from 93 (1992-93) to 179 (2078-79).
+constexpr int kFirstSchoolYear = 93;
+constexpr int kLastSchoolYear = 179;
+
+struct Pupil {
+  int recordNumber = 0;  // names REC2_n.DAT; 0 in an empty slot
+  std::string surname;   // empty: the slot is empty
+  std::string firstName;
+  std::string sex;          // "M", "F" or empty
+  std::string dateOfBirth;  // ddmmyy or empty
+  bool empty() const { return surname.empty(); }
+  friend bool operator==(const Pupil&, const Pupil&) = default;
+};
+
+struct ClassList {
+  std::optional<int> year;  // the school year of the list held
+  int nextRecordNumber = 1;
+  std::array<int, kLastSchoolYear + 1> sessions{};  // by school year number; 0 unknown
+  std::string yearGroup;                            // "Nursery" ... "Year 6", or empty
+  bool changed = false;
+  std::array<Pupil, kClassSlots> slots;
+
+  Pupil& slot(int n) { return slots[static_cast<size_t>(n - 1)]; }
+  const Pupil& slot(int n) const { return slots[static_cast<size_t>(n - 1)]; }
+  int sessionsOf(int schoolYear) const {
+    return schoolYear >= 0 && schoolYear <= kLastSchoolYear ? sessions[static_cast<size_t>(schoolYear)] : 0;
+  }
+};
+
+}  // namespace pel

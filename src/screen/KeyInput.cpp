@@ -1,0 +1,118 @@
+#include "screen/KeyInput.h"
+
+#include <array>
+
+#include "help/Help.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "shell/HotKeys.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+constexpr std::array<int, 49> kAltTable = {
+    327, 328, 329, 330, 331, 332, 333, 334, 335, 336, 0,   337, 0,   0,   317, 323, 305,
+    318, 320, 325, 321, 309, 315, 316, 338, 339, 0,   0,   301, 319, 304, 306, 307, 308,
+    310, 311, 312, 0,   0,   0,   0,   340, 326, 324, 303, 322, 302, 314, 313,
+};
+
+}  // namespace
+
+int AltKeyCode(int scan) {
+  if (scan < 2 || scan > 50) return 0;
+  return kAltTable[static_cast<size_t>(scan - 2)];
+}
+
+bool IsPrintableKeyCharacter(int c) {
+  return (c >= 32 && c <= 126) || (c >= 128 && c <= 144) || (c >= 147 && c <= 157) || (c >= 159 && c <= 165) ||
+         (c >= 170 && c <= 172) || c == 196 || c == 225 || c == 246 || c == 248 || c == 253;
+}
+
+int ReadKey(Program& p, bool raise) {
+  if (raise) FlushKeyboard(p);
+  p.traps.injectedKey = 0;
+  Keyboard& kb = p.machine.keyboard;
+  for (;;) {
+    while (kb.empty() && p.traps.injectedKey == 0) {
+      p.machine.pump(kKeyPollMilliseconds);
+      ServiceTraps(p);
+    }
+    int c = 0;
+    int s = 0;
+    if (!kb.empty()) {
+      const KeyStroke stroke = kb.take();
+      c = stroke.ch;
+      s = stroke.scan;
+    }
+    const uint8_t flags = kb.shiftFlags();
+    int f = flags & 0x0F;
+    const bool numLock = (flags & shift::kNumLock) != 0;
+    if (p.traps.injectedKey != 0) return p.traps.injectedKey;
+    // Keypad corrections.
+    if (c == '0' && s == 82 && !numLock) c = 0;
+    if (c == 0 && numLock && (f & (shift::kCtrl | shift::kAlt)) == 0 && (f & 3) != 0 &&
+        (s == 71 || (s >= 79 && s <= 83))) {
+      f = 0;
+    }
+    int result = 0;
+    if (IsPrintableKeyCharacter(c)) {
+      result = c == '{' ? '(' : c == '}' ? ')' : c;
+      if (raise && result >= 'a' && result <= 'z') result -= 32;
+    } else if (s < 2) {
+      result = s;
+    } else if (f & shift::kAlt) {
+      if (s > 119) s -= 118;
+      result = s < 51 ? AltKeyCode(s) : 0;
+    } else {
+      result = 400 + s;
+      if (result == 533) result = key::kF11;
+      if (result == 534) result = key::kF12;
+      if (result == 624) result = key::kEnter;
+      if (f & 3) result += 512;
+      if (f & shift::kCtrl) result += 1024;
+    }
+    if (result != 0) return result;
+  }
+}
+
+void FlushKeyboard(Program& p) {
+  p.machine.keyboard.flush();
+  KeyStroke discarded;
+  p.machine.takePending(discarded);
+}
+
+std::string AskChoice(Program& p, std::string_view allowed, int helpTopic) {
+  for (;;) {
+    const int k = ReadKey(p, true);
+    if (k == key::kCtrlH) {
+      ShowHelp(p, helpTopic, allowed);
+    } else if (k == key::kEscape) {
+      return kEscapeMarker;
+    } else if (k >= 48 && k <= 90 && allowed.find(static_cast<char>(k)) != std::string_view::npos) {
+      return std::string(1, static_cast<char>(k));
+    }
+  }
+}
+
+void WaitForSpacebar(Program& p, int helpTopic, bool showLine, bool beep) {
+  if (showLine) {
+    Print(p, "Press \xAESPACEBAR\xAF to continue.");
+    Locate(p, CursorRow(p) + 1, 1);
+  }
+  if (beep) p.machine.beep();
+  for (;;) {
+    const int k = ReadKey(p, true);
+    if (k == ' ' || k == key::kEscape) return;
+    if (k == key::kCtrlH) {
+      if (helpTopic != 0) {
+        ShowHelp(p, helpTopic, std::string(1, '\x9E'));
+      } else {
+        p.machine.beep();
+      }
+    }
+  }
+}
+
+}  // namespace pel

@@ -1,0 +1,80 @@
+#pragma once
+// All keyboard input: the key reader that turns the BIOS buffer's pairs
+// into key codes, and the small prompts built on it.
+
+#include <string>
+#include <string_view>
+
+namespace pel {
+
+struct Program;
+
+// Key codes the screens compare against.
+namespace key {
+constexpr int kEscape = 1;
+constexpr int kPrintRequest = 256;
+constexpr int kBackspace = 414;
+constexpr int kTab = 415;
+constexpr int kEnter = 428;
+constexpr int kF1 = 459;   // F1-F10: 459-468
+constexpr int kF11 = 469;
+constexpr int kF12 = 470;
+constexpr int kHome = 471;
+constexpr int kUp = 472;
+constexpr int kPgUp = 473;
+constexpr int kLeft = 475;
+constexpr int kRight = 477;
+constexpr int kEnd = 479;
+constexpr int kDown = 480;
+constexpr int kPgDn = 481;
+constexpr int kIns = 482;
+constexpr int kDel = 483;
+constexpr int kShiftTab = 927;
+constexpr int kShiftIns = 994;
+constexpr int kCtrl2 = 1427;
+constexpr int kCtrlBackspace = 1438;
+constexpr int kCtrlW = 1441;
+constexpr int kCtrlE = 1442;
+constexpr int kCtrlR = 1443;
+constexpr int kCtrlY = 1445;
+constexpr int kCtrlI = 1447;
+constexpr int kCtrlO = 1448;
+constexpr int kCtrlEnter = 1452;
+constexpr int kCtrlA = 1454;
+constexpr int kCtrlS = 1455;
+constexpr int kCtrlD = 1456;
+constexpr int kCtrlF = 1457;
+constexpr int kCtrlG = 1458;
+constexpr int kCtrlH = 1459;
+constexpr int kCtrlC = 1470;
+constexpr int kCtrlB = 1472;
+constexpr int kCtrlN = 1473;
+constexpr int kCtrlM = 1474;
+constexpr int kCtrlLeft = 1539;
+constexpr int kCtrlRight = 1540;
+constexpr int kCtrlEnd = 1541;
+constexpr int kCtrlPgDn = 1542;
+constexpr int kCtrlHome = 1543;
+constexpr int kCtrlPgUp = 1556;
+constexpr int kCtrlUp = 1565;
+constexpr int kCtrlDown = 1569;
+constexpr int kCtrlDel = 1571;
+constexpr int kAltA = 301;  // Alt + phrase letter: 301-340
+}  // namespace key
+
+// How long the key reader waits for the console between looks at the
+// hot keys and the timer.
+constexpr int kKeyPollMilliseconds = 50;
+
+// The Alt table: key codes for Alt with the keys of scan codes 2-50.
+int AltKeyCode(int scan);
+// True for the characters the reader returns as themselves.
+bool IsPrintableKeyCharacter(int ch);
+
+int ReadKey(Program& p, bool raise);
+void FlushKeyboard(Program& p);
+// One of the allowed letters, or the escape marker.
+std::string AskChoice(Program& p, std::string_view allowed, int helpTopic);
+void WaitForSpacebar(Program& p, int helpTopic, bool showLine, bool beep);
+
+}  // namespace pel

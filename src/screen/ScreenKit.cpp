@@ -1,0 +1,225 @@
+#include "screen/ScreenKit.h"
+
+#include <algorithm>
+#include <array>
+
+#include "screen/Screen.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+bool IsBreakPunctuation(char c) { return c == ',' || c == '-' || c == '/' || c == '|'; }
+
+}  // namespace
+
+void ShowMainFrame(Program& p, int rows) {
+  SetColour(p, 14, 0);
+  const std::string horizontal = Repeat('\xCD', 78);
+  PrintAt(p, 1, 1, "\xC9" + horizontal + "\xBB");
+  const std::string inside = "\xBA" + Repeat(' ', 78) + "\xBA";
+  for (int r = 2; r <= rows - 1; ++r) PrintAt(p, r, 1, inside);
+  PrintAt(p, rows, 1, "\xC8" + horizontal + "\xBC");
+  Locate(p, rows == 43 ? 39 : rows == 50 ? 44 : 23, 3);
+}
+
+void DrawFrame(Program& p, int top, int left, int bottom, int right, int style) {
+  static constexpr std::array<std::array<char, 6>, 2> kChars = {{
+      {'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xD9'},
+      {'\xC9', '\xCD', '\xBB', '\xBA', '\xC8', '\xBC'},
+  }};
+  const auto& ch = kChars[style == 2 ? 1 : 0];
+  SetColour(p, 7 * style);
+  const std::string horizontal = Repeat(ch[1], right - left - 1);
+  PrintAt(p, top, left, std::string(1, ch[0]) + horizontal + ch[2]);
+  for (int r = top + 1; r <= bottom - 1; ++r) {
+    PrintAt(p, r, left, std::string(1, ch[3]));
+    PrintAt(p, r, right, std::string(1, ch[3]));
+  }
+  PrintAt(p, bottom, left, std::string(1, ch[4]) + horizontal + ch[5]);
+  SetColour(p, 15);
+  Locate(p, top + 1, left + 1);
+}
+
+void OpenWindow(Program& p, int height, int width, int colour) {
+  VideoMemory& v = p.video();
+  const int r = v.rowsMinusOne();
+  const int top = r / 2 - height / 2;
+  const int left = 40 - width / 2;
+  const int bottom = top + height - 1;
+  const int right = left + width - 1;
+  const bool mono = v.monochrome();
+  if (mono) colour = 1;
+  v.scrollUp(top, left, bottom, right, 0, static_cast<uint8_t>(colour * 16 + 12));
+  if (!mono) {
+    auto shade = [&](int row0, int col0) {
+      Cell c = v.cell(0, row0 + 1, col0 + 1);
+      c.attr = static_cast<uint8_t>((c.attr & 15) + 14);
+      v.setCell(0, row0 + 1, col0 + 1, c);
+    };
+    if (right + 1 < kColumns) {
+      for (int row0 = top + 1; row0 <= bottom + 1 && row0 < v.rows(); ++row0) shade(row0, right + 1);
+    }
+    if (bottom + 1 < v.rows()) {
+      for (int col0 = left + 1; col0 <= right && col0 < kColumns; ++col0) shade(bottom + 1, col0);
+    }
+  }
+  SetColour(p, -1, colour);
+  DrawFrame(p, top + 1, left + 1, bottom + 1, right + 1, 2);
+}
+
+std::string SpacedTitle(std::string_view text) {
+  std::string spaced;
+  for (char c : text) {
+    if (c == ' ') spaced += ' ';
+    spaced += c;
+    spaced += ' ';
+    const size_t n = spaced.size();
+    if (n >= 3 && spaced[n - 2] == '\'' && spaced[n - 3] == ' ') spaced.erase(n - 3, 1);
+  }
+  while (!spaced.empty() && spaced.back() == ' ') spaced.pop_back();
+  return spaced;
+}
+
+void DrawTitle(Program& p, std::string_view text) {
+  const std::string spaced = SpacedTitle(text);
+  const int length = static_cast<int>(spaced.size());
+  const int h = (length - 1) / 2;
+  DrawFrame(p, 2, 38 - h, 4, length - h + 39, 1);
+  SetColour(p, 15);
+  PrintAt(p, 3, 39 - h, spaced);
+}
+
+int FindLineBreak(std::string_view text, int width) {
+  const int length = static_cast<int>(text.size());
+  const int look = std::min(length, width + 1);
+  for (int i = 0; i < look; ++i) {
+    if (text[static_cast<size_t>(i)] == '\r') return i + 1;
+  }
+  if (length <= width) return length;
+  auto at = [&](int pos) { return text[static_cast<size_t>(pos - 1)]; };
+  for (int d = width; d >= 2; --d) {
+    const char c = at(d);
+    if (c == ' ') return d;
+    if (IsBreakPunctuation(c)) {
+      if (d <= width - 10) return d;
+      if (d - 2 >= 1 && d + 3 <= length) {
+        bool blank = false;
+        for (int i = d - 2; i <= d + 3; ++i) blank = blank || at(i) == ' ';
+        if (!blank) return d;
+      }
+    }
+  }
+  return width;
+}
+
+void PrintWrapped(Program& p, std::string_view textIn, int row, int col, int width, int lastRow, int mode) {
+  std::string text(textIn);
+  Locate(p, row, col);
+  ShowCursor(p, false);
+  // Highlight positions, 1-based in the remaining text; 0 when absent.
+  int highlightStart = 0;
+  int highlightEnd = 0;
+  if (mode == -1) {
+    if (auto pos = text.find(cp437::kHighlightStart); pos != std::string::npos) {
+      text.erase(pos, 1);
+      highlightStart = static_cast<int>(pos) + 1;
+    }
+    if (auto pos = text.find(cp437::kHighlightEnd); pos != std::string::npos) {
+      text.erase(pos, 1);
+      highlightEnd = static_cast<int>(pos) + 1;
+    }
+  }
+  int offset = mode;  // the cursor offset still to place
+  bool placed = mode < 0;
+  int finalRow = row;
+  int finalCol = col;
+  int current = row;
+  std::string_view rest = text;
+  while (!rest.empty() && (current <= lastRow || !placed)) {
+    const int pBreak = FindLineBreak(rest, width);
+    int lineLength = pBreak;
+    if (pBreak >= 1 && rest[static_cast<size_t>(pBreak - 1)] == '\r') lineLength = pBreak - 1;
+    const std::string_view line = rest.substr(0, static_cast<size_t>(lineLength));
+    std::string_view next = rest.substr(static_cast<size_t>(pBreak));
+    int dropped = 0;
+    while (!next.empty() && next.front() == ' ') {
+      next.remove_prefix(1);
+      ++dropped;
+    }
+    if (!placed) {
+      if (offset < pBreak || (offset == pBreak && next.empty())) {
+        finalRow = current;
+        finalCol = col + offset;
+        placed = true;
+      } else {
+        offset = std::max(offset - pBreak - dropped, 0);
+      }
+    }
+    const bool visible = current <= lastRow;
+    int printedUpTo = 0;  // characters of the line printed so far
+    auto printPart = [&](int upTo) {
+      if (visible && upTo > printedUpTo) {
+        Print(p, line.substr(static_cast<size_t>(printedUpTo), static_cast<size_t>(upTo - printedUpTo)));
+      }
+      printedUpTo = std::max(printedUpTo, upTo);
+    };
+    if (mode == -1) {
+      // Colour changes inside this line, in the order they fall.
+      struct Change {
+        int* position;
+        int colour;
+      };
+      std::array<Change, 2> changes = {{{&highlightStart, 15}, {&highlightEnd, 7}}};
+      if (highlightEnd != 0 && highlightStart != 0 && highlightEnd < highlightStart) std::swap(changes[0], changes[1]);
+      for (auto& change : changes) {
+        int& pos = *change.position;
+        if (pos >= 1 && pos <= lineLength) {
+          printPart(pos - 1);
+          SetColour(p, change.colour);
+          pos = 0;
+        }
+      }
+    }
+    if (visible) {
+      printPart(lineLength);
+      const int padding = col + width - CursorColumn(p);
+      if (CursorRow(p) == current && padding > 0) Print(p, Repeat(' ', padding));
+    }
+    if (mode == -1) {
+      for (int* pos : {&highlightStart, &highlightEnd}) {
+        if (*pos != 0) *pos = std::max(*pos - pBreak - dropped, 1);
+      }
+    }
+    rest = next;
+    ++current;
+    Locate(p, current, col);
+  }
+  for (; current <= lastRow; ++current) PrintAt(p, current, col, Repeat(' ', width));
+  if (mode >= 0) {
+    if (!placed) {
+      finalRow = current > row ? current - 1 : row;
+      finalCol = col;
+    }
+    Locate(p, finalRow, finalCol);
+  }
+}
+
+int MessageSplitPoint(std::string_view text) {
+  int n = static_cast<int>(text.size());
+  while (n > 0 && text[static_cast<size_t>(n - 1)] == ' ') --n;
+  const size_t from = static_cast<size_t>(n / 2);  // position n div 2 + 1, 0-based
+  const size_t pos = text.find(' ', from);
+  return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;
+}
+
+std::string NumberText(long n) { return std::to_string(n); }
+
+void ShowMessageWindow(Program& p, std::string_view message, int height, int colour) {
+  const int split = MessageSplitPoint(message);
+  OpenWindow(p, height, split + 2, colour);
+  PrintWrapped(p, message, 12, CursorColumn(p), split, 13, -1);
+}
+
+}  // namespace pel

@@ -1,0 +1,43 @@
+#pragma once
+// The drawing kit every screen is made with: the main frame, box frames,
+// centred windows with their shadow, boxed titles and word-wrapped text.
+// Rows and columns are 1-based.
+
+#include <string>
+#include <string_view>
+
+namespace pel {
+
+struct Program;
+
+// Code page 437 characters the kit and its callers use by name.
+namespace cp437 {
+constexpr char kHighlightStart = '\xF4';  // 244
+constexpr char kHighlightEnd = '\xF5';    // 245
+constexpr char kKeyNameOpen = '\xAE';     // 174 «
+constexpr char kKeyNameClose = '\xAF';    // 175 »
+constexpr char kEscapeMarker = '\xD0';    // 208: what prompts return for Escape
+constexpr char kShiftTabMarker = '\xD3';  // 211
+}  // namespace cp437
+
+// The one-character text that prompts and editors return for Escape.
+inline const std::string kEscapeMarker(1, cp437::kEscapeMarker);
+
+void ShowMainFrame(Program& p, int rows);
+void DrawFrame(Program& p, int top, int left, int bottom, int right, int style);
+void OpenWindow(Program& p, int height, int width, int colour);
+void DrawTitle(Program& p, std::string_view text);
+// mode -1: highlight markers interpreted; mode >= 0: cursor offset placed;
+// mode < -1: plain printing.
+void PrintWrapped(Program& p, std::string_view text, int row, int col, int width, int lastRow, int mode);
+int FindLineBreak(std::string_view text, int width);
+int MessageSplitPoint(std::string_view text);
+std::string NumberText(long n);
+// The spaced title text of DrawTitle ("M A I N    M E N U").
+std::string SpacedTitle(std::string_view text);
+
+// The two-line message window: width MessageSplitPoint + 2, the message
+// wrapped from row 12 at the window's first text column into two lines.
+void ShowMessageWindow(Program& p, std::string_view message, int height, int colour);
+
+}  // namespace pel

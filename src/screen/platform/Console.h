@@ -1,0 +1,51 @@
+#pragma once
+// What a console gives the program: it shows the visible page of the video
+// memory, delivers key strokes as the keyboard BIOS would, keeps time and
+// beeps. Two implementations: the terminal a person uses and a headless one
+// for tests.
+
+#include <cstdint>
+#include <vector>
+
+#include "screen/platform/BiosKeys.h"
+#include "screen/platform/VideoMemory.h"
+
+namespace pel {
+
+struct CivilDate {
+  int year = 2000;
+  int month = 1;
+  int day = 1;
+  friend bool operator==(const CivilDate&, const CivilDate&) = default;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Brings what the person sees up to date with the shown page, the cursor
+  // and the palette. Sends only what changed.
+  virtual void present(const VideoMemory& video) = 0;
+  // Waits at most `timeoutMs` milliseconds (0: just look) for input and
+  // appends the key strokes that arrived. Returns false when nothing came.
+  virtual bool poll(int timeoutMs, std::vector<KeyStroke>& strokes) = 0;
+  // The state of the lock keys when the console can read it (the Linux
+  // console can); otherwise returns false.
+  virtual bool readLocks(uint8_t& lockBits) {
+    (void)lockBits;
+    return false;
+  }
+  virtual void beep() = 0;
+  // Rows the console can show (a screen of 43 or 50 rows needs that many).
+  virtual int availableRows() const = 0;
+
+  // Clock.
+  virtual double secondsSinceMidnight() = 0;
+  virtual CivilDate today() = 0;
+  virtual void sleep(double seconds) = 0;
+
+  // Leaves the console as it was found (raw mode off, normal screen back).
+  virtual void restore() {}
+};
+
+}  // namespace pel

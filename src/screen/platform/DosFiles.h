@@ -1,0 +1,127 @@
+#pragma once
+// DOS files, directories and drives on the host file system.
+//
+// DOS paths ("PHRASES\PHRASE1.DAT", "-99\CLIST.DAT", "C:\RECORDS\") map to
+// host paths: a backslash separates directories, each component is found
+// without regard to case, and new names are made in upper case. Drive
+// letters map to host directories through the drive table (environment
+// variables PELMORIN_DRIVE_A ... PELMORIN_DRIVE_Z; C: defaults to the
+// user's home directory). A drive without a mapping does not exist: paths
+// on it are "path not found". Paths typed inside the program can reach
+// nothing outside the mapped drives (".." never climbs out of a drive's
+// root). Only the home directory given at start (PELDIR or /D) may also be
+// a host path ("/home/me/records"), which becomes the current directory.
+//
+// Every failure comes back as a DOS error number with the device that
+// reported it, mapped from the host's errors in one place:
+//   53 file not found, 76 path not found, 70 permission denied (a file
+//   system mounted read-only, a directory the user may not write), 75 path
+//   or file access error (a file the user may not write: the read-only
+//   attribute), 61 disk full, 67 too many files, 71 disk not ready,
+//   72 media error, 52 bad file name, 62 read past the end.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pel {
+
+struct DosError {
+  int code = 0;        // 0: success
+  std::string device;  // "C:", "LPT1" or empty
+  explicit operator bool() const { return code != 0; }
+};
+
+namespace dos {
+constexpr int kRefused = 5;
+constexpr int kOutOfMemory = 7;
+constexpr int kDeviceTimeout = 24;
+constexpr int kDeviceFault = 25;
+constexpr int kOutOfPaper = 27;
+constexpr int kBadFileName = 52;
+constexpr int kFileNotFound = 53;
+constexpr int kDiskFull = 61;
+constexpr int kReadPastEnd = 62;
+constexpr int kTooManyFiles = 67;
+constexpr int kPermissionDenied = 70;
+constexpr int kDiskNotReady = 71;
+constexpr int kMediaError = 72;
+constexpr int kAccessError = 75;
+constexpr int kPathNotFound = 76;
+}  // namespace dos
+
+enum class OpenMode {
+  Read,       // existing file, reading
+  ReadWrite,  // reading and writing without truncation; creates a missing file
+};
+
+class DosFiles {
+ public:
+  // Drive table and current directory from the environment.
+  DosFiles();
+  ~DosFiles();
+  DosFiles(const DosFiles&) = delete;
+  DosFiles& operator=(const DosFiles&) = delete;
+
+  // Drive table.
+  void mapDrive(char letter, const std::string& hostDirectory);
+  bool driveMapped(char letter) const;
+  std::string driveRoot(char letter) const;  // host directory, empty when unmapped
+  const std::map<char, std::string>& drives() const { return drives_; }
+
+  // Int 21h 19h/0Eh: the current drive as a letter, and selecting one.
+  char currentDrive() const { return currentDrive_; }
+  DosError selectDrive(char letter);
+  // CHDIR: a DOS path, or a host path starting with "/" (home directory only).
+  // A path with a drive changes that drive's current directory, as DOS does.
+  DosError changeDirectory(const std::string& path);
+  // The current directory as a host path.
+  std::string currentHostDirectory() const;
+  DosError makeDirectory(const std::string& dosPath);
+
+  // The host path of a DOS path: existing components found without regard
+  // to case, missing ones in upper case. Error 76 when a directory on the
+  // way does not exist or the path leaves its drive.
+  DosError hostPath(const std::string& dosPath, std::string& host) const;
+  bool exists(const std::string& dosPath) const;
+  bool directoryExists(const std::string& dosPath) const;
+
+  // Whole-file operations, used by the data file readers and writers.
+  DosError readFile(const std::string& dosPath, std::string& bytes) const;
+  // Writes a complete new file next to the old one and moves it into place,
+  // so the old content survives any failure.
+  DosError replaceFile(const std::string& dosPath, const std::string& bytes);
+  DosError removeFile(const std::string& dosPath);
+
+  // Files by handle, for the file guard and for updates in place.
+  DosError open(const std::string& dosPath, OpenMode mode, int& handle);
+  DosError length(int handle, int64_t& bytes);
+  DosError readAt(int handle, int64_t position, size_t count, std::string& bytes);
+  DosError writeAt(int handle, int64_t position, const std::string& bytes);
+  // Writes to the file and flushes it to the disk.
+  DosError sync(int handle);
+  void close(int handle);
+
+  // Names in a directory matching a DOS wildcard pattern ("*.REC"), in the
+  // order of a DOS directory listing (the order the host lists them), with
+  // the free bytes of its drive.
+  DosError list(const std::string& dosDirectory, const std::string& pattern, std::vector<std::string>& names,
+                uint64_t& freeBytes) const;
+  DosError freeSpace(const std::string& dosPath, uint64_t& bytes) const;
+
+  // The one place host errors become DOS error numbers.
+  static int CodeFromErrno(int err, bool writing);
+
+ private:
+  struct Handle;
+  std::map<char, std::string> drives_;
+  std::map<char, std::string> driveCurrent_;  // per drive: host path of its current directory
+  char currentDrive_ = 'C';
+  std::string hostCurrent_;  // set when the current directory is a host path outside the drives
+  std::map<int, std::unique_ptr<Handle>> handles_;
+  int nextHandle_ = 5;
+};
+
+}  // namespace pel

@@ -1,0 +1,65 @@
+#pragma once
+// The PC as the program sees it: video memory, the keyboard buffer, the
+// BIOS bytes the program reads and writes, the clock and the beeper, all
+// backed by one console. Nothing above the platform layer talks to the
+// console directly.
+
+#include <cstdint>
+#include <functional>
+
+#include "screen/platform/Console.h"
+#include "screen/platform/Keyboard.h"
+#include "screen/platform/VideoMemory.h"
+
+namespace pel {
+
+class Machine {
+ public:
+  explicit Machine(Console& console) : console_(&console) {}
+
+  VideoMemory video;
+  Keyboard keyboard;
+
+  // Byte 0050:0000: 1 while the program traps Print Screen itself.
+  uint8_t printScreenStatus = 0;
+  // Video BIOS default-palette loading on mode changes (int 10h AX=1200h/1201h, BL=31h).
+  bool defaultPaletteLoading = true;
+
+  // Called for every key stroke before it enters the buffer; returns true
+  // when a hot key took it (it then never reaches the buffer).
+  std::function<bool(const KeyStroke&)> keyTrap;
+
+  // Shows the screen, then moves waiting input into the keyboard buffer,
+  // waiting at most `timeoutMs` for some when nothing is waiting.
+  void pump(int timeoutMs);
+  // The platform's own keyboard read without waiting (int 16h AH=1/0):
+  // takes one stroke if one is waiting.
+  bool takePending(KeyStroke& stroke);
+
+  // Int 10h AH=12h BL=10h: EGA information. False means no EGA or better.
+  bool egaInformation(bool& monochromeDisplay) const;
+  // Switches the screen between 25, 43 and 50 rows. Returns false (the BIOS
+  // refusal, error 5) when the console cannot show that many rows.
+  bool setScreenRows(int rows);
+
+  double timeOfDay();  // seconds since midnight, with fraction
+  CivilDate today();
+  // DOS set-date: the program uses this date from now on (the machine's own
+  // clock is not touched). Returns false for an impossible date.
+  bool setToday(const CivilDate& date);
+  void pause(double seconds);
+  void beep();
+
+  Console& console() { return *console_; }
+
+ private:
+  Console* console_;
+  long dateOffsetDays_ = 0;
+};
+
+// Day numbers for date arithmetic (days since 1970-01-01).
+long DaysFromCivil(const CivilDate& date);
+CivilDate CivilFromDays(long days);
+bool IsValidDate(const CivilDate& date);
+
+}  // namespace pel

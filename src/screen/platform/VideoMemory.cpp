@@ -1,0 +1,91 @@
+#include "screen/platform/VideoMemory.h"
+
+#include <algorithm>
+
+namespace pel {
+
+VideoMemory::VideoMemory() {
+  for (auto& p : pages_) p.fill(Cell{});
+}
+
+void VideoMemory::setRows(int rows) {
+  rows_ = (rows == 43 || rows == 50) ? rows : 25;
+  for (auto& p : pages_) p.fill(Cell{});
+  cursorRow_ = 1;
+  cursorCol_ = 1;
+  ++generation_;
+}
+
+Cell VideoMemory::cell(int page, int row, int col) const {
+  if (page < 0 || page >= kPageCount || !inside(row, col)) return Cell{};
+  return pages_[static_cast<size_t>(page)][static_cast<size_t>((row - 1) * kColumns + col - 1)];
+}
+
+void VideoMemory::setCell(int page, int row, int col, Cell c) {
+  if (page < 0 || page >= kPageCount || !inside(row, col)) return;
+  pages_[static_cast<size_t>(page)][static_cast<size_t>((row - 1) * kColumns + col - 1)] = c;
+  if (page == shownPage_) ++generation_;
+}
+
+void VideoMemory::copyPage(int from, int to) {
+  if (from < 0 || from >= kPageCount || to < 0 || to >= kPageCount || from == to) return;
+  pages_[static_cast<size_t>(to)] = pages_[static_cast<size_t>(from)];
+  if (to == shownPage_) ++generation_;
+}
+
+void VideoMemory::setWritePage(int page) {
+  if (page >= 0 && page < kPageCount) writePage_ = page;
+}
+
+void VideoMemory::setShownPage(int page) {
+  if (page >= 0 && page < kPageCount) shownPage_ = page;
+  ++generation_;
+}
+
+void VideoMemory::scrollUp(int top, int left, int bottom, int right, int lines, uint8_t attr) {
+  top = std::max(top, 0);
+  left = std::max(left, 0);
+  bottom = std::min(bottom, rows_ - 1);
+  right = std::min(right, kColumns - 1);
+  if (top > bottom || left > right) return;
+  const int height = bottom - top + 1;
+  if (lines <= 0 || lines >= height) lines = height;
+  for (int r = top; r <= bottom; ++r) {
+    for (int c = left; c <= right; ++c) {
+      Cell v{' ', attr};
+      if (r + lines <= bottom) v = cell(writePage_, r + lines + 1, c + 1);
+      setCell(writePage_, r + 1, c + 1, v);
+    }
+  }
+}
+
+void VideoMemory::scrollDown(int top, int left, int bottom, int right, int lines, uint8_t attr) {
+  top = std::max(top, 0);
+  left = std::max(left, 0);
+  bottom = std::min(bottom, rows_ - 1);
+  right = std::min(right, kColumns - 1);
+  if (top > bottom || left > right) return;
+  const int height = bottom - top + 1;
+  if (lines <= 0 || lines >= height) lines = height;
+  for (int r = bottom; r >= top; --r) {
+    for (int c = left; c <= right; ++c) {
+      Cell v{' ', attr};
+      if (r - lines >= top) v = cell(writePage_, r - lines + 1, c + 1);
+      setCell(writePage_, r + 1, c + 1, v);
+    }
+  }
+}
+
+void VideoMemory::clearPage(int page, uint8_t attr) {
+  if (page < 0 || page >= kPageCount) return;
+  pages_[static_cast<size_t>(page)].fill(Cell{' ', attr});
+  if (page == shownPage_) ++generation_;
+}
+
+void VideoMemory::setCursor(int row, int col) {
+  cursorRow_ = std::clamp(row, 1, kMaxRows);
+  cursorCol_ = std::clamp(col, 1, kColumns);
+  ++generation_;
+}
+
+}  // namespace pel

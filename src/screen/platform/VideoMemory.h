@@ -1,0 +1,98 @@
+#pragma once
+// The PC text screen as the rest of the program sees it: eight pages of
+// 80 columns by 25, 43 or 50 rows of (code page 437 character, attribute)
+// cells, the page written and the page shown, the cursor, the 16-entry
+// palette of EGA colour values and the BIOS rows-minus-one byte.
+// Consoles only read it (to show page 0); everything above the platform
+// layer writes it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace pel {
+
+constexpr int kColumns = 80;
+constexpr int kMaxRows = 50;
+constexpr int kPageCount = 8;
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+using Page = std::array<Cell, kColumns * kMaxRows>;
+using Palette = std::array<uint8_t, 16>;
+
+// The palette an EGA loads on its own: the sixteen CGA colours.
+constexpr Palette kDefaultEgaPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+class VideoMemory {
+ public:
+  VideoMemory();
+
+  // Screen height: 25, 43 or 50. Changing it clears every page, as a BIOS
+  // mode change does.
+  int rows() const { return rows_; }
+  void setRows(int rows);
+  // The BIOS data byte 0040:0084 (rows minus one).
+  int rowsMinusOne() const { return rows_ - 1; }
+
+  // Cells, 1-based row and column. Out-of-range positions are clamped
+  // reads of a blank and ignored writes, so a caller's off-by-one can
+  // never touch memory outside the page.
+  Cell cell(int page, int row, int col) const;
+  void setCell(int page, int row, int col, Cell c);
+  const Page& page(int index) const { return pages_[static_cast<size_t>(index)]; }
+  void copyPage(int from, int to);
+
+  int writePage() const { return writePage_; }
+  void setWritePage(int page);
+  int shownPage() const { return shownPage_; }
+  void setShownPage(int page);
+
+  // Video interrupt 10h functions 06h/07h: scroll the window (0-based,
+  // inclusive corners) of the page written up or down by `lines`; 0 lines
+  // clears the whole window. New lines are blanks in `attr`.
+  void scrollUp(int top, int left, int bottom, int right, int lines, uint8_t attr);
+  void scrollDown(int top, int left, int bottom, int right, int lines, uint8_t attr);
+  void clearPage(int page, uint8_t attr);
+
+  // Cursor: 1-based, one cursor for the whole screen.
+  int cursorRow() const { return cursorRow_; }
+  int cursorCol() const { return cursorCol_; }
+  void setCursor(int row, int col);
+  bool cursorVisible() const { return cursorVisible_; }
+  void setCursorVisible(bool visible) { cursorVisible_ = visible; ++generation_; }
+  // Scan lines of the cursor: a block (overwrite) or the low bar (insert).
+  bool cursorBlock() const { return cursorBlock_; }
+  void setCursorBlock(bool block) { cursorBlock_ = block; ++generation_; }
+
+  const Palette& palette() const { return palette_; }
+  void loadPalette(const Palette& p) { palette_ = p; ++generation_; }
+  void restoreDefaultPalette() { palette_ = kDefaultEgaPalette; ++generation_; }
+
+  // Monochrome display: the console shows intensities instead of colours.
+  bool monochrome() const { return monochrome_; }
+  void setMonochrome(bool mono) { monochrome_ = mono; ++generation_; }
+
+  // Bumped on every change; a console compares it to skip idle frames.
+  uint64_t generation() const { return generation_; }
+
+ private:
+  static bool inside(int row, int col) { return row >= 1 && row <= kMaxRows && col >= 1 && col <= kColumns; }
+  std::array<Page, kPageCount> pages_{};
+  int rows_ = 25;
+  int writePage_ = 0;
+  int shownPage_ = 0;
+  int cursorRow_ = 1;
+  int cursorCol_ = 1;
+  bool cursorVisible_ = true;
+  bool cursorBlock_ = false;
+  bool monochrome_ = false;
+  Palette palette_ = kDefaultEgaPalette;
+  uint64_t generation_ = 1;
+};
+
+}  // namespace pel

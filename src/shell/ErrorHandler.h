@@ -1,0 +1,54 @@
+#pragma once
+// The one place a failure becomes retry, abandon or the end of the program.
+//
+// Callers follow the ErrorContext protocol: set the situation, run the
+// operation through Attempt, test the context (still the same: success;
+// 0: the step failed and was abandoned; situation 6 keeps its value and
+// leaves the recorded error), then set it back to 0.
+
+#include <string>
+
+#include "screen/platform/DosFiles.h"
+
+namespace pel {
+
+struct Program;
+
+// Situations of ErrorContext.
+namespace context {
+constexpr int kNone = 0;
+constexpr int kReadingDataFile = 1;
+constexpr int kListingRecordFiles = 2;
+constexpr int kSwitchingRows = 3;
+constexpr int kOpeningHelp = 4;
+constexpr int kWritingDefaultSettings = 5;
+constexpr int kFileGuard = 6;
+constexpr int kEnteringHome = 7;
+constexpr int kPrinting = 8;
+constexpr int kEditingLine = 9;
+constexpr int kWritingRecordFile = 10;
+}  // namespace context
+
+enum class FailureOutcome { Retry, Abandon };
+
+// Decides what a failure means in the situation in force, showing the
+// dialogs the rules call for. Does not return when the program must end.
+FailureOutcome HandleFailure(Program& p, const DosError& failure);
+
+// Runs a risky step until it succeeds or the handler abandons it. Returns
+// true on success.
+template <class Step>
+bool Attempt(Program& p, Step step) {
+  for (;;) {
+    const DosError failure = step();
+    if (!failure) return true;
+    if (HandleFailure(p, failure) == FailureOutcome::Abandon) return false;
+  }
+}
+
+// The failure dialogs.
+// Returns "A", "R" or the escape marker.
+std::string DiskProblemDialog(Program& p, int consequence, const std::string& drive);
+void ReinsertDiskDialog(Program& p, const std::string& device);
+
+}  // namespace pel

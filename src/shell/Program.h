@@ -1,0 +1,112 @@
+#pragma once
+// Everything the program holds for a run, in one place: the machine it runs
+// on, the settings, the single instance of each kind of data and the state
+// of the screens that lasts between calls. A test builds a fresh Program on
+// a headless console; nothing is kept anywhere else.
+
+#include <array>
+#include <string>
+
+#include "data/ClassList.h"
+#include "data/PhraseList.h"
+#include "data/PupilRecord.h"
+#include "data/ReferenceData.h"
+#include "data/SubjectDescriptions.h"
+#include "screen/platform/Console.h"
+#include "screen/platform/DosFiles.h"
+#include "screen/platform/Machine.h"
+#include "screen/platform/Printers.h"
+#include "settings/Settings.h"
+
+namespace pel {
+
+// Start-up state, held for the whole run.
+struct StartupState {
+  std::string homeDirectory;
+  std::string helpDirectory;
+  std::string startDrive;  // "C:" or empty
+  int adapterState = -1;   // 0 none, -1 EGA or better, 1 none but /E given
+  bool alternativeColours = false;
+  bool memoryReport = false;
+  bool defaultFileMode = false;
+  bool defaultFileWritten = false;
+  uint8_t savedLockBits = 0;
+  int schoolYear = 0;  // school year number, 93-179
+  std::string schoolYearText;
+  bool startupProblemsShown = false;
+};
+
+// The run-time error handling state.
+struct ErrorState {
+  int context = 0;  // ErrorContext
+  int recordedCode = 0;
+  std::string recordedDevice;
+};
+
+// The text output state of the screen kit: the colour pair in force.
+struct TextState {
+  int foreground = 7;
+  int background = 0;
+};
+
+// Hot keys, the colour schemes and the search-letter timer.
+struct TrapState {
+  int injectedKey = 0;
+  int colourSchemeIndex = 0;  // 0 standard, 16 alternative
+  std::array<uint8_t, 48> palettes{};
+  bool ctrlXPEnabled = true;
+  bool timerRunning = false;
+  double timerStart = 0;
+  int rememberedNumLock = 0;
+};
+
+// The field editor's state that lasts for the run.
+struct EditorState {
+  std::array<std::string, 4> cutBuffers;  // by field kind 1-3
+};
+
+// The help viewer's search state.
+struct HelpState {
+  std::string directory;
+  bool triedStartDrive = false;
+  bool triedCurrentDirectory = false;
+  bool triedPeldir = false;
+  bool initialised = false;
+};
+
+// Class list screen state kept between calls.
+struct ClassListScreenState {
+  int currentSlot = 0;
+  int lastShownYear = 0;
+};
+
+struct Program {
+  explicit Program(Console& console) : machine(console) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Machine machine;
+  DosFiles dos;
+  Printers printers;
+
+  StartupState startup;
+  ErrorState errors;
+  TextState text;
+  TrapState traps;
+  EditorState editor;
+  HelpState help;
+  ClassListScreenState classListScreen;
+
+  Settings settings;
+  ClassList classList;
+  PhraseList phraseList;
+  PhraseListCache phraseCache;
+  SubjectDescriptions descriptions;
+  PupilRecord record;
+  ReferenceData reference;
+
+  // Convenience.
+  VideoMemory& video() { return machine.video; }
+};
+
+}  // namespace pel

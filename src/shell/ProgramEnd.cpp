@@ -1,0 +1,9 @@
+#include "shell/ProgramEnd.h"
+
+namespace pel {
+
+void EndProgram(int error, const std::string& device) { throw ProgramEnd{error, device}; }
+
+void ExitRequest() { throw ProgramEnd{98, {}}; }
+
+}  // namespace pel
