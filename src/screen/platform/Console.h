@@ -44,6 +44,11 @@ class Console {
   virtual CivilDate today() = 0;
   virtual void sleep(double seconds) = 0;
 
+  // True once the person or the system asked the program to end (the
+  // terminal hung up, SIGTERM, SIGINT): the machine then ends the program
+  // in order at its next look at the keyboard.
+  virtual bool endRequested() const { return false; }
+
   // Leaves the console as it was found (raw mode off, normal screen back).
   virtual void restore() {}
 };

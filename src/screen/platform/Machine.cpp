@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include "shell/ProgramEnd.h"
+
 namespace pel {
 
 void Machine::pump(int timeoutMs) {
   console_->present(video);
   std::vector<KeyStroke> strokes;
   console_->poll(keyboard.empty() ? timeoutMs : 0, strokes);
+  if (console_->endRequested()) EndProgram(0);
   for (const KeyStroke& s : strokes) {
     if (keyTrap && keyTrap(s)) continue;
     if (!keyboard.push(s)) console_->beep();
