@@ -1,0 +1,59 @@
+#pragma once
+// The file guard: every data, settings, help and output file is probed here
+// before it is opened. The probe finds out whether the directory and the
+// file exist, whether the file holds anything and whether it may be written,
+// and shows the dialogs for a missing directory, a read-only file and a
+// drive that cannot be reached. The dialogs for a corrupted file and a full
+// disk live here too, for the readers and writers to call.
+
+#include <string>
+
+namespace pel {
+
+struct Program;
+
+// File kinds passed to ProbeFile. Write kinds are 1-4, read kinds 8-13;
+// the kind modulo 8 says what happens when the directory is missing
+// (1: offer to create it, 2: ask for the word-processor directory).
+namespace filekind {
+constexpr int kDataWrite = 1;
+constexpr int kOutputWrite = 2;
+constexpr int kSettingsWrite = 3;
+constexpr int kReferenceWrite = 4;
+constexpr int kHelpRead = 8;
+constexpr int kDataRead = 9;
+constexpr int kOutputDirectoryRead = 10;
+constexpr int kSettingsRead = 11;
+constexpr int kReferenceRead = 12;
+constexpr int kStyleRead = 13;
+}  // namespace filekind
+
+// Probes directory + name.
+//   status on entry: 1 for a read access, 0 for a write access.
+//   On return: directoryFound is -1 when the directory exists; hasData is -1
+//   when the file exists and is not empty; status is -1 when the access must
+//   not go ahead, 99 when the disk is full or too many files are open, and
+//   otherwise 0 (write) or unchanged (read).
+// Read when directoryFound == -1 and hasData == -1; write when status == 0.
+// For kinds 2 and 10 the directory may be replaced by the one the teacher
+// gives in the word-processor directory dialog. ErrorContext is 0 on return.
+void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int kind, std::string& directory,
+               const std::string& name);
+
+// The directory text without one trailing backslash: "PHRASES\" gives
+// "PHRASES", "A:\" gives "A:", "" gives "".
+std::string DirectoryName(const std::string& directory);
+
+// Tells the teacher a file ended in the middle of its data. Returns when the
+// teacher chose D (or Escape): the caller then clears its data. E ends the
+// program.
+void ShowCorruptedFile(Program& p, const std::string& name, const std::string& directory);
+
+// Tells the teacher a file cannot be updated because it is read-only.
+void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& directory);
+
+// Tells the teacher a drive lacks the room for a file. Restores the screen
+// from page 1 first.
+void ShowNoDiskSpace(Program& p, const std::string& name, const std::string& drive);
+
+}  // namespace pel
