@@ -78,6 +78,7 @@ int ReadKey(Program& p, bool raise) {
 }
 
 void FlushKeyboard(Program& p) {
+  p.machine.pump(0);  // what has been typed is in the buffer
   p.machine.keyboard.flush();
   KeyStroke discarded;
   p.machine.takePending(discarded);

@@ -196,10 +196,11 @@ void PrintWrapped(Program& p, std::string_view textIn, int row, int col, int wid
     ++current;
     Locate(p, current, col);
   }
+  const int lastLineRow = current > row ? current - 1 : row;
   for (; current <= lastRow; ++current) PrintAt(p, current, col, Repeat(' ', width));
   if (mode >= 0) {
     if (!placed) {
-      finalRow = current > row ? current - 1 : row;
+      finalRow = lastLineRow;
       finalCol = col;
     }
     Locate(p, finalRow, finalCol);

@@ -77,7 +77,7 @@ bool HeadlessConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
       auto f = std::move(*check);
       steps_.pop_front();
       f();
-      continue;
+      return false;  // the program looks at what the check may have changed
     }
     if (auto* w = std::get_if<Wait>(&step)) {
       const double slice = timeoutMs / 1000.0;
