@@ -217,10 +217,12 @@ int MessageSplitPoint(std::string_view text) {
 
 std::string NumberText(long n) { return std::to_string(n); }
 
-void ShowMessageWindow(Program& p, std::string_view message, int height, int colour) {
+int ShowMessageWindow(Program& p, std::string_view message, int height, int colour) {
   const int split = MessageSplitPoint(message);
   OpenWindow(p, height, split + 2, colour);
-  PrintWrapped(p, message, 12, CursorColumn(p), split, 13, -1);
+  const int col = CursorColumn(p);
+  PrintWrapped(p, message, 12, col, split, 13, -1);
+  return col;
 }
 
 }  // namespace pel

@@ -38,6 +38,7 @@ std::string SpacedTitle(std::string_view text);
 
 // The two-line message window: width MessageSplitPoint + 2, the message
 // wrapped from row 12 at the window's first text column into two lines.
-void ShowMessageWindow(Program& p, std::string_view message, int height, int colour);
+// Returns that column.
+int ShowMessageWindow(Program& p, std::string_view message, int height, int colour);
 
 }  // namespace pel
