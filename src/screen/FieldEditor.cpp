@@ -1,0 +1,365 @@
+#include "screen/FieldEditor.h"
+
+#include <algorithm>
+
+#include "composition/PhraseCodes.h"
+#include "help/Help.h"
+#include "screen/FieldChecks.h"
+#include "screen/KeyInput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "shell/ErrorHandler.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+bool IsDigitKey(int k) { return k >= '0' && k <= '9'; }
+
+// The text a key inserts into a field, or nothing for a key that inserts
+// nothing. Space counts only when the text is not empty.
+std::string InsertionOf(int k, bool textEmpty) {
+  if (k == ' ') return textEmpty ? std::string() : std::string(" ");
+  if (k >= 33 && k <= 255) return std::string(1, static_cast<char>(k));
+  if (k >= key::kF1 && k <= key::kF12) return std::string(FKeyCodeText(k));
+  switch (k) {
+    case key::kCtrl2: return "\xFD";     // 253 ²
+    case key::kCtrlO: return "\xF8";     // 248 °
+    case key::kCtrlD: return "\xF6";     // 246 ÷
+    case key::kCtrlB: return "\xE1";     // 225 ß
+    case key::kCtrlM: return "\xC4\xC4";  // 196 196, a dash
+    default: return {};
+  }
+}
+
+// The start of the word before the cursor: at least one step left, then on
+// until the character before is a blank.
+int WordStart(const std::string& text, int cursor) {
+  int at = cursor;
+  do {
+    --at;
+  } while (at > 0 && text[static_cast<size_t>(at - 1)] != ' ');
+  return std::max(at, 0);
+}
+
+// Ctrl+Left and Ctrl+Backspace go to the start of the text when there is no
+// earlier word to stop at.
+bool NoWordBefore(const std::string& text, int cursor) {
+  const auto blank = text.find(' ');
+  return blank == std::string::npos || static_cast<int>(blank) >= cursor - 1;
+}
+
+// Where the cursor goes when it moves to the line at screen row
+// cursorRow + offset of a wrapped field; the cursor itself when no line of
+// the text lies on that row.
+int MapToLine(const std::string& text, int width, int firstRow, int column, int cursor, int cursorRow,
+              int cursorColumn, int offset) {
+  const int target = cursorRow + offset;
+  const int length = static_cast<int>(text.size());
+  std::string_view rest = text;
+  int start = 0;
+  for (int lineRow = firstRow; !rest.empty(); ++lineRow) {
+    const int lineBreak = FindLineBreak(rest, width);
+    if (lineRow == target) {
+      const int c = cursorColumn - column;
+      if (c < lineBreak) return start + c;
+      const int end = start + lineBreak;
+      return end < length ? end - 1 : end;
+    }
+    rest.remove_prefix(static_cast<size_t>(lineBreak));
+    start += lineBreak;
+    while (!rest.empty() && rest.front() == ' ') {
+      rest.remove_prefix(1);
+      ++start;
+    }
+  }
+  return cursor;
+}
+
+void ShowDate(Program& p, const std::string& text, int row, int column, int cursor) {
+  auto group = [&](size_t from, size_t count) {
+    std::string g = from < text.size() ? text.substr(from, count) : std::string();
+    if (g.size() < 2) g.resize(2, ' ');
+    return g;
+  };
+  PrintAt(p, row, column, group(0, 2) + "/" + group(2, 2) + "/" + group(4, std::string::npos));
+  Locate(p, row, column + (3 * cursor) / 2 - (cursor == 6 ? 1 : 0));
+}
+
+}  // namespace
+
+int FieldParameter(std::string_view parameters, int field, int width) {
+  const auto from = static_cast<size_t>((field - 1) * width);
+  if (field < 1 || width < 1 || from >= parameters.size()) return 0;
+  const std::string_view column = parameters.substr(from, static_cast<size_t>(width));
+  size_t i = column.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  bool negative = false;
+  if (column[i] == '-' || column[i] == '+') {
+    negative = column[i] == '-';
+    ++i;
+  }
+  int value = 0;
+  for (; i < column.size() && column[i] >= '0' && column[i] <= '9'; ++i) value = value * 10 + (column[i] - '0');
+  return negative ? -value : value;
+}
+
+int FormRowOffset(Program& p) {
+  switch (p.video().rowsMinusOne()) {
+    case 42: return 9;
+    case 49: return 12;
+    default: return 0;
+  }
+}
+
+void EditLine(Program& p, std::string& text, int row, int column, int width, int maxLength, int lastRow,
+              int neighbours, int kind, int& cursor, int helpTopic) {
+  p.errors.context = context::kEditingLine;
+  FlushKeyboard(p);
+  bool overwrite = kind == field::kDate;
+  int length = static_cast<int>(text.size());
+  // The character a failed check points at is marked on entry only.
+  int markColour = 15;
+  if (cursor < length) {
+    markColour = 10;
+    if (cursor < 0) cursor = length;
+    if (length >= maxLength) overwrite = true;
+  }
+  cursor = std::min(cursor, length);
+  std::string& cut = p.editor.cutBuffers[static_cast<size_t>(std::clamp(kind, 0, 3))];
+
+  for (;;) {
+    length = static_cast<int>(text.size());
+    if (kind == field::kDate) {
+      ShowDate(p, text, row, column, cursor);
+    } else {
+      PrintWrapped(p, text, row, column, width, lastRow, cursor);
+    }
+    const int cursorRow = CursorRow(p);
+    const int cursorColumn = CursorColumn(p);
+    if (cursorRow <= lastRow) {
+      if (cursorColumn <= 80) {
+        const std::string under(1, static_cast<char>(ScreenChar(p, cursorRow, cursorColumn)));
+        SetColour(p, markColour);
+        PrintAt(p, cursorRow, cursorColumn, under);
+        Locate(p, cursorRow, cursorColumn);
+      }
+      SetCursorBlock(p, overwrite);
+      ShowCursor(p, true);
+      SetColour(p, 15);
+    }
+    markColour = 15;
+
+    const int k = ReadKey(p, false);
+    const bool inside = cursor < length;
+
+    // The date field: Space and Tab step through the groups, or fill in
+    // the leading zero of a group typed as a single digit.
+    if ((k == ' ' || k == key::kTab) && kind == field::kDate &&
+        (length < maxLength || (length == maxLength && overwrite && cursor < maxLength))) {
+      if (overwrite && inside) {
+        ++cursor;
+        if (k == key::kTab && cursor % 2 == 1 && cursor < length) ++cursor;
+      } else if (cursor < maxLength) {
+        text.insert(static_cast<size_t>(cursor % 2 == 1 ? cursor - 1 : cursor), "0");
+        ++cursor;
+      }
+      continue;
+    }
+
+    const std::string insertion = InsertionOf(k, text.empty());
+    if (!insertion.empty()) {
+      const bool minusAtOrAfter = text.find('-', static_cast<size_t>(cursor)) != std::string::npos;
+      // A minus sign only ever stands first, so a second one is refused.
+      const bool minusAllowed = k == '-' && cursor == 0 && maxLength == 4 &&
+                                (text.empty() || text[0] != '-' || overwrite);
+      if (kind == field::kText || (IsDigitKey(k) && !minusAtOrAfter) || minusAllowed) {
+        const int n = static_cast<int>(insertion.size());
+        int room = maxLength;
+        if (overwrite && cursor + n <= maxLength) room += n;
+        if (maxLength == 4 && ((!text.empty() && text[0] == '-') || k == '-')) room += 1;
+        if (length + n <= room) {
+          const size_t replaced = overwrite ? static_cast<size_t>(std::min(n, length - cursor)) : 0;
+          text.replace(static_cast<size_t>(cursor), replaced, insertion);
+          cursor += n;
+        }
+        continue;
+      }
+    }
+
+    const auto at = static_cast<size_t>(std::max(cursor, 0));
+    switch (k) {
+      case key::kBackspace:
+        if (cursor > 0) {
+          cut = text.substr(at - 1, 1);
+          text.erase(at - 1, 1);
+          --cursor;
+        }
+        continue;
+      case key::kDel:
+        if (inside) {
+          cut = text.substr(at, 1);
+          text.erase(at, 1);
+        }
+        continue;
+      case key::kShiftIns:
+        if (static_cast<int>(cut.size()) + length <= maxLength) {
+          text.insert(at, cut);
+          cursor += static_cast<int>(cut.size());
+        }
+        continue;
+      case key::kIns:
+        overwrite = !overwrite;
+        continue;
+      case key::kUp:
+        if (cursorRow > row) cursor = MapToLine(text, width, row, column, cursor, cursorRow, cursorColumn, -1);
+        continue;
+      case key::kCtrlUp:
+        if (cursorRow > row) {
+          cursor = MapToLine(text, width, row, column, cursor, cursorRow, cursorColumn, row - cursorRow);
+        }
+        continue;
+      case key::kLeft:
+        if (cursor > 0) --cursor;
+        continue;
+      case key::kRight:
+        if (inside) ++cursor;
+        continue;
+      case key::kDown:
+        if (maxLength > width) cursor = MapToLine(text, width, row, column, cursor, cursorRow, cursorColumn, 1);
+        continue;
+      case key::kCtrlDown:
+        if (maxLength > width) {
+          for (int offset = lastRow - row + 3; offset >= 1; --offset) {
+            const int moved = MapToLine(text, width, row, column, cursor, cursorRow, cursorColumn, offset);
+            if (moved != cursor) {
+              cursor = moved;
+              break;
+            }
+          }
+        }
+        continue;
+      case key::kHome:
+        cursor = 0;
+        continue;
+      case key::kCtrlLeft:
+        cursor = NoWordBefore(text, cursor) ? 0 : WordStart(text, cursor);
+        continue;
+      case key::kCtrlBackspace:
+      case key::kCtrlHome: {
+        const int from = k == key::kCtrlHome || NoWordBefore(text, cursor) ? 0 : WordStart(text, cursor);
+        cut = text.substr(static_cast<size_t>(from), at - static_cast<size_t>(from));
+        text.erase(static_cast<size_t>(from), at - static_cast<size_t>(from));
+        cursor = from;
+        continue;
+      }
+      case key::kCtrlRight: {
+        const auto blank = text.find(' ', at);
+        cursor = blank == std::string::npos ? length : static_cast<int>(blank) + 1;
+        continue;
+      }
+      case key::kEnd:
+        cursor = length;
+        continue;
+      case key::kCtrlDel:
+      case key::kCtrlEnd: {
+        const auto blank = k == key::kCtrlDel ? text.find(' ', at) : std::string::npos;
+        const size_t count = blank == std::string::npos ? std::string::npos : blank - at + 1;
+        cut = text.substr(at, count);
+        text.erase(at, count);
+        continue;
+      }
+      case key::kEscape:
+        text = kEscapeMarker;
+        break;
+      case key::kShiftTab:
+        if ((neighbours & neighbour::kPreceding) == 0) continue;
+        text.insert(text.begin(), kShiftTabMark);
+        break;
+      case key::kTab:
+        if ((neighbours & neighbour::kFollowing) == 0) continue;
+        break;
+      case key::kCtrlH:
+        ShowCursor(p, false);
+        ShowHelp(p, helpTopic, "$");
+        ShowCursor(p, true);
+        p.errors.context = context::kEditingLine;
+        continue;
+      case key::kEnter:
+        break;
+      default:
+        continue;
+    }
+    break;
+  }
+  ShowCursor(p, false);
+  p.errors.context = context::kNone;
+}
+
+bool EditField(Program& p, std::vector<std::string>& fields, std::string_view rows, std::string_view columns,
+               std::string_view widths, std::string_view maxLengths, std::string_view lastRows,
+               std::string_view kinds, std::string_view blankSqueezes, std::string_view checkKinds,
+               std::string_view finishKinds, int helpTopic) {
+  const int count = static_cast<int>(fields.size());
+  const int offset = FormRowOffset(p);
+  auto fieldText = [&](int n) -> std::string& { return fields[static_cast<size_t>(n - 1)]; };
+  auto maximumOf = [&](int n) {
+    const int maximum = FieldParameter(maxLengths, n, 3);
+    if (maximum >= 0) return maximum;
+    const int other = -maximum;
+    const int used = other <= count ? static_cast<int>(fieldText(other).size()) : 0;
+    return std::min(31 - used, 25);
+  };
+
+  int n = 1;
+  int cursor = count > 0 ? static_cast<int>(fieldText(1).size()) : 0;
+  for (;;) {
+    while (n <= count) {
+      int neighbours = 0;
+      if (n > 1) neighbours |= neighbour::kPreceding;
+      if (n < count) neighbours |= neighbour::kFollowing;
+      std::string& text = fieldText(n);
+      EditLine(p, text, FieldParameter(rows, n, 2) + offset, FieldParameter(columns, n, 2),
+               FieldParameter(widths, n, 2), maximumOf(n), FieldParameter(lastRows, n, 2) + offset, neighbours,
+               FieldParameter(kinds, n, 1), cursor, helpTopic);
+      if (text == kEscapeMarker) return false;
+      if (!text.empty() && text.front() == kShiftTabMark) {
+        text.erase(0, 1);
+        n = std::max(n - 1, 1);
+      } else {
+        ++n;
+      }
+      if (n <= count) cursor = static_cast<int>(fieldText(n).size());
+    }
+
+    bool failed = false;
+    for (int i = 1; i <= count && !failed; ++i) {
+      const int checkKind = FieldParameter(checkKinds, i, 2);
+      if (const auto failure = CheckFieldText(p, fieldText(i), checkKind)) {
+        n = i;
+        // Any position before the text means its end.
+        cursor = failure->cursor < 0 ? -1 : std::min(failure->cursor, static_cast<int>(fieldText(i).size()));
+        if (!failure->phraseMessage) p.machine.beep();
+        failed = true;
+      }
+    }
+    if (!failed) break;
+  }
+
+  for (int i = 1; i <= count; ++i) SqueezeBlanks(fieldText(i), FieldParameter(blankSqueezes, i, 1));
+  for (int i = 1; i <= count; ++i) FinishFieldText(p, fieldText(i), FieldParameter(finishKinds, i, 1));
+  return true;
+}
+
+void EditField(Program& p, std::vector<std::string>& fields, std::string_view rows, std::string_view columns,
+               std::string_view widths, std::string_view maxLengths, std::string_view lastRows,
+               std::string_view kinds, std::string_view blankSqueezes, std::string_view checkKinds,
+               std::string_view finishKinds, int helpTopic, int& escaped) {
+  escaped = EditField(p, fields, rows, columns, widths, maxLengths, lastRows, kinds, blankSqueezes, checkKinds,
+                      finishKinds, helpTopic)
+                ? 0
+                : -1;
+}
+
+}  // namespace pel
