@@ -196,11 +196,14 @@ void PrintWrapped(Program& p, std::string_view textIn, int row, int col, int wid
     ++current;
     Locate(p, current, col);
   }
-  const int lastLineRow = current > row ? current - 1 : row;
+  // An offset never placed lies among the blanks dropped after the last
+  // break (typing a blank at the end of a full line): it is the start of
+  // the row after the text, which is the field's start for an empty text.
+  const int rowAfterText = current;
   for (; current <= lastRow; ++current) PrintAt(p, current, col, Repeat(' ', width));
   if (mode >= 0) {
     if (!placed) {
-      finalRow = lastLineRow;
+      finalRow = rowAfterText;
       finalCol = col;
     }
     Locate(p, finalRow, finalCol);

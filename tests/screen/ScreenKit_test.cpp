@@ -162,6 +162,7 @@ TEST(PrintWrappedTest, PlacesTheCursorAtTheOffset) {
                        Case{"aaaa bbbb", 5, 11, 20},    // at a line break: start of the next line
                        Case{"aaaa bbbb", 4, 10, 24},    // on the blank at the break
                        Case{"aaaa bbbb", 7, 11, 22},    // inside the second line
+                       Case{"aaaaa ", 6, 11, 20},       // a blank typed after a full line
                        Case{"", 0, 10, 20}}) {          // empty text: the field's start
     ProgramHarness h;
     PrintWrapped(h.program, c.text, 10, 20, 5, 12, c.offset);
