@@ -1,39 +1,768 @@
-// Placeholder until the host mapping lands: every access fails with
-// "path not found".
 #include "screen/platform/DosFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 
 namespace pel {
 
-struct DosFiles::Handle {};
+namespace {
 
-DosFiles::DosFiles() = default;
-DosFiles::~DosFiles() = default;
-void DosFiles::mapDrive(char letter, const std::string& hostDirectory) { drives_[letter] = hostDirectory; }
-bool DosFiles::driveMapped(char letter) const { return drives_.count(letter) != 0; }
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperText(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (IsSeparator(c)) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+std::string JoinHost(const std::string& root, const std::vector<std::string>& names) {
+  std::string out = root;
+  for (const std::string& name : names) {
+    if (out.empty() || out.back() != '/') out += '/';
+    out += name;
+  }
+  return out.empty() ? "/" : out;
+}
+
+// The components of an absolute host path with "." and ".." taken apart by
+// name.
+std::vector<std::string> HostComponents(const std::string& absolute) {
+  std::vector<std::string> out;
+  for (const std::string& part : SplitPath(absolute)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!out.empty()) out.pop_back();
+      continue;
+    }
+    out.push_back(part);
+  }
+  return out;
+}
+
+std::string WorkingDirectory() {
+  std::string buffer(4096, '\0');
+  for (;;) {
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.c_str();
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// A host directory as an absolute path without "." or ".." parts.
+std::string NormalHostDirectory(const std::string& directory) {
+  std::string absolute = directory;
+  if (absolute.empty() || absolute[0] != '/') absolute = WorkingDirectory() + "/" + absolute;
+  return JoinHost("", HostComponents(absolute));
+}
+
+bool IsDirectory(const std::string& host) {
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A component a DOS path may hold: no wildcards, no control characters and
+// none of the characters DOS keeps for devices and redirection.
+bool ValidComponent(const std::string& name) {
+  if (name.empty() || name.size() > 255) return false;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || std::strchr("\"*?<>|:", c) != nullptr) return false;
+  }
+  return true;
+}
+
+// Finds `name` in the host directory without regard to case: an exact
+// match first, then a name in upper case, then the first in byte order.
+bool FindEntry(const std::string& directory, const std::string& name, std::string& found) {
+  struct stat st {};
+  if (::lstat(JoinHost(directory, {name}).c_str(), &st) == 0) {
+    found = name;
+    return true;
+  }
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return false;
+  std::vector<std::string> matches;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string candidate = entry->d_name;
+    if (candidate == "." || candidate == "..") continue;
+    if (SameIgnoringCase(candidate, name)) matches.push_back(candidate);
+  }
+  ::closedir(dir);
+  if (matches.empty()) return false;
+  std::sort(matches.begin(), matches.end());
+  found = matches.front();
+  for (const std::string& m : matches) {
+    if (m == UpperText(m)) {
+      found = m;
+      break;
+    }
+  }
+  return true;
+}
+
+bool IsNullDevice(const std::string& name) {
+  const std::string base = UpperText(name.substr(0, name.find('.')));
+  return base == "NUL";
+}
+
+DosError Failure(int code, const std::string& device) { return {code, device}; }
+
+bool WriteAll(int fd, const std::string& bytes, int64_t position, int& err) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = position < 0 ? ::write(fd, bytes.data() + done, bytes.size() - done)
+                                   : ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                              static_cast<off_t>(position + static_cast<int64_t>(done)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    if (n == 0) {
+      err = ENOSPC;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+struct DosFiles::Handle {
+  int fd = -1;
+  bool readOnly = false;
+  bool nullDevice = false;
+  std::string device;
+};
+
+// A DOS path resolved to a host path: the root it lies under (a drive's or
+// a host home directory's) and the host names below it.
+struct DosFiles::Resolved {
+  char drive = 0;  // the drive it lies on; 0 for a host directory outside the drives
+  std::string root;
+  std::vector<std::string> names;
+  bool found = true;  // the last component exists (a path naming a root always does)
+  std::string host() const { return JoinHost(root, names); }
+  std::string parent() const {
+    std::vector<std::string> up = names;
+    if (!up.empty()) up.pop_back();
+    return JoinHost(root, up);
+  }
+  std::string last() const { return names.empty() ? std::string() : names.back(); }
+};
+
+DosFiles::DosFiles() {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string variable = std::string("PELMORIN_DRIVE_") + letter;
+    const char* value = std::getenv(variable.c_str());
+    if (value != nullptr && *value != '\0') mapDrive(letter, value);
+  }
+  if (!driveMapped('C')) {
+    const char* home = std::getenv("HOME");
+    std::string directory = home != nullptr ? home : "";
+    if (directory.empty()) {
+      if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) directory = pw->pw_dir;
+    }
+    if (!directory.empty()) mapDrive('C', directory);
+  }
+  // The program starts in the directory it was started in: on the drive
+  // that holds it, or as a host directory of its own.
+  const std::string start = NormalHostDirectory(WorkingDirectory());
+  Resolved r;
+  if (resolve(start, r, true)) return;
+  if (r.drive != 0) {
+    currentDrive_ = r.drive;
+    driveCurrent_[r.drive] = r.names;
+  } else {
+    hostRoot_ = r.root;
+    hostCurrent_ = r.names;
+    hostRoots_.push_back(r.root);
+  }
+}
+
+DosFiles::~DosFiles() {
+  for (auto& entry : handles_) {
+    if (entry.second->fd >= 0) ::close(entry.second->fd);
+  }
+}
+
+void DosFiles::mapDrive(char letter, const std::string& hostDirectory) {
+  letter = Upper(letter);
+  if (letter < 'A' || letter > 'Z') return;
+  if (hostDirectory.empty()) {
+    drives_.erase(letter);
+    driveCurrent_.erase(letter);
+    return;
+  }
+  drives_[letter] = NormalHostDirectory(hostDirectory);
+  driveCurrent_[letter].clear();
+}
+
+bool DosFiles::driveMapped(char letter) const { return drives_.count(Upper(letter)) != 0; }
+
 std::string DosFiles::driveRoot(char letter) const {
-  auto it = drives_.find(letter);
+  auto it = drives_.find(Upper(letter));
   return it == drives_.end() ? std::string() : it->second;
 }
-DosError DosFiles::selectDrive(char) { return {dos::kPathNotFound, {}}; }
-DosError DosFiles::changeDirectory(const std::string&) { return {dos::kPathNotFound, {}}; }
-std::string DosFiles::currentHostDirectory() const { return hostCurrent_; }
-DosError DosFiles::makeDirectory(const std::string&) { return {dos::kPathNotFound, {}}; }
-DosError DosFiles::hostPath(const std::string&, std::string&) const { return {dos::kPathNotFound, {}}; }
-bool DosFiles::exists(const std::string&) const { return false; }
-bool DosFiles::directoryExists(const std::string&) const { return false; }
-DosError DosFiles::readFile(const std::string&, std::string&) const { return {dos::kPathNotFound, {}}; }
-DosError DosFiles::replaceFile(const std::string&, const std::string&) { return {dos::kPathNotFound, {}}; }
-DosError DosFiles::removeFile(const std::string&) { return {dos::kPathNotFound, {}}; }
-DosError DosFiles::open(const std::string&, OpenMode, int&) { return {dos::kPathNotFound, {}}; }
-DosError DosFiles::length(int, int64_t&) { return {dos::kBadFileName, {}}; }
-DosError DosFiles::readAt(int, int64_t, size_t, std::string&) { return {dos::kBadFileName, {}}; }
-DosError DosFiles::writeAt(int, int64_t, const std::string&) { return {dos::kBadFileName, {}}; }
-DosError DosFiles::sync(int) { return {dos::kBadFileName, {}}; }
-void DosFiles::close(int) {}
-DosError DosFiles::list(const std::string&, const std::string&, std::vector<std::string>&, uint64_t&) const {
-  return {dos::kPathNotFound, {}};
+
+std::string DosFiles::deviceOf(const Resolved& r) const {
+  return std::string(1, r.drive != 0 ? r.drive : currentDrive_) + ":";
 }
-DosError DosFiles::freeSpace(const std::string&, uint64_t&) const { return {dos::kPathNotFound, {}}; }
-int DosFiles::CodeFromErrno(int, bool) { return dos::kPathNotFound; }
+
+DosError DosFiles::resolve(const std::string& path, Resolved& out, bool anyHost) const {
+  out = Resolved{};
+  std::string rest = path;
+  const std::string currentDevice = std::string(1, currentDrive_) + ":";
+  const bool hostForm = !path.empty() && path[0] == '/';
+  if (hostForm) {
+    out.root = "/";
+  } else if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    out.drive = Upper(path[0]);
+    rest = path.substr(2);
+    auto it = drives_.find(out.drive);
+    if (it == drives_.end()) return Failure(dos::kPathNotFound, deviceOf(out));
+    out.root = it->second;
+    if (rest.empty() || !IsSeparator(rest[0])) out.names = driveCurrent_.at(out.drive);
+  } else if (!rest.empty() && IsSeparator(rest[0])) {
+    out.drive = currentDrive_;
+    auto it = drives_.find(out.drive);
+    if (it == drives_.end()) return Failure(dos::kPathNotFound, currentDevice);
+    out.root = it->second;
+  } else if (!hostRoot_.empty()) {
+    out.root = hostRoot_;
+    out.names = hostCurrent_;
+  } else {
+    out.drive = currentDrive_;
+    auto it = drives_.find(out.drive);
+    if (it == drives_.end()) return Failure(dos::kPathNotFound, currentDevice);
+    out.root = it->second;
+    out.names = driveCurrent_.at(out.drive);
+  }
+  const std::string device = deviceOf(out);
+  if (!IsDirectory(out.root)) {
+    // A drive whose directory is missing is a drive without its disk.
+    return Failure(out.drive != 0 && !hostForm ? dos::kDiskNotReady : dos::kPathNotFound, device);
+  }
+
+  const std::vector<std::string> parts = SplitPath(rest);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    const bool last = i + 1 == parts.size();
+    if (part == ".") continue;
+    if (part == "..") {
+      if (out.names.empty()) return Failure(dos::kPathNotFound, device);
+      out.names.pop_back();
+      continue;
+    }
+    if (!ValidComponent(part)) return Failure(dos::kBadFileName, device);
+    std::string found;
+    if (FindEntry(out.host(), part, found)) {
+      out.names.push_back(found);
+      if (!last && !IsDirectory(out.host())) return Failure(dos::kPathNotFound, device);
+    } else {
+      if (!last) return Failure(dos::kPathNotFound, device);
+      out.names.push_back(UpperText(part));
+      out.found = false;
+    }
+  }
+
+  if (hostForm) {
+    // A host path counts as lying on the drive or host home directory
+    // that holds it (the longest root that is a prefix of it).
+    const std::vector<std::string> full = out.names;
+    size_t best = 0;
+    bool matched = false;
+    auto consider = [&](char drive, const std::string& root) {
+      const std::vector<std::string> rootNames = HostComponents(root);
+      if (rootNames.size() > full.size() || (matched && rootNames.size() < best)) return;
+      if (!std::equal(rootNames.begin(), rootNames.end(), full.begin())) return;
+      matched = true;
+      best = rootNames.size();
+      out.drive = drive;
+      out.root = root;
+      out.names.assign(full.begin() + static_cast<std::ptrdiff_t>(rootNames.size()), full.end());
+    };
+    for (const std::string& root : hostRoots_) consider(0, root);
+    for (const auto& [letter, root] : drives_) consider(letter, root);
+    if (!matched) {
+      if (!anyHost) return Failure(dos::kPathNotFound, currentDevice);
+      out.drive = 0;
+      out.root = JoinHost("", full);
+      out.names.clear();
+      if (!out.found) {
+        // Keep the missing last name below its parent.
+        std::vector<std::string> up = full;
+        out.names.push_back(up.back());
+        up.pop_back();
+        out.root = JoinHost("", up);
+      }
+    }
+  }
+  return {};
+}
+
+DosError DosFiles::selectDrive(char letter) {
+  letter = Upper(letter);
+  if (!driveMapped(letter)) return Failure(dos::kPathNotFound, std::string(1, letter) + ":");
+  currentDrive_ = letter;
+  hostRoot_.clear();
+  hostCurrent_.clear();
+  return {};
+}
+
+DosError DosFiles::changeDirectory(const std::string& path) {
+  Resolved r;
+  if (DosError e = resolve(path, r, true)) return e;
+  const std::string host = r.host();
+  if (!r.found || !IsDirectory(host)) return Failure(dos::kPathNotFound, deviceOf(r));
+  if (::access(host.c_str(), X_OK) != 0) return Failure(CodeFromErrno(errno, FileStep::Enter), deviceOf(r));
+  const bool hostForm = !path.empty() && path[0] == '/';
+  if (r.drive == 0) {
+    // A host directory outside the drives becomes the current directory
+    // and, entered by a host path, a root that ".." does not leave.
+    hostRoot_ = r.root;
+    hostCurrent_ = r.names;
+    if (std::find(hostRoots_.begin(), hostRoots_.end(), r.root) == hostRoots_.end()) hostRoots_.push_back(r.root);
+    return {};
+  }
+  driveCurrent_[r.drive] = r.names;
+  // A host path is the current directory from now on, on whatever drive it
+  // lies; a DOS path changes only its drive's current directory.
+  if (hostForm || r.drive == currentDrive_) {
+    currentDrive_ = r.drive;
+    hostRoot_.clear();
+    hostCurrent_.clear();
+  }
+  return {};
+}
+
+std::string DosFiles::currentHostDirectory() const {
+  if (!hostRoot_.empty()) return JoinHost(hostRoot_, hostCurrent_);
+  auto it = drives_.find(currentDrive_);
+  if (it == drives_.end()) return std::string();
+  return JoinHost(it->second, driveCurrent_.at(currentDrive_));
+}
+
+std::string DosFiles::currentDirectory(char letter) const {
+  letter = Upper(letter);
+  auto it = driveCurrent_.find(letter);
+  if (it == driveCurrent_.end()) return std::string();
+  std::string out = std::string(1, letter) + ":\\";
+  for (size_t i = 0; i < it->second.size(); ++i) {
+    if (i > 0) out += '\\';
+    out += UpperText(it->second[i]);
+  }
+  return out;
+}
+
+DosError DosFiles::makeDirectory(const std::string& dosPath) {
+  Resolved r;
+  if (DosError e = resolve(dosPath, r, false)) return e;
+  if (r.names.empty() || r.found) return Failure(dos::kAccessError, deviceOf(r));
+  if (::mkdir(r.host().c_str(), 0777) != 0) return Failure(CodeFromErrno(errno, FileStep::Create), deviceOf(r));
+  return {};
+}
+
+DosError DosFiles::hostPath(const std::string& dosPath, std::string& host) const {
+  Resolved r;
+  if (DosError e = resolve(dosPath, r, false)) return e;
+  host = r.host();
+  return {};
+}
+
+bool DosFiles::exists(const std::string& dosPath) const {
+  Resolved r;
+  if (resolve(dosPath, r, false)) return false;
+  struct stat st {};
+  return r.found && ::stat(r.host().c_str(), &st) == 0;
+}
+
+bool DosFiles::directoryExists(const std::string& dosPath) const {
+  Resolved r;
+  return !resolve(dosPath, r, false) && r.found && IsDirectory(r.host());
+}
+
+DosError DosFiles::readFile(const std::string& dosPath, std::string& bytes) const {
+  bytes.clear();
+  Resolved r;
+  if (DosError e = resolve(dosPath, r, false)) return e;
+  const std::string device = deviceOf(r);
+  if (!r.names.empty() && IsNullDevice(r.last())) return {};
+  if (!r.found || r.names.empty()) return Failure(r.names.empty() ? dos::kAccessError : dos::kFileNotFound, device);
+  const int fd = ::open(r.host().c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Failure(CodeFromErrno(errno, FileStep::Read), device);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return Failure(dos::kAccessError, device);
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      bytes.clear();
+      return Failure(CodeFromErrno(err, FileStep::Read), device);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return {};
+}
+
+DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& bytes) {
+  Resolved r;
+  if (DosError e = resolve(dosPath, r, false)) return e;
+  const std::string device = deviceOf(r);
+  if (r.names.empty()) return Failure(dos::kAccessError, device);
+  if (IsNullDevice(r.last())) return {};
+  std::string target = r.host();
+  struct stat old {};
+  bool hadOld = false;
+  if (r.found) {
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      // Replace the file the link points to, not the link.
+      if (char* real = ::realpath(target.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+      }
+    }
+    if (::stat(target.c_str(), &old) == 0) {
+      if (S_ISDIR(old.st_mode)) return Failure(dos::kAccessError, device);
+      hadOld = true;
+      // A file the user may not write keeps its content: the read-only
+      // attribute.
+      if (::access(target.c_str(), W_OK) != 0) return Failure(CodeFromErrno(errno, FileStep::Write), device);
+    }
+  }
+  const std::string directory = target.substr(0, target.rfind('/') == 0 ? 1 : target.rfind('/'));
+
+  // A new file beside the old one, under a name no DOS listing shows.
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = JoinHost(directory, {".pelmorin-" + std::to_string(random() % 100000000u) + ".tmp"});
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return Failure(CodeFromErrno(errno, FileStep::Create), device);
+  }
+  if (fd < 0) return Failure(dos::kAccessError, device);
+
+  int err = 0;
+  bool ok = WriteAll(fd, bytes, -1, err);
+  if (ok && hadOld) {
+    // Keep the old file's permissions and, where allowed, its owner.
+    if (::fchmod(fd, old.st_mode & 07777) != 0) { /* the new file keeps its default mode */ }
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* only possible for its owner or root */ }
+  }
+  if (ok && ::fsync(fd) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    err = errno;
+    ok = false;
+  }
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return Failure(CodeFromErrno(err, FileStep::Write), device);
+  }
+  // Make the rename itself durable.
+  const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    if (::fsync(dirFd) != 0) { /* some file systems cannot sync a directory */ }
+    ::close(dirFd);
+  }
+  return {};
+}
+
+DosError DosFiles::removeFile(const std::string& dosPath) {
+  Resolved r;
+  if (DosError e = resolve(dosPath, r, false)) return e;
+  const std::string device = deviceOf(r);
+  if (r.names.empty() || IsDirectory(r.host())) return Failure(dos::kAccessError, device);
+  if (!r.found) return Failure(dos::kFileNotFound, device);
+  if (::unlink(r.host().c_str()) != 0) return Failure(CodeFromErrno(errno, FileStep::Create), device);
+  return {};
+}
+
+DosError DosFiles::open(const std::string& dosPath, OpenMode mode, int& handle) {
+  handle = 0;
+  Resolved r;
+  if (DosError e = resolve(dosPath, r, false)) return e;
+  auto h = std::make_unique<Handle>();
+  h->device = deviceOf(r);
+  if (r.names.empty()) return Failure(dos::kAccessError, h->device);
+  if (IsNullDevice(r.last())) {
+    h->nullDevice = true;
+    h->fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Read), h->device);
+  } else if (mode == OpenMode::Read) {
+    if (!r.found) return Failure(dos::kFileNotFound, h->device);
+    h->fd = ::open(r.host().c_str(), O_RDONLY | O_CLOEXEC);
+    if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Read), h->device);
+  } else if (!r.found) {
+    h->fd = ::open(r.host().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Create), h->device);
+  } else {
+    h->fd = ::open(r.host().c_str(), O_RDWR | O_CLOEXEC);
+    if (h->fd < 0 && (errno == EACCES || errno == EPERM)) {
+      h->fd = ::open(r.host().c_str(), O_RDONLY | O_CLOEXEC);
+      h->readOnly = h->fd >= 0;
+    }
+    if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Write), h->device);
+  }
+  struct stat st {};
+  if (::fstat(h->fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(h->fd);
+    return Failure(dos::kAccessError, h->device);
+  }
+  handle = nextHandle_++;
+  handles_[handle] = std::move(h);
+  return {};
+}
+
+DosError DosFiles::length(int handle, int64_t& bytes) {
+  bytes = 0;
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return Failure(dos::kBadFileName, std::string());
+  struct stat st {};
+  if (::fstat(it->second->fd, &st) != 0) return Failure(CodeFromErrno(errno, FileStep::Read), it->second->device);
+  bytes = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+  return {};
+}
+
+DosError DosFiles::readAt(int handle, int64_t position, size_t count, std::string& bytes) {
+  bytes.clear();
+  auto it = handles_.find(handle);
+  if (it == handles_.end() || position < 0) return Failure(dos::kBadFileName, std::string());
+  bytes.resize(count);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(it->second->fd, bytes.data() + done, count - done,
+                              static_cast<off_t>(position + static_cast<int64_t>(done)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      bytes.clear();
+      return Failure(CodeFromErrno(err, FileStep::Read), it->second->device);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(done);
+  return {};
+}
+
+DosError DosFiles::writeAt(int handle, int64_t position, const std::string& bytes) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end() || position < 0) return Failure(dos::kBadFileName, std::string());
+  Handle& h = *it->second;
+  if (h.readOnly) return Failure(dos::kAccessError, h.device);
+  if (h.nullDevice) return {};
+  int err = 0;
+  if (!WriteAll(h.fd, bytes, position, err)) return Failure(CodeFromErrno(err, FileStep::Write), h.device);
+  return {};
+}
+
+DosError DosFiles::sync(int handle) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return Failure(dos::kBadFileName, std::string());
+  if (it->second->readOnly || it->second->nullDevice) return {};
+  if (::fsync(it->second->fd) != 0 && errno != EINVAL && errno != EROFS) {
+    return Failure(CodeFromErrno(errno, FileStep::Write), it->second->device);
+  }
+  return {};
+}
+
+void DosFiles::close(int handle) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return;
+  if (it->second->fd >= 0) ::close(it->second->fd);
+  handles_.erase(it);
+}
+
+namespace {
+
+// The 8.3 form of a host name: upper case, a name of 1-8 and an extension
+// of 0-3 characters DOS allows. False when the name has no such form.
+bool ShortName(const std::string& name, std::string& base, std::string& extension) {
+  const size_t dot = name.find('.');
+  base = UpperText(name.substr(0, dot));
+  extension = dot == std::string::npos ? std::string() : UpperText(name.substr(dot + 1));
+  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+  if (extension.find('.') != std::string::npos) return false;
+  for (char c : base + extension) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || u >= 128 ||
+                         std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+// A DOS wildcard field: "*" fills the rest with "?", and "?" matches any
+// character, the blank padding included.
+std::string PatternField(const std::string& text, size_t width) {
+  std::string out;
+  for (char c : text) {
+    if (out.size() == width) break;
+    if (c == '*') {
+      out.append(width - out.size(), '?');
+      break;
+    }
+    out += Upper(c);
+  }
+  out.append(width - out.size(), ' ');
+  return out;
+}
+
+bool FieldMatches(const std::string& pattern, std::string value, size_t width) {
+  value.append(width - value.size(), ' ');
+  for (size_t i = 0; i < width; ++i) {
+    if (pattern[i] != '?' && pattern[i] != value[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DosError DosFiles::list(const std::string& dosDirectory, const std::string& pattern, std::vector<std::string>& names,
+                        uint64_t& freeBytes) const {
+  names.clear();
+  freeBytes = 0;
+  Resolved r;
+  if (DosError e = resolve(dosDirectory, r, false)) return e;
+  const std::string device = deviceOf(r);
+  const std::string directory = r.host();
+  if (!r.found || !IsDirectory(directory)) return Failure(dos::kPathNotFound, device);
+  if (DosError e = freeSpace(dosDirectory, freeBytes)) return e;
+
+  const size_t dot = pattern.find('.');
+  const std::string patternBase = PatternField(pattern.substr(0, dot), 8);
+  const std::string patternExtension =
+      PatternField(dot == std::string::npos ? std::string() : pattern.substr(dot + 1), 3);
+
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return Failure(CodeFromErrno(errno, FileStep::Enter), device);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    std::string base, extension;
+    if (!ShortName(name, base, extension)) continue;
+    struct stat st {};
+    if (::stat(JoinHost(directory, {name}).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!FieldMatches(patternBase, base, 8) || !FieldMatches(patternExtension, extension, 3)) continue;
+    names.push_back(extension.empty() ? base : base + "." + extension);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  if (names.empty()) return Failure(dos::kFileNotFound, device);
+  return {};
+}
+
+DosError DosFiles::freeSpace(const std::string& dosPath, uint64_t& bytes) const {
+  bytes = 0;
+  Resolved r;
+  if (DosError e = resolve(dosPath, r, false)) return e;
+  struct statvfs vfs {};
+  const std::string where = r.found ? r.host() : r.parent();
+  if (::statvfs(where.c_str(), &vfs) != 0) return Failure(CodeFromErrno(errno, FileStep::Enter), deviceOf(r));
+  bytes = static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);
+  return {};
+}
+
+int DosFiles::CodeFromErrno(int err, FileStep step) {
+  switch (err) {
+    case 0:
+      return 0;
+    case ENOENT:
+      return step == FileStep::Read || step == FileStep::Write ? dos::kFileNotFound : dos::kPathNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return dos::kPathNotFound;
+    case EACCES:
+    case EPERM:
+      // A file the user may not read or write carries the read-only
+      // attribute; a directory the user may not write is a protected disk;
+      // a directory that cannot be entered is not there for the program.
+      if (step == FileStep::Create) return dos::kPermissionDenied;
+      if (step == FileStep::Enter) return dos::kPathNotFound;
+      return dos::kAccessError;
+    case EROFS:
+      return dos::kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return dos::kDiskFull;
+    case EMFILE:
+    case ENFILE:
+      return dos::kTooManyFiles;
+    case EIO:
+      return dos::kMediaError;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return dos::kBadFileName;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+    case EAGAIN:
+    case EBUSY:
+      return dos::kDiskNotReady;
+    case ENOMEM:
+      return dos::kOutOfMemory;
+    default:
+      // EISDIR, EEXIST, ETXTBSY and anything unforeseen.
+      return dos::kAccessError;
+  }
+}
 
 }  // namespace pel

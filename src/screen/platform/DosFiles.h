@@ -2,23 +2,36 @@
 // DOS files, directories and drives on the host file system.
 //
 // DOS paths ("PHRASES\PHRASE1.DAT", "-99\CLIST.DAT", "C:\RECORDS\") map to
-// host paths: a backslash separates directories, each component is found
-// without regard to case, and new names are made in upper case. Drive
-// letters map to host directories through the drive table (environment
-// variables PELMORIN_DRIVE_A ... PELMORIN_DRIVE_Z; C: defaults to the
-// user's home directory). A drive without a mapping does not exist: paths
-// on it are "path not found". Paths typed inside the program can reach
-// nothing outside the mapped drives (".." never climbs out of a drive's
-// root). Only the home directory given at start (PELDIR or /D) may also be
-// a host path ("/home/me/records"), which becomes the current directory.
+// host paths: a backslash (or a slash) separates directories, each
+// component is found without regard to case (an exact match first), and
+// new names are made in upper case. Drive letters map to host directories
+// through the drive table (environment variables PELMORIN_DRIVE_A ...
+// PELMORIN_DRIVE_Z; C: defaults to the user's home directory). A drive
+// without a mapping does not exist: paths on it are "path not found"; a
+// drive whose directory is missing is "disk not ready", like an empty
+// floppy drive. Each drive keeps its own current directory, as in DOS;
+// "D:." is the current directory of D:.
+//
+// Paths typed inside the program reach nothing outside the mapped drives:
+// ".." is taken apart by name and never climbs above a drive's root (a
+// symbolic link inside a drive is followed like any directory). A path
+// beginning with "/" is a host path: changeDirectory accepts any existing
+// host directory (the home directory from PELDIR or /D may be anywhere)
+// and makes it current, and other operations accept a host path only when
+// it lies inside a mapped drive or inside a host directory entered that
+// way. The program never changes the process's own working directory.
 //
 // Every failure comes back as a DOS error number with the device that
-// reported it, mapped from the host's errors in one place:
+// reported it ("C:"), mapped from the host's errors in one place:
 //   53 file not found, 76 path not found, 70 permission denied (a file
 //   system mounted read-only, a directory the user may not write), 75 path
 //   or file access error (a file the user may not write: the read-only
 //   attribute), 61 disk full, 67 too many files, 71 disk not ready,
 //   72 media error, 52 bad file name, 62 read past the end.
+//
+// The last component "NUL" (with any extension) is the null device: it
+// opens exactly when its directory exists, reads as empty and swallows
+// what is written.
 
 #include <cstdint>
 #include <map>
@@ -52,9 +65,21 @@ constexpr int kAccessError = 75;
 constexpr int kPathNotFound = 76;
 }  // namespace dos
 
+// What was being done when a host error came back; the same errno means
+// different DOS errors for different steps.
+enum class FileStep {
+  Read,       // opening or reading an existing file
+  Write,      // writing to or opening an existing file for writing
+  Create,     // making a new file or directory in a directory
+  Enter,      // entering or listing a directory
+};
+
 enum class OpenMode {
   Read,       // existing file, reading
-  ReadWrite,  // reading and writing without truncation; creates a missing file
+  ReadWrite,  // reading and writing without truncation; creates a missing file.
+              // An existing file the user may not write opens for reading
+              // only, and writing to it fails with 75 (the read-only
+              // attribute), as a DOS open without an access clause does.
 };
 
 class DosFiles {
@@ -66,6 +91,8 @@ class DosFiles {
   DosFiles& operator=(const DosFiles&) = delete;
 
   // Drive table.
+  // Maps a drive (an empty directory removes it); its current directory
+  // becomes its root.
   void mapDrive(char letter, const std::string& hostDirectory);
   bool driveMapped(char letter) const;
   std::string driveRoot(char letter) const;  // host directory, empty when unmapped
@@ -79,6 +106,9 @@ class DosFiles {
   DosError changeDirectory(const std::string& path);
   // The current directory as a host path.
   std::string currentHostDirectory() const;
+  // The current directory of a drive in DOS form ("C:\RECORDS"); empty for
+  // a drive without a mapping.
+  std::string currentDirectory(char letter) const;
   DosError makeDirectory(const std::string& dosPath);
 
   // The host path of a DOS path: existing components found without regard
@@ -98,6 +128,7 @@ class DosFiles {
   // Files by handle, for the file guard and for updates in place.
   DosError open(const std::string& dosPath, OpenMode mode, int& handle);
   DosError length(int handle, int64_t& bytes);
+  // Reads up to `count` bytes; fewer at the end of the file, none past it.
   DosError readAt(int handle, int64_t position, size_t count, std::string& bytes);
   DosError writeAt(int handle, int64_t position, const std::string& bytes);
   // Writes to the file and flushes it to the disk.
@@ -105,21 +136,33 @@ class DosFiles {
   void close(int handle);
 
   // Names in a directory matching a DOS wildcard pattern ("*.REC"), in the
-  // order of a DOS directory listing (the order the host lists them), with
-  // the free bytes of its drive.
+  // form DOS lists them: upper-case 8.3 names of regular files, sorted by
+  // name (host names that are no valid 8.3 name cannot be shown and are
+  // left out). No match gives 53 (file not found), as a DOS listing does;
+  // the free bytes of the drive are filled in either way.
   DosError list(const std::string& dosDirectory, const std::string& pattern, std::vector<std::string>& names,
                 uint64_t& freeBytes) const;
   DosError freeSpace(const std::string& dosPath, uint64_t& bytes) const;
 
   // The one place host errors become DOS error numbers.
-  static int CodeFromErrno(int err, bool writing);
+  static int CodeFromErrno(int err, FileStep step);
+  static int CodeFromErrno(int err, bool writing) {
+    return CodeFromErrno(err, writing ? FileStep::Write : FileStep::Read);
+  }
 
  private:
   struct Handle;
-  std::map<char, std::string> drives_;
-  std::map<char, std::string> driveCurrent_;  // per drive: host path of its current directory
+  struct Resolved;
+  DosError resolve(const std::string& path, Resolved& out, bool anyHost) const;
+  std::string deviceOf(const Resolved& r) const;
+  std::map<char, std::string> drives_;                      // drive letter: host root
+  std::map<char, std::vector<std::string>> driveCurrent_;  // per drive: host names below its root
   char currentDrive_ = 'C';
-  std::string hostCurrent_;  // set when the current directory is a host path outside the drives
+  // A current directory outside the drives (a host home directory): the
+  // directory entered and the host names below it. Empty root: none.
+  std::string hostRoot_;
+  std::vector<std::string> hostCurrent_;
+  std::vector<std::string> hostRoots_;  // every host directory entered by a host path
   std::map<int, std::unique_ptr<Handle>> handles_;
   int nextHandle_ = 5;
 };

@@ -1,0 +1,509 @@
+#include "screen/platform/DosFiles.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small tree of two drives and a directory outside both:
+//   C/phrases/Phrase1.dat  C/-99/CLIST.DAT  C/Records/  C/link -> outside
+//   D/DATA.TXT  D/Sub/
+//   outside/secret.txt
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pel-dos-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root = pattern;
+    fs::create_directories(root / "C" / "phrases");
+    fs::create_directories(root / "C" / "-99");
+    fs::create_directories(root / "C" / "Records");
+    fs::create_directories(root / "D" / "Sub");
+    fs::create_directories(root / "outside");
+    Write(root / "C" / "phrases" / "Phrase1.dat", "phrases");
+    Write(root / "C" / "-99" / "CLIST.DAT", "class");
+    Write(root / "D" / "DATA.TXT", "data");
+    Write(root / "outside" / "secret.txt", "secret");
+    fs::create_directory_symlink(root / "outside", root / "C" / "link");
+    for (char letter = 'A'; letter <= 'Z'; ++letter) dos.mapDrive(letter, "");
+    dos.mapDrive('C', (root / "C").string());
+    dos.mapDrive('D', (root / "D").string());
+    ASSERT_FALSE(dos.selectDrive('C'));
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(root / "C" / "Records", fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+  }
+
+  static void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string Host(const std::string& dosPath) {
+    std::string host;
+    const DosError e = dos.hostPath(dosPath, host);
+    if (e) return "error " + std::to_string(e.code) + " " + e.device;
+    return fs::path(host).lexically_relative(root).generic_string();
+  }
+  std::vector<std::string> Entries(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static bool Privileged() { return ::geteuid() == 0; }
+
+  fs::path root;
+  DosFiles dos;
+};
+
+TEST_F(DosFilesTest, DosPathsMapToHostPaths) {
+  struct Case {
+    const char* dosPath;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"PHRASES\\PHRASE1.DAT", "C/phrases/Phrase1.dat"},     // found without regard to case
+      {"phrases\\phrase1.dat", "C/phrases/Phrase1.dat"},
+      {"PHRASES\\PHRASE2.DAT", "C/phrases/PHRASE2.DAT"},     // a new name in upper case
+      {"phrases\\new.dat", "C/phrases/NEW.DAT"},
+      {"-99\\CLIST.DAT", "C/-99/CLIST.DAT"},
+      {"C:\\RECORDS\\", "C/Records"},
+      {"c:\\records", "C/Records"},
+      {"D:DATA.TXT", "D/DATA.TXT"},
+      {"d:\\data.txt", "D/DATA.TXT"},
+      {"D:.", "D"},
+      {"", "C"},
+      {".\\PHRASES\\.\\PHRASE1.DAT", "C/phrases/Phrase1.dat"},
+      {"PHRASES\\..\\-99\\CLIST.DAT", "C/-99/CLIST.DAT"},
+      {"\\-99\\CLIST.DAT", "C/-99/CLIST.DAT"},
+      {"PHRASES/PHRASE1.DAT", "C/phrases/Phrase1.dat"},      // a slash separates too
+      {"LINK\\SECRET.TXT", "C/link/secret.txt"},              // a link inside the drive is followed
+      {"..\\outside\\secret.txt", "error 76 C:"},             // no climbing out of the drive
+      {"C:\\..\\outside", "error 76 C:"},
+      {"PHRASES\\..\\..\\C\\-99", "error 76 C:"},
+      {"D:..\\C", "error 76 D:"},
+      {"MISSING\\X.DAT", "error 76 C:"},
+      {"PHRASES\\PHRASE1.DAT\\X", "error 76 C:"},             // a file is no directory
+      {"E:\\X.DAT", "error 76 E:"},                           // a drive without a mapping
+      {"PHR*.DAT", "error 52 C:"},
+      {"A?B.DAT", "error 52 C:"},
+      {"BAD|NAME", "error 52 C:"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Host(c.dosPath), c.expected) << c.dosPath;
+}
+
+TEST_F(DosFilesTest, HostPathsOnlyInsideTheDrivesOrTheHomeDirectory) {
+  const std::string inside = (root / "C" / "PHRASES" / "PHRASE1.DAT").string();
+  EXPECT_EQ(Host(inside), "C/phrases/Phrase1.dat");
+  EXPECT_EQ(Host((root / "outside" / "secret.txt").string()), "error 76 C:");
+  EXPECT_EQ(Host("/etc/passwd"), "error 76 C:");
+  EXPECT_EQ(Host((root / "C" / ".." / "outside").string()), "error 76 C:");
+}
+
+TEST_F(DosFilesTest, EachDriveKeepsItsOwnCurrentDirectory) {
+  ASSERT_FALSE(dos.changeDirectory("PHRASES"));
+  EXPECT_EQ(Host("PHRASE1.DAT"), "C/phrases/Phrase1.dat");
+  EXPECT_EQ(Host("..\\-99\\CLIST.DAT"), "C/-99/CLIST.DAT");
+  EXPECT_EQ(dos.currentDirectory('C'), "C:\\PHRASES");
+
+  // Changing D:'s directory leaves the current drive and its directory.
+  ASSERT_FALSE(dos.changeDirectory("D:\\SUB"));
+  EXPECT_EQ(dos.currentDrive(), 'C');
+  EXPECT_EQ(Host("PHRASE1.DAT"), "C/phrases/Phrase1.dat");
+  EXPECT_EQ(Host("D:X.DAT"), "D/Sub/X.DAT");
+  EXPECT_EQ(Host("D:."), "D/Sub");
+
+  ASSERT_FALSE(dos.selectDrive('d'));
+  EXPECT_EQ(dos.currentDrive(), 'D');
+  EXPECT_EQ(Host("X.DAT"), "D/Sub/X.DAT");
+  EXPECT_EQ(Host("\\DATA.TXT"), "D/DATA.TXT");
+  EXPECT_EQ(Host("C:PHRASE1.DAT"), "C/phrases/Phrase1.dat");
+  EXPECT_EQ(fs::path(dos.currentHostDirectory()), root / "D" / "Sub");
+}
+
+TEST_F(DosFilesTest, ChangeDirectoryFailures) {
+  struct Case {
+    const char* path;
+    int code;
+    const char* device;
+  };
+  const Case cases[] = {
+      {"MISSING", dos::kPathNotFound, "C:"},
+      {"-99\\CLIST.DAT", dos::kPathNotFound, "C:"},  // a file
+      {"..", dos::kPathNotFound, "C:"},
+      {"Q:\\", dos::kPathNotFound, "Q:"},
+      {"/no/such/directory", dos::kPathNotFound, "C:"},
+  };
+  for (const Case& c : cases) {
+    const DosError e = dos.changeDirectory(c.path);
+    EXPECT_EQ(e.code, c.code) << c.path;
+    EXPECT_EQ(e.device, c.device) << c.path;
+  }
+  EXPECT_EQ(fs::path(dos.currentHostDirectory()), root / "C");
+  const DosError e = dos.selectDrive('Q');
+  EXPECT_EQ(e.code, dos::kPathNotFound);
+  EXPECT_EQ(e.device, "Q:");
+  EXPECT_EQ(dos.currentDrive(), 'C');
+}
+
+TEST_F(DosFilesTest, DriveWhoseDirectoryIsMissingIsNotReady) {
+  dos.mapDrive('A', (root / "floppy").string());
+  const DosError e = dos.changeDirectory("A:\\");
+  EXPECT_EQ(e.code, dos::kDiskNotReady);
+  EXPECT_EQ(e.device, "A:");
+}
+
+TEST_F(DosFilesTest, HostHomeDirectoryOutsideTheDrives) {
+  // The program upper-cases PELDIR: the host path is found without regard to case.
+  std::string upper = (root / "OUTSIDE").string();
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ASSERT_FALSE(dos.changeDirectory(upper)) << upper;
+  EXPECT_EQ(fs::path(dos.currentHostDirectory()), root / "outside");
+  EXPECT_EQ(Host("SECRET.TXT"), "outside/secret.txt");
+  EXPECT_EQ(Host("NEW.DAT"), "outside/NEW.DAT");
+  EXPECT_EQ(Host("..\\C"), "error 76 C:");
+  EXPECT_EQ(Host((root / "outside" / "secret.txt").string()), "outside/secret.txt");
+  // Drive paths still reach the drives.
+  EXPECT_EQ(Host("C:\\-99\\CLIST.DAT"), "C/-99/CLIST.DAT");
+  EXPECT_EQ(Host("\\-99\\CLIST.DAT"), "C/-99/CLIST.DAT");
+
+  // Subdirectories of the home directory, and back.
+  fs::create_directory(root / "outside" / "Sub");
+  ASSERT_FALSE(dos.changeDirectory("SUB"));
+  EXPECT_EQ(Host("..\\SECRET.TXT"), "outside/secret.txt");
+  ASSERT_FALSE(dos.changeDirectory(".."));
+  EXPECT_EQ(fs::path(dos.currentHostDirectory()), root / "outside");
+
+  // Selecting a drive leaves the host directory.
+  ASSERT_FALSE(dos.selectDrive('C'));
+  EXPECT_EQ(fs::path(dos.currentHostDirectory()), root / "C");
+}
+
+TEST_F(DosFilesTest, HostHomeDirectoryInsideADriveBecomesThatDrivesDirectory) {
+  ASSERT_FALSE(dos.changeDirectory((root / "D" / "sub").string()));
+  EXPECT_EQ(dos.currentDrive(), 'D');
+  EXPECT_EQ(dos.currentDirectory('D'), "D:\\SUB");
+  EXPECT_EQ(Host("..\\DATA.TXT"), "D/DATA.TXT");
+  EXPECT_EQ(Host("..\\..\\C"), "error 76 D:");
+}
+
+TEST(DosErrorMapping, ErrnoBecomesTheDosErrorOfTheStep) {
+  struct Case {
+    int err;
+    FileStep step;
+    int code;
+  };
+  const Case cases[] = {
+      {ENOENT, FileStep::Read, dos::kFileNotFound},
+      {ENOENT, FileStep::Write, dos::kFileNotFound},
+      {ENOENT, FileStep::Create, dos::kPathNotFound},
+      {ENOENT, FileStep::Enter, dos::kPathNotFound},
+      {ENOTDIR, FileStep::Read, dos::kPathNotFound},
+      {EACCES, FileStep::Write, dos::kAccessError},  // a file the user may not write
+      {EACCES, FileStep::Read, dos::kAccessError},
+      {EPERM, FileStep::Write, dos::kAccessError},
+      {EACCES, FileStep::Create, dos::kPermissionDenied},  // a directory the user may not write
+      {EACCES, FileStep::Enter, dos::kPathNotFound},
+      {EROFS, FileStep::Write, dos::kPermissionDenied},
+      {EROFS, FileStep::Create, dos::kPermissionDenied},
+      {ENOSPC, FileStep::Write, dos::kDiskFull},
+      {EDQUOT, FileStep::Write, dos::kDiskFull},
+      {EFBIG, FileStep::Write, dos::kDiskFull},
+      {EMFILE, FileStep::Read, dos::kTooManyFiles},
+      {ENFILE, FileStep::Create, dos::kTooManyFiles},
+      {EIO, FileStep::Read, dos::kMediaError},
+      {ENAMETOOLONG, FileStep::Create, dos::kBadFileName},
+      {EINVAL, FileStep::Read, dos::kBadFileName},
+      {ENOMEDIUM, FileStep::Read, dos::kDiskNotReady},
+      {ENXIO, FileStep::Write, dos::kDiskNotReady},
+      {EISDIR, FileStep::Write, dos::kAccessError},
+      {EEXIST, FileStep::Create, dos::kAccessError},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DosFiles::CodeFromErrno(c.err, c.step), c.code)
+        << std::strerror(c.err) << " step " << static_cast<int>(c.step);
+  }
+  EXPECT_EQ(DosFiles::CodeFromErrno(ENOENT, false), dos::kFileNotFound);
+  EXPECT_EQ(DosFiles::CodeFromErrno(EACCES, true), dos::kAccessError);
+}
+
+TEST_F(DosFilesTest, ReadFile) {
+  std::string bytes;
+  EXPECT_FALSE(dos.readFile("phrases\\PHRASE1.DAT", bytes));
+  EXPECT_EQ(bytes, "phrases");
+  std::string big(200000, 'x');
+  big[123456] = '\0';
+  Write(root / "D" / "BIG.BIN", big);
+  EXPECT_FALSE(dos.readFile("D:BIG.BIN", bytes));
+  EXPECT_EQ(bytes, big);
+
+  struct Case {
+    const char* path;
+    int code;
+  };
+  const Case failures[] = {
+      {"PHRASES\\NONE.DAT", dos::kFileNotFound},
+      {"NONE\\NONE.DAT", dos::kPathNotFound},
+      {"PHRASES", dos::kAccessError},
+      {"F:\\X", dos::kPathNotFound},
+  };
+  for (const Case& c : failures) {
+    EXPECT_EQ(dos.readFile(c.path, bytes).code, c.code) << c.path;
+    EXPECT_TRUE(bytes.empty());
+  }
+}
+
+TEST_F(DosFilesTest, ReplaceFileWritesAWholeNewFile) {
+  ASSERT_FALSE(dos.replaceFile("-99\\rec2_1.dat", "first"));
+  EXPECT_EQ(Read(root / "C" / "-99" / "REC2_1.DAT"), "first");
+  ::chmod((root / "C" / "-99" / "REC2_1.DAT").c_str(), 0640);
+  ASSERT_FALSE(dos.replaceFile("-99\\REC2_1.DAT", "second, longer"));
+  ASSERT_FALSE(dos.replaceFile("-99\\CLIST.DAT", ""));
+  EXPECT_EQ(Read(root / "C" / "-99" / "REC2_1.DAT"), "second, longer");
+  EXPECT_EQ(Read(root / "C" / "-99" / "CLIST.DAT"), "");
+  // The old permissions stay and no temporary file is left behind.
+  struct stat st {};
+  ASSERT_EQ(::stat((root / "C" / "-99" / "REC2_1.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(Entries(root / "C" / "-99"), (std::vector<std::string>{"CLIST.DAT", "REC2_1.DAT"}));
+
+  // Through a link the file it points to is replaced and the link stays.
+  ASSERT_FALSE(dos.replaceFile("LINK\\SECRET.TXT", "new"));
+  EXPECT_TRUE(fs::is_symlink(root / "C" / "link"));
+  EXPECT_EQ(Read(root / "outside" / "secret.txt"), "new");
+
+  EXPECT_EQ(dos.replaceFile("NONE\\X.DAT", "x").code, dos::kPathNotFound);
+  EXPECT_EQ(dos.replaceFile("PHRASES", "x").code, dos::kAccessError);
+}
+
+TEST_F(DosFilesTest, ReplaceFileKeepsTheOldFileWhenTheWriteFails) {
+  // A file size limit makes the write fail part way, as a full disk would.
+  const std::string old(5000, 'o');
+  Write(root / "C" / "-99" / "CLIST.DAT", old);
+  rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const DosError e = dos.replaceFile("-99\\CLIST.DAT", std::string(4000, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(e.code, dos::kDiskFull);
+  EXPECT_EQ(e.device, "C:");
+  EXPECT_EQ(Read(root / "C" / "-99" / "CLIST.DAT"), old);
+  EXPECT_EQ(Entries(root / "C" / "-99"), (std::vector<std::string>{"CLIST.DAT"}));
+}
+
+TEST_F(DosFilesTest, ReplaceFileRefusesWhatTheUserMayNotWrite) {
+  if (Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
+  // A read-only file: the read-only attribute.
+  ::chmod((root / "C" / "-99" / "CLIST.DAT").c_str(), 0444);
+  DosError e = dos.replaceFile("-99\\CLIST.DAT", "new");
+  EXPECT_EQ(e.code, dos::kAccessError);
+  EXPECT_EQ(Read(root / "C" / "-99" / "CLIST.DAT"), "class");
+  // A directory the user may not write: a protected disk.
+  Write(root / "C" / "Records" / "OLD.REC", "old");
+  ::chmod((root / "C" / "Records").c_str(), 0555);
+  e = dos.replaceFile("RECORDS\\OLD.REC", "new");
+  EXPECT_EQ(e.code, dos::kPermissionDenied);
+  EXPECT_EQ(Read(root / "C" / "Records" / "OLD.REC"), "old");
+  EXPECT_EQ(dos.replaceFile("RECORDS\\NEW.REC", "new").code, dos::kPermissionDenied);
+  EXPECT_EQ(dos.makeDirectory("RECORDS\\SUB").code, dos::kPermissionDenied);
+  ::chmod((root / "C" / "Records").c_str(), 0755);
+  EXPECT_EQ(Entries(root / "C" / "Records"), (std::vector<std::string>{"OLD.REC"}));
+}
+
+TEST_F(DosFilesTest, FilesByHandle) {
+  int handle = 0;
+  // Read-write creates a missing file, in upper case.
+  ASSERT_FALSE(dos.open("-99\\rec2_3.dat", OpenMode::ReadWrite, handle));
+  EXPECT_TRUE(fs::exists(root / "C" / "-99" / "REC2_3.DAT"));
+  int64_t size = -1;
+  EXPECT_FALSE(dos.length(handle, size));
+  EXPECT_EQ(size, 0);
+  EXPECT_FALSE(dos.writeAt(handle, 0, "abcdef"));
+  EXPECT_FALSE(dos.writeAt(handle, 2, "XY"));
+  EXPECT_FALSE(dos.sync(handle));
+  std::string bytes;
+  EXPECT_FALSE(dos.readAt(handle, 1, 3, bytes));
+  EXPECT_EQ(bytes, "bXY");
+  EXPECT_FALSE(dos.readAt(handle, 4, 10, bytes));  // fewer at the end
+  EXPECT_EQ(bytes, "ef");
+  EXPECT_FALSE(dos.readAt(handle, 100, 2, bytes));
+  EXPECT_EQ(bytes, "");
+  EXPECT_FALSE(dos.length(handle, size));
+  EXPECT_EQ(size, 6);
+  dos.close(handle);
+  EXPECT_EQ(Read(root / "C" / "-99" / "REC2_3.DAT"), "abXYef");
+  EXPECT_EQ(dos.readAt(handle, 0, 1, bytes).code, dos::kBadFileName);  // closed
+
+  // Read-write keeps an existing file's content.
+  ASSERT_FALSE(dos.open("-99\\CLIST.DAT", OpenMode::ReadWrite, handle));
+  EXPECT_FALSE(dos.length(handle, size));
+  EXPECT_EQ(size, 5);
+  dos.close(handle);
+
+  struct Case {
+    const char* path;
+    OpenMode mode;
+    int code;
+  };
+  const Case failures[] = {
+      {"-99\\NONE.DAT", OpenMode::Read, dos::kFileNotFound},
+      {"-98\\CLIST.DAT", OpenMode::Read, dos::kPathNotFound},
+      {"-98\\CLIST.DAT", OpenMode::ReadWrite, dos::kPathNotFound},
+      {"PHRASES", OpenMode::ReadWrite, dos::kAccessError},
+      {"G:CLIST.DAT", OpenMode::Read, dos::kPathNotFound},
+  };
+  for (const Case& c : failures) EXPECT_EQ(dos.open(c.path, c.mode, handle).code, c.code) << c.path;
+}
+
+TEST_F(DosFilesTest, NullDeviceOpensExactlyWhenItsDirectoryExists) {
+  int handle = 0;
+  ASSERT_FALSE(dos.open("C:\\RECORDS\\NUL", OpenMode::Read, handle));
+  std::string bytes = "x";
+  EXPECT_FALSE(dos.readAt(handle, 0, 10, bytes));
+  EXPECT_EQ(bytes, "");
+  dos.close(handle);
+  EXPECT_EQ(dos.open("C:\\NOWHERE\\NUL", OpenMode::Read, handle).code, dos::kPathNotFound);
+  EXPECT_FALSE(fs::exists(root / "C" / "Records" / "NUL"));
+}
+
+TEST_F(DosFilesTest, ReadOnlyFileOpensButFailsTheWriteTest) {
+  if (Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
+  ::chmod((root / "C" / "-99" / "CLIST.DAT").c_str(), 0444);
+  int handle = 0;
+  ASSERT_FALSE(dos.open("-99\\CLIST.DAT", OpenMode::ReadWrite, handle));
+  std::string bytes;
+  EXPECT_FALSE(dos.readAt(handle, 0, 2, bytes));
+  EXPECT_EQ(bytes, "cl");
+  const DosError e = dos.writeAt(handle, 0, bytes);
+  EXPECT_EQ(e.code, dos::kAccessError);
+  EXPECT_EQ(e.device, "C:");
+  dos.close(handle);
+  // A directory the user may not write: creating the file is refused.
+  ::chmod((root / "C" / "Records").c_str(), 0555);
+  EXPECT_EQ(dos.open("RECORDS\\NEW.DAT", OpenMode::ReadWrite, handle).code, dos::kPermissionDenied);
+}
+
+TEST_F(DosFilesTest, MakeDirectory) {
+  EXPECT_FALSE(dos.makeDirectory("-00"));
+  EXPECT_FALSE(dos.makeDirectory("records\\new"));
+  EXPECT_TRUE(fs::is_directory(root / "C" / "-00"));
+  EXPECT_TRUE(fs::is_directory(root / "C" / "Records" / "NEW"));
+  EXPECT_TRUE(dos.directoryExists("RECORDS\\NEW"));
+  EXPECT_EQ(dos.makeDirectory("PHRASES").code, dos::kAccessError);  // already there
+  EXPECT_EQ(dos.makeDirectory("NONE\\SUB").code, dos::kPathNotFound);
+  EXPECT_EQ(dos.makeDirectory("C:\\..\\X").code, dos::kPathNotFound);
+}
+
+TEST_F(DosFilesTest, ExistsAndRemove) {
+  EXPECT_TRUE(dos.exists("-99\\clist.dat"));
+  EXPECT_TRUE(dos.exists("PHRASES"));
+  EXPECT_FALSE(dos.directoryExists("-99\\CLIST.DAT"));
+  EXPECT_FALSE(dos.exists("-99\\NONE.DAT"));
+  EXPECT_FALSE(dos.exists("..\\outside\\secret.txt"));
+  EXPECT_FALSE(dos.removeFile("-99\\clist.dat"));
+  EXPECT_FALSE(fs::exists(root / "C" / "-99" / "CLIST.DAT"));
+  EXPECT_EQ(dos.removeFile("-99\\CLIST.DAT").code, dos::kFileNotFound);
+  EXPECT_EQ(dos.removeFile("PHRASES").code, dos::kAccessError);
+}
+
+TEST_F(DosFilesTest, ListingMatchesDosWildcardsOnShortNames) {
+  const fs::path dir = root / "C" / "Records";
+  for (const char* name : {"TOM.REC", "amy.rec", "Bo.Rec", "A.TXT", "NOEXT", "LONGFILENAME.REC", "x.rec.bak",
+                           "two words.rec", ".hidden.rec"}) {
+    Write(dir / name, "x");
+  }
+  fs::create_directory(dir / "SUB.REC");
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"*.REC", {"AMY.REC", "BO.REC", "TOM.REC"}},
+      {"*.rec", {"AMY.REC", "BO.REC", "TOM.REC"}},
+      {"??.REC", {"BO.REC"}},
+      {"?.*", {"A.TXT"}},
+      {"T*.*", {"TOM.REC"}},
+      {"*.*", {"A.TXT", "AMY.REC", "BO.REC", "NOEXT", "TOM.REC"}},
+      {"*", {"NOEXT"}},
+      {"*.RE?", {"AMY.REC", "BO.REC", "TOM.REC"}},
+  };
+  struct statvfs vfs {};
+  ASSERT_EQ(::statvfs(dir.c_str(), &vfs), 0);
+  const uint64_t expectedFree = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  for (const Case& c : cases) {
+    std::vector<std::string> names;
+    uint64_t freeBytes = 0;
+    EXPECT_FALSE(dos.list("RECORDS\\", c.pattern, names, freeBytes)) << c.pattern;
+    EXPECT_EQ(names, c.names) << c.pattern;
+    // Other processes write too: allow the free space to move a little.
+    EXPECT_NEAR(static_cast<double>(freeBytes), static_cast<double>(expectedFree), 64.0 * 1024 * 1024);
+  }
+
+  std::vector<std::string> names;
+  uint64_t freeBytes = 0;
+  DosError e = dos.list("RECORDS", "*.DOC", names, freeBytes);
+  EXPECT_EQ(e.code, dos::kFileNotFound);
+  EXPECT_TRUE(names.empty());
+  EXPECT_GT(freeBytes, 0u);
+  e = dos.list("NOWHERE", "*.REC", names, freeBytes);
+  EXPECT_EQ(e.code, dos::kPathNotFound);
+  EXPECT_EQ(dos.list("-99\\CLIST.DAT", "*.*", names, freeBytes).code, dos::kPathNotFound);
+
+  uint64_t space = 0;
+  EXPECT_FALSE(dos.freeSpace("D:\\", space));
+  EXPECT_GT(space, 0u);
+  EXPECT_FALSE(dos.freeSpace("RECORDS\\NOT-YET.REC", space));
+  EXPECT_EQ(dos.freeSpace("H:\\", space).code, dos::kPathNotFound);
+}
+
+TEST(DosFilesEnvironment, DriveTableFromTheEnvironment) {
+  char pattern[] = "/tmp/pel-env-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome != nullptr ? oldHome : "";
+  ::setenv("HOME", dir.c_str(), 1);
+  ::unsetenv("PELMORIN_DRIVE_C");
+  ::setenv("PELMORIN_DRIVE_M", (dir + "/").c_str(), 1);
+  {
+    DosFiles d;
+    EXPECT_EQ(d.driveRoot('C'), dir);
+    EXPECT_EQ(d.driveRoot('m'), dir);
+    EXPECT_FALSE(d.driveMapped('N'));
+  }
+  ::setenv("PELMORIN_DRIVE_C", "/", 1);
+  {
+    DosFiles d;
+    EXPECT_EQ(d.driveRoot('C'), "/");
+  }
+  ::unsetenv("PELMORIN_DRIVE_C");
+  ::unsetenv("PELMORIN_DRIVE_M");
+  if (oldHome != nullptr) ::setenv("HOME", savedHome.c_str(), 1);
+  ::rmdir(dir.c_str());
+}
+
+}  // namespace
+}  // namespace pel
