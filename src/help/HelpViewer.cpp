@@ -1,12 +1,255 @@
+#include "help/HelpViewer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "data/FileGuard.h"
 #include "help/Help.h"
+#include "help/PrintScreenNote.h"
+#include "screen/KeyInput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "shell/ErrorHandler.h"
+#include "shell/Program.h"
 
 namespace pel {
 
-// The viewer is not built yet: help shows nothing for now.
+namespace {
+
+constexpr int kShownLines = 13;
+
+// The help file opened through DOS: every read runs under the help file's
+// error situation, so a failing disk ends in the failure message rather
+// than in the end of the program.
+class DosHelpBytes : public HelpBytes {
+ public:
+  DosHelpBytes(Program& p, int handle) : p_(p), handle_(handle) {}
+
+  int64_t length() override {
+    if (!known_) {
+      p_.errors.context = context::kOpeningHelp;
+      int64_t bytes = 0;
+      if (Attempt(p_, [&] { return p_.dos.length(handle_, bytes); })) length_ = bytes;
+      known_ = true;
+    }
+    return length_;
+  }
+
+  bool read(int64_t position, size_t count, std::string& bytes) override {
+    p_.errors.context = context::kOpeningHelp;
+    // DosFiles counts byte positions from 0.
+    return Attempt(p_, [&] { return p_.dos.readAt(handle_, position - 1, count, bytes); }) &&
+           bytes.size() == count;
+  }
+
+ private:
+  Program& p_;
+  int handle_;
+  bool known_ = false;
+  int64_t length_ = 0;
+};
+
+bool IsBlank(const std::string& line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' '; });
+}
+
+// The PELDIR directory as a directory text that a file name can follow.
+std::string PeldirDirectory() {
+  const char* value = std::getenv("PELDIR");
+  std::string dir = value == nullptr ? "" : value;
+  if (dir.empty()) return dir;
+  if (dir.front() == '/') {
+    if (dir.back() != '/') dir += '/';
+  } else if (dir.back() != '\\' && dir.back() != ':') {
+    dir += '\\';
+  }
+  return dir;
+}
+
+bool OpenAndView(Program& p, const std::string& path, int topic, std::string_view choice) {
+  p.errors.context = context::kOpeningHelp;
+  int handle = -1;
+  if (!Attempt(p, [&] { return p.dos.open(path, OpenMode::Read, handle); })) {
+    p.errors.context = 0;
+    return false;
+  }
+  DosHelpBytes bytes(p, handle);
+  const bool shown = RunHelpViewer(p, bytes, topic, choice);
+  p.errors.context = context::kFileGuard;
+  p.dos.close(handle);
+  p.errors.context = 0;
+  return shown;
+}
+
+// Looks for the help file in the help directory, then in the places not
+// yet tried (start drive, current directory, PELDIR), and shows the topic
+// from the first place that has it. The place found and the marks last for
+// the run, so a later call looks where the file was found and never
+// searches a place twice.
+bool FindAndShow(Program& p, int topic, std::string_view choice) {
+  HelpState& h = p.help;
+  const std::string name(help::kFileName);
+  for (;;) {
+    int found = 0;
+    int hasData = 0;
+    int status = 1;
+    std::string directory = h.directory;
+    ProbeFile(p, found, hasData, status, filekind::kHelpRead, directory, name);
+    if (found == -1 && hasData == -1) return OpenAndView(p, directory + name, topic, choice);
+    if (status == -1) return false;  // the drive could not be reached: stop here
+    if (h.directory.empty()) h.triedCurrentDirectory = true;
+    if (!h.triedStartDrive) {
+      h.triedStartDrive = true;
+      h.directory = p.startup.startDrive;
+    } else if (!h.triedCurrentDirectory) {
+      h.triedCurrentDirectory = true;
+      h.directory.clear();
+    } else if (!h.triedPeldir) {
+      h.triedPeldir = true;
+      const std::string peldir = PeldirDirectory();
+      if (peldir.empty()) return false;
+      h.directory = peldir;
+    } else {
+      return false;
+    }
+  }
+}
+
+void ShowFailure(Program& p, int topic) {
+  const bool keepScreen = (topic >= 1 && topic <= 10) || topic == 17 || topic == 18 || (topic >= 59 && topic <= 61);
+  if (!keepScreen) CopyPage(p, 1, 0);
+  OpenWindow(p, 4, 31, 4);
+  const int row = CursorRow(p);
+  Print(p, "Unable to access help file!");
+  Locate(p, row + 1, 27);
+  WaitForSpacebar(p, 0, true, true);
+}
+
+}  // namespace
+
+bool RunHelpViewer(Program& p, HelpBytes& file, int topic, std::string_view choice) {
+  HelpView view;
+  if (LoadHelpTopic(file, topic, choice, view) != HelpFault::None) return false;
+
+  if (topic == 12 || topic == 57 || topic == 58) CopyPage(p, 1, 0);
+  OpenWindow(p, 17, 76, 2);
+  const int r = CursorRow(p);
+  SetColour(p, 14);
+  PrintAt(p, r + 13, 3, "\xC7" + Repeat('\xC4', 74) + "\xB6");
+
+  const int t = view.textLines;
+  const int k = view.keyLines;
+  const std::string blank(static_cast<size_t>(help::kLineWidth), ' ');
+  const uint8_t scrollFill = p.video().monochrome() ? 0x1F : 0x2F;
+
+  bool inKeys = false;
+  int top = 1;
+  bool shownKeys = false;
+  int shownTop = INT_MIN;
+  bool redrawAll = true;
+
+  auto first = [&] { return inKeys ? t + 1 : 1; };
+  auto last = [&] { return inKeys ? t + k : t; };
+  auto lastTop = [&] { return last() - (kShownLines - 1); };
+  auto drawLine = [&](int offset) {
+    const int n = top + offset;
+    SetColour(p, 15);
+    PrintAt(p, r + offset, 4, n >= first() && n <= last() ? view.lines[static_cast<size_t>(n - 1)] : blank);
+  };
+  auto showSection = [&](bool keys) {
+    inKeys = keys;
+    top = keys ? t + 1 : 1;
+  };
+
+  for (;;) {
+    // Draw: a move of one line scrolls the text with the video service and
+    // writes the one new line; anything else redraws the 13 rows.
+    const bool sameSection = !redrawAll && inKeys == shownKeys;
+    if (sameSection && top == shownTop + 1) {
+      p.video().scrollUp(r - 1, 3, r + kShownLines - 2, 75, 1, scrollFill);
+      drawLine(kShownLines - 1);
+    } else if (sameSection && top == shownTop - 1) {
+      p.video().scrollDown(r - 1, 3, r + kShownLines - 2, 75, 1, scrollFill);
+      drawLine(0);
+    } else if (!sameSection || top != shownTop) {
+      for (int i = 0; i < kShownLines; ++i) drawLine(i);
+    }
+    shownKeys = inKeys;
+    shownTop = top;
+    redrawAll = false;
+
+    const bool noteShown =
+        view.noteLine != 0 && view.noteLine >= std::max(top, first()) && view.noteLine <= std::min(top + 12, last());
+    SetColour(p, 15);
+    PrintAt(p, r + 14, 4, "\xAERETURN\xAF = Next, \xAE" "ESCAPE\xAF = Exit, I = Instructions, K = Keys");
+    PrintAt(p, r + 14, 64, noteShown ? ", * = Note." : ".           ");
+
+    const int key = ReadKey(p, true);
+    switch (key) {
+      case key::kUp:
+        if (top > first()) --top;
+        break;
+      case key::kDown:
+        if (top < lastTop()) ++top;
+        break;
+      case key::kEnter:
+      case key::kPgDn:
+        if (top < lastTop()) {
+          top = std::min(top + kShownLines, lastTop());
+          // A page that would start on a blank line starts one line on.
+          if (key == key::kEnter && top < lastTop() && IsBlank(view.lines[static_cast<size_t>(top - 1)])) ++top;
+        } else if (key == key::kEnter) {
+          if (inKeys || k == 0) return true;
+          showSection(true);
+        }
+        break;
+      case key::kPgUp:
+        top = std::max(top - kShownLines, first());
+        break;
+      case key::kHome:
+        top = first();
+        break;
+      case key::kEnd:
+        top = std::max(lastTop(), first());
+        break;
+      case 'I':
+        showSection(false);
+        break;
+      case 'K':
+        if (k > 0) showSection(true);
+        break;
+      case '*':
+        if (noteShown) {
+          const int answer = ShowPrintScreenNote(p, r);
+          if (answer == key::kEscape) return true;
+          showSection(answer == 'K');
+          redrawAll = true;
+        }
+        break;
+      case key::kEscape:
+        return true;
+      default:
+        break;
+    }
+  }
+}
+
 void ShowHelp(Program& p, int topic, std::string_view choice) {
-  (void)p;
-  (void)topic;
-  (void)choice;
+  const int cursorRow = CursorRow(p);
+  const int cursorColumn = CursorColumn(p);
+  const int background = (ScreenAttribute(p, cursorRow, cursorColumn) >> 4) & 7;
+  CopyPage(p, 0, 2);
+  if (!p.help.initialised) {
+    p.help.directory = p.startup.helpDirectory;
+    p.help.initialised = true;
+  }
+  if (!FindAndShow(p, topic, choice)) ShowFailure(p, topic);
+  p.errors.context = 0;
+  CopyPage(p, 2, 0);
+  SetColour(p, p.text.foreground, background);
+  Locate(p, cursorRow, cursorColumn);
 }
 
 }  // namespace pel
