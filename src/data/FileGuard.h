@@ -40,6 +40,21 @@ constexpr int kStyleRead = 13;
 void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int kind, std::string& directory,
                const std::string& name);
 
+// The reading pattern of the data text files: probes directory + name for
+// reading (kind 9, which offers to create a missing directory) and reads the
+// whole file into bytes. False when the directory is missing; bytes is empty
+// when the file has no data.
+bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes);
+
+// The writing pattern: probes directory + name for writing (kind 1 for the
+// data text files, 4 for the reference data) and, when that is allowed,
+// writes bytes as a complete new file moved into place, so the old file
+// stays whole until the new one is. A write that fails (a full disk, say)
+// asks the teacher to abort or retry. True when the file was written;
+// false leaves the file as it was.
+bool WriteDataFile(Program& p, int kind, const std::string& directory, const std::string& name,
+                   const std::string& bytes);
+
 // The directory text without one trailing backslash: "PHRASES\" gives
 // "PHRASES", "A:\" gives "A:", "" gives "".
 std::string DirectoryName(const std::string& directory);

@@ -1,0 +1,173 @@
+#include "classlist/NameFormatting.h"
+
+#include <array>
+#include <string_view>
+
+#include "screen/KeyInput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+constexpr char kDoubleF = '\x9F';  // 159, the old double-f letter
+
+// The accent codes, in the order they are applied.
+constexpr std::array<char, 7> kAccentCodes = {'~', '^', '\\', '/', '*', '\xAA', '"'};
+
+// For each letter that takes accents, its result under each code in the
+// order above; 0 where the code only disappears.
+struct AccentRow {
+  char letter;
+  std::array<unsigned char, 7> result;
+};
+constexpr AccentRow kAccentTable[] = {
+    {'A', {0, 0, 0, 0, 143, 0, 142}},
+    {'a', {0, 131, 133, 160, 134, 0, 132}},
+    {'C', {0, 0, 0, 0, 0, 128, 0}},
+    {'c', {0, 0, 0, 0, 0, 135, 0}},
+    {'E', {0, 0, 0, 144, 0, 0, 0}},
+    {'e', {0, 136, 138, 130, 0, 0, 137}},
+    {'i', {0, 140, 141, 161, 0, 0, 139}},
+    {'N', {165, 0, 0, 0, 0, 0, 0}},
+    {'n', {164, 0, 0, 0, 0, 0, 0}},
+    {'O', {0, 0, 0, 0, 0, 0, 153}},
+    {'o', {0, 147, 149, 162, 0, 0, 148}},
+    {'U', {0, 0, 0, 0, 0, 0, 154}},
+    {'u', {0, 150, 151, 163, 0, 0, 129}},
+    {'y', {0, 0, 0, 0, 0, 0, 152}},
+};
+
+char Raised(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+bool IsWordBreak(char c) { return c == ' ' || c == '-'; }
+
+// The key text of one character after raising.
+std::string_view Folded(unsigned char c) {
+  static const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  if (c >= 'A' && c <= 'Z') return std::string_view(letters).substr(c - 'A', 1);
+  switch (c) {
+    case 131: case 133: case 134: case 160: case 143: return "A";
+    case 132: case 142: return "AE";
+    case 135: case 128: return "C";
+    case 130: case 136: case 137: case 138: case 144: return "E";
+    case 159: return "F";
+    case 140: case 141: case 161: case 139: return "I";
+    case 164: case 165: return "N";
+    case 147: case 149: case 162: return "O";
+    case 148: case 153: return "OE";
+    case 225: return "SS";
+    case 150: case 151: case 163: return "U";
+    case 129: case 154: return "UE";
+    case 152: return "Y";
+    default: return {};
+  }
+}
+
+void FitTo(std::string& key, size_t width) { key.resize(width, ' '); }
+
+void FormatFirstName(std::string& firstName) {
+  if (firstName.size() == 2 && Raised(firstName[0]) == 'J' && Raised(firstName[1]) == 'J') {
+    firstName = "JJ";
+    return;
+  }
+  if (firstName.empty()) return;
+  for (size_t i = 0; i < firstName.size(); ++i) {
+    if (i == 0 || IsWordBreak(firstName[i - 1])) firstName[i] = Raised(firstName[i]);
+  }
+  ApplyAccentCodes(firstName);
+}
+
+void MarkDoubleF(std::string& surname) {
+  for (const char* name : {"ffytche", "ffoulkes", "ffrench"}) {
+    const size_t at = surname.find(name);
+    if (at == std::string::npos) continue;
+    if (at == 0 || IsWordBreak(surname[at - 1])) {
+      surname[at] = kDoubleF;
+      surname[at + 1] = kDoubleF;
+    }
+    return;
+  }
+}
+
+bool KeepsSmallLetter(std::string_view word) {
+  for (const char* particle : {"de", "den", "der", "van", "vom", "von", "la", "le"}) {
+    if (word == particle) return true;
+  }
+  if (word.size() >= 3 && word.substr(0, 2) == "de" && static_cast<unsigned char>(word[2]) < 'a') return true;
+  return word.substr(0, 2) == "d'" || word.substr(0, 2) == "l'";
+}
+
+void FormatSurname(std::string& surname, size_t firstNameLength) {
+  MarkDoubleF(surname);
+  size_t start = 0;
+  while (start <= surname.size()) {
+    size_t end = start;
+    while (end < surname.size() && !IsWordBreak(surname[end])) ++end;
+    const std::string_view word(surname.data() + start, end - start);
+    if (!word.empty() && !KeepsSmallLetter(word)) surname[start] = Raised(surname[start]);
+    const std::string_view two = std::string_view(surname).substr(start, std::min<size_t>(2, end - start));
+    if (two == "l'" || two == "d'" || two == "O'" || two == "Mc") {
+      if (start + 2 < end) surname[start + 2] = Raised(surname[start + 2]);
+    } else if (two == "St" && start + 2 < surname.size() && surname[start + 2] == ' ' &&
+               surname.size() + firstNameLength <= 32) {
+      surname.insert(start + 2, 1, '.');
+      end += 1;
+    }
+    start = end + 1;
+  }
+  ApplyAccentCodes(surname);
+}
+
+}  // namespace
+
+void ApplyAccentCodes(std::string& text) {
+  for (size_t code = 0; code < kAccentCodes.size(); ++code) {
+    size_t at = 0;
+    while ((at = text.find(kAccentCodes[code], at)) != std::string::npos) {
+      if (at > 0) {
+        for (const AccentRow& row : kAccentTable) {
+          if (row.letter == text[at - 1] && row.result[code] != 0) {
+            text[at - 1] = static_cast<char>(row.result[code]);
+            break;
+          }
+        }
+      }
+      text.erase(at, 1);
+    }
+  }
+}
+
+std::string NameSortKey(const std::string& surname, const std::string& firstName) {
+  std::string key;
+  for (char c : surname) key += Folded(static_cast<unsigned char>(Raised(c)));
+  FitTo(key, 16);
+  for (char c : firstName) key += Folded(static_cast<unsigned char>(Raised(c)));
+  FitTo(key, 32);
+  return key;
+}
+
+void FormatPupilName(Program& p, std::string& surname, std::string& firstName) {
+  for (;;) {
+    if (p.settings[Setting::NameCapitalisation].size() == 2) {
+      FormatFirstName(firstName);
+      FormatSurname(surname, firstName.size());
+      return;
+    }
+    std::string joined = firstName + surname;
+    ApplyAccentCodes(joined);
+    if (joined == firstName + surname) return;
+    CopyPage(p, 1, 0);
+    OpenWindow(p, 5, 56, 6);
+    const int row = CursorRow(p);
+    PrintAt(p, row, 14, "The name you have just entered contians accent codes,");
+    PrintAt(p, row + 1, 14, "although automatic name formatting is turned off.");
+    PrintAt(p, row + 2, 14, "Would you like to re-enable this feature? (Y/N)");
+    const std::string answer = AskChoice(p, "YN", 102);
+    if (answer != "Y") return;
+    p.settings[Setting::NameCapitalisation] = "On";
+  }
+}
+
+}  // namespace pel

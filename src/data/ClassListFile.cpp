@@ -1,0 +1,127 @@
+#include "data/ClassListFile.h"
+
+#include <utility>
+
+#include "data/FieldLines.h"
+#include "data/FileGuard.h"
+#include "screen/ScreenKit.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+const char kClassListName[] = "CLIST.DAT";
+
+// Longest texts the class list screens are made for; longer ones in a file
+// are cut to these.
+constexpr size_t kNameLength = 25;
+constexpr size_t kSexLength = 1;
+constexpr size_t kDateLength = 6;
+constexpr size_t kYearGroupLength = 9;  // "Reception"
+
+void Fit(std::string& text, size_t length) {
+  if (text.size() > length) text.resize(length);
+}
+
+}  // namespace
+
+std::string SchoolYearDirectory(int schoolYear) {
+  const int yy = schoolYear % 100;
+  return std::string("-") + static_cast<char>('0' + yy / 10) + static_cast<char>('0' + yy % 10) + "\\";
+}
+
+void ClearClassList(ClassList& list) {
+  for (Pupil& pupil : list.slots) pupil = Pupil{};
+  list.nextRecordNumber = 1;
+  list.yearGroup.clear();
+}
+
+std::string ClassListBytes(const ClassList& list, int schoolYear) {
+  FieldWriter out;
+  out.number(list.nextRecordNumber).number(list.sessionsOf(schoolYear)).text(list.yearGroup).endLine();
+  for (const Pupil& pupil : list.slots) {
+    if (pupil.empty()) break;
+    std::string surname = pupil.surname;
+    std::string firstName = pupil.firstName;
+    ConvertQuotes(surname, 0);
+    ConvertQuotes(firstName, 0);
+    out.number(pupil.recordNumber).text(surname).text(firstName).text(pupil.sex).text(pupil.dateOfBirth).endLine();
+  }
+  return out.bytes();
+}
+
+bool ParseClassList(const std::string& bytes, int schoolYear, ClassList& list) {
+  FieldReader in(bytes);
+  ClassList read = list;
+  ClearClassList(read);
+  bool ok = true;
+  auto number = [&](int& n) { ok = ok && in.readNumber(n) == FieldStatus::Ok; };
+  auto text = [&](std::string& t, size_t length) {
+    ok = ok && in.readText(t) == FieldStatus::Ok;
+    Fit(t, length);
+  };
+  int sessions = 0;
+  if (!in.atEnd()) {
+    number(read.nextRecordNumber);
+    number(sessions);
+    text(read.yearGroup, kYearGroupLength);
+  }
+  for (Pupil& pupil : read.slots) {
+    if (!ok || in.atEnd()) break;
+    number(pupil.recordNumber);
+    text(pupil.surname, kNameLength);
+    text(pupil.firstName, kNameLength);
+    text(pupil.sex, kSexLength);
+    text(pupil.dateOfBirth, kDateLength);
+    ConvertQuotes(pupil.surname, 1);
+    ConvertQuotes(pupil.firstName, 1);
+  }
+  // A pupil line with an empty surname would end the list in the middle
+  // and hide the pupils after it (the list is written up to the first empty
+  // slot): such lines are dropped and the rest closed up.
+  size_t kept = 0;
+  for (Pupil& pupil : read.slots) {
+    if (!pupil.empty()) std::swap(read.slots[kept++], pupil);
+  }
+  for (size_t i = kept; i < read.slots.size(); ++i) read.slots[i] = Pupil{};
+  if (!ok) {
+    ClearClassList(list);
+    if (schoolYear >= 0 && schoolYear <= kLastSchoolYear) list.sessions[static_cast<size_t>(schoolYear)] = 0;
+    return false;
+  }
+  if (schoolYear >= 0 && schoolYear <= kLastSchoolYear) read.sessions[static_cast<size_t>(schoolYear)] = sessions;
+  list = read;
+  return true;
+}
+
+void LoadClassList(Program& p, int schoolYear, int& failed) {
+  failed = 0;
+  ClassList& list = p.classList;
+  if (list.year == schoolYear) return;
+  const std::string directory = SchoolYearDirectory(schoolYear);
+  std::string bytes;
+  if (!ReadDataFile(p, directory, kClassListName, bytes)) {
+    failed = -1;
+    return;
+  }
+  if (bytes.empty()) {
+    ClearClassList(list);
+    if (schoolYear >= 0 && schoolYear <= kLastSchoolYear) list.sessions[static_cast<size_t>(schoolYear)] = 0;
+  } else if (!ParseClassList(bytes, schoolYear, list)) {
+    ShowCorruptedFile(p, kClassListName, directory);
+  }
+  list.year = schoolYear;
+  list.changed = false;
+}
+
+void SaveClassList(Program& p, int schoolYear) {
+  ClassList& list = p.classList;
+  if (!list.changed) return;
+  if (WriteDataFile(p, filekind::kDataWrite, SchoolYearDirectory(schoolYear), kClassListName,
+                    ClassListBytes(list, schoolYear))) {
+    list.changed = false;
+  }
+}
+
+}  // namespace pel

@@ -1,0 +1,229 @@
+#include "data/FileGuard.h"
+
+#include "screen/KeyInput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "shell/ErrorHandler.h"
+#include "shell/Program.h"
+#include "shell/ProgramEnd.h"
+
+namespace pel {
+
+std::string DirectoryName(const std::string& directory) {
+  if (!directory.empty() && directory.back() == '\\') return directory.substr(0, directory.size() - 1);
+  return directory;
+}
+
+namespace {
+
+// The drive named in the disk dialogs: the one the failure came from, else
+// the drive of the path, else the current drive.
+std::string DriveOf(Program& p, const std::string& directory) {
+  if (!p.errors.recordedDevice.empty()) return p.errors.recordedDevice;
+  if (directory.size() >= 2 && directory[1] == ':') return directory.substr(0, 2);
+  return std::string(1, p.dos.currentDrive()) + ":";
+}
+
+bool RetryChosen(Program& p, int consequence, const std::string& directory) {
+  return DiskProblemDialog(p, consequence, DriveOf(p, directory)) == "R";
+}
+
+// Offers to create a missing data directory. True once it exists.
+bool MissingDirectoryDialog(Program& p, const std::string& directory) {
+  CopyPage(p, 0, 5);
+  OpenWindow(p, 5, 60, 4);
+  const int row = CursorRow(p);
+  Print(p, "Sorry!  The program cannot continue due to the absence of");
+  PrintAt(p, row + 1, 12, "the directory " + DirectoryName(directory) + " on the current drive.");
+  PrintAt(p, row + 2, 12, "Press C to create the directory or A to abort. (C/A)");
+  p.machine.beep();
+  const std::string answer = AskChoice(p, "CA", 35);
+  SetColour(p, -1, 0);
+  CopyPage(p, 5, 0);
+  if (answer != "C") return false;
+  for (;;) {
+    p.errors.recordedCode = 0;
+    p.errors.recordedDevice.clear();
+    p.errors.context = context::kFileGuard;
+    Attempt(p, [&] { return p.dos.makeDirectory(DirectoryName(directory)); });
+    const int code = p.errors.recordedCode;
+    if (code == dos::kPermissionDenied || code == dos::kDiskNotReady) {
+      if (RetryChosen(p, code == dos::kPermissionDenied ? 6 : 22, directory)) continue;
+      return false;
+    }
+    // Other creation errors (the directory appeared meanwhile, say) count
+    // as success; the file access that follows finds out the rest.
+    return true;
+  }
+}
+
+}  // namespace
+
+void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int kind, std::string& directory,
+               const std::string& name) {
+  const bool writing = status == 0;
+  auto result = [&](int found, int data, int st) {
+    directoryFound = found;
+    hasData = data;
+    status = st;
+    p.errors.context = 0;
+  };
+  for (;;) {
+    if (p.errors.context != context::kWritingDefaultSettings) p.errors.context = context::kFileGuard;
+    p.errors.recordedCode = 0;
+    p.errors.recordedDevice.clear();
+
+    int handle = -1;
+    int code = 0;
+    if (directory.empty() && kind % 8 == 2) {
+      code = dos::kPathNotFound;
+    } else {
+      const OpenMode mode = writing ? OpenMode::ReadWrite : OpenMode::Read;
+      if (!Attempt(p, [&] { return p.dos.open(directory + name, mode, handle); })) code = p.errors.recordedCode;
+    }
+
+    switch (code) {
+      case 0:
+        break;
+      case dos::kDiskNotReady:
+        if ((kind <= 4 || kind == 9 || kind == 10) && RetryChosen(p, kind + 16, directory)) continue;
+        return result(0, 0, -1);
+      case dos::kPathNotFound:
+        if (kind % 8 == 2) {
+          // The word-processor directory is asked for by its own dialog;
+          // until one is given there is nowhere to go.
+          CopyPage(p, 1, 0);
+          return result(0, 0, -1);
+        }
+        if (kind % 8 == 1) {
+          if (MissingDirectoryDialog(p, directory)) return result(-1, 0, 0);
+          return result(0, 0, -1);
+        }
+        return result(0, 0, 0);
+      case dos::kFileNotFound:
+        return result(-1, 0, 0);
+      case dos::kPermissionDenied:
+        if (writing && RetryChosen(p, kind, directory)) continue;
+        return result(-1, 0, -1);
+      case dos::kAccessError:
+        // A file the user may not write cannot even be opened for writing
+        // here; it is the read-only file of the dialog.
+        if (writing) {
+          ShowReadOnlyFile(p, name, directory);
+          return result(-1, -1, -1);
+        }
+        return result(-1, 0, -1);
+      case dos::kDiskFull:
+      case dos::kTooManyFiles:
+        return result(-1, 0, 99);
+      default:
+        // Anything else counts as an open that worked; the access itself
+        // will meet the failure again under the ordinary error rules.
+        return result(-1, 0, writing ? 0 : status);
+    }
+
+    int64_t length = 0;
+    Attempt(p, [&] { return p.dos.length(handle, length); });
+    const int data = length != 0 ? -1 : 0;
+    if (writing && p.errors.recordedCode == 0) {
+      // Write back what is there. A file shorter than two bytes gets back
+      // exactly what it had, so the test never changes a file; opening it
+      // for writing already showed that it may be written.
+      std::string head;
+      if (Attempt(p, [&] { return p.dos.readAt(handle, 0, 2, head); }) && !head.empty()) {
+        Attempt(p, [&] { return p.dos.writeAt(handle, 0, head); });
+      }
+      if (p.errors.recordedCode == dos::kAccessError) {
+        p.dos.close(handle);
+        ShowReadOnlyFile(p, name, directory);
+        return result(-1, -1, -1);
+      }
+    }
+    p.dos.close(handle);
+    if (p.errors.recordedCode == dos::kPermissionDenied) {
+      if (RetryChosen(p, kind, directory)) continue;
+      return result(-1, -1, -1);
+    }
+    return result(-1, data, status);
+  }
+}
+
+bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes) {
+  bytes.clear();
+  int found = 0;
+  int hasData = 0;
+  int status = 1;
+  std::string dir = directory;
+  ProbeFile(p, found, hasData, status, filekind::kDataRead, dir, name);
+  if (found != -1) return false;
+  if (hasData == -1) {
+    p.errors.context = context::kReadingDataFile;
+    if (!Attempt(p, [&] { return p.dos.readFile(dir + name, bytes); })) bytes.clear();
+    p.errors.context = 0;
+  }
+  return true;
+}
+
+bool WriteDataFile(Program& p, int kind, const std::string& directory, const std::string& name,
+                   const std::string& bytes) {
+  for (;;) {
+    int found = 0;
+    int hasData = 0;
+    int status = 0;
+    std::string dir = directory;
+    ProbeFile(p, found, hasData, status, kind, dir, name);
+    if (status == -1) return false;
+    int code = dos::kDiskFull;
+    if (status == 0) {
+      p.errors.context = context::kFileGuard;
+      p.errors.recordedCode = 0;
+      p.errors.recordedDevice.clear();
+      const bool written = Attempt(p, [&] { return p.dos.replaceFile(dir + name, bytes); });
+      code = p.errors.recordedCode;
+      p.errors.context = 0;
+      if (written) return true;
+    }
+    // Nothing was written and the old file is whole: the teacher may free
+    // some room or mend the disk and try again.
+    if (!RetryChosen(p, code == dos::kDiskNotReady ? kind + 16 : kind, dir)) return false;
+  }
+}
+
+void ShowCorruptedFile(Program& p, const std::string& name, const std::string& directory) {
+  CopyPage(p, 0, 1);
+  OpenWindow(p, 6, 55, 4);
+  const int row = CursorRow(p);
+  Print(p, "Sorry!  The file " + name + " in the directory " + DirectoryName(directory));
+  PrintAt(p, row + 1, 15, "has become corrupted.  Press D to discard the file");
+  PrintAt(p, row + 2, 15, "and create a new empty one, or E to exit the program");
+  PrintAt(p, row + 3, 15, "and attempt to repair its structure yourself. (D/E)");
+  const std::string answer = AskChoice(p, "DE", 41);
+  if (answer == "E") ExitRequest();
+  SetColour(p, -1, 0);
+  CopyPage(p, 1, 0);
+}
+
+void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& directory) {
+  CopyPage(p, 0, 4);
+  OpenWindow(p, 5, 57, 4);
+  const int row = CursorRow(p);
+  Print(p, "Sorry!  The file " + name + " in the directory " + DirectoryName(directory));
+  PrintAt(p, row + 1, 14, "has the read-only attribute set and cannot be updated.");
+  Locate(p, row + 2, 14);
+  WaitForSpacebar(p, 49, true, true);
+  SetColour(p, -1, 0);
+  CopyPage(p, 4, 0);
+}
+
+void ShowNoDiskSpace(Program& p, const std::string& name, const std::string& drive) {
+  CopyPage(p, 1, 0);
+  OpenWindow(p, 5, 52, 4);
+  const int row = CursorRow(p);
+  Print(p, "Sorry!  Drive " + drive + " has insufficient free disk space");
+  PrintAt(p, row + 1, 16, "for the file " + name + " to be saved on it.");
+  Locate(p, row + 2, 16);
+  WaitForSpacebar(p, 65, true, true);
+  SetColour(p, -1, 0);
+}
+
+}  // namespace pel

@@ -1,0 +1,142 @@
+#include "data/PhraseListFile.h"
+
+#include <algorithm>
+#include <new>
+
+#include "data/FieldLines.h"
+#include "data/FileGuard.h"
+#include "screen/ScreenKit.h"
+#include "shell/ErrorHandler.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+const char kPhraseDirectory[] = "PHRASES\\";
+// A cache cell keeps a phrase's first 255 characters and its length in the
+// 256th; a phrase in a file is never taken longer than that.
+constexpr size_t kCachedPhraseLength = 255;
+
+bool HasCacheSlot(const Program& p, int area) {
+  return area >= 1 && area <= p.phraseCache.slotCount && area < static_cast<int>(p.phraseCache.state.size()) &&
+         p.phraseCache.state[static_cast<size_t>(area)] != 0 &&
+         static_cast<size_t>(area) <= p.phraseCache.slots.size();
+}
+
+void StoreInCache(Program& p, int area) {
+  auto& slot = p.phraseCache.slots[static_cast<size_t>(area - 1)];
+  for (size_t i = 0; i < slot.size(); ++i) {
+    const std::string& phrase = p.phraseList.phrases[i];
+    slot[i].assign(phrase, 0, std::min(phrase.size(), kCachedPhraseLength));
+  }
+  p.phraseCache.state[static_cast<size_t>(area)] = -1;
+}
+
+// The load proper; may run out of memory.
+bool LoadPhraseListOnce(Program& p, int area) {
+  PhraseList& list = p.phraseList;
+  if (HasCacheSlot(p, area) && p.phraseCache.state[static_cast<size_t>(area)] == -1) {
+    list.phrases = p.phraseCache.slots[static_cast<size_t>(area - 1)];
+    return true;
+  }
+  const std::string name = PhraseListFileName(area);
+  std::string bytes;
+  if (!ReadDataFile(p, kPhraseDirectory, name, bytes)) return false;
+  if (bytes.empty()) {
+    ClearPhraseList(list);
+  } else if (!ParsePhraseList(bytes, list)) {
+    ShowCorruptedFile(p, name, kPhraseDirectory);
+  }
+  if (HasCacheSlot(p, area)) StoreInCache(p, area);
+  return true;
+}
+
+}  // namespace
+
+std::string PhraseListFileName(int area) { return "PHRASE" + NumberText(area) + ".DAT"; }
+
+void ClearPhraseList(PhraseList& list) {
+  for (std::string& phrase : list.phrases) phrase.clear();
+}
+
+std::string PhraseListBytes(const PhraseList& list) {
+  int last = 1;
+  for (int slot = 1; slot <= kPhraseSlots; ++slot) {
+    if (!list.phrase(slot).empty()) last = slot;
+  }
+  FieldWriter out;
+  for (int slot = 1; slot <= last; ++slot) {
+    std::string phrase = list.phrase(slot);
+    ConvertQuotes(phrase, 0);
+    out.text(phrase).endLine();
+  }
+  return out.bytes();
+}
+
+bool ParsePhraseList(const std::string& bytes, PhraseList& list) {
+  FieldReader in(bytes);
+  std::array<std::string, kPhraseSlots> read;
+  for (std::string& phrase : read) {
+    if (in.atEnd()) break;
+    if (in.readText(phrase) != FieldStatus::Ok) {
+      ClearPhraseList(list);
+      return false;
+    }
+    if (phrase.size() > kCachedPhraseLength) phrase.resize(kCachedPhraseLength);
+    ConvertQuotes(phrase, 1);
+  }
+  list.phrases = std::move(read);
+  return true;
+}
+
+void LoadPhraseList(Program& p, int area, int& failed) {
+  failed = 0;
+  PhraseList& list = p.phraseList;
+  if (list.area == area) return;
+  for (;;) {
+    try {
+      if (!LoadPhraseListOnce(p, area)) {
+        failed = -1;
+        return;
+      }
+      break;
+    } catch (const std::bad_alloc&) {
+      // With the cache in use the handler lets it go and the load is tried
+      // again from the file; otherwise the program ends.
+      p.errors.context = 0;
+      HandleFailure(p, DosError{dos::kOutOfMemory, {}});
+    }
+  }
+  list.area = area;
+  list.changed = false;
+}
+
+void SavePhraseList(Program& p, int area) {
+  PhraseList& list = p.phraseList;
+  if (!list.changed) return;
+  if (WriteDataFile(p, filekind::kDataWrite, kPhraseDirectory, PhraseListFileName(area), PhraseListBytes(list))) {
+    list.changed = false;
+  }
+  if (HasCacheSlot(p, area)) StoreInCache(p, area);
+}
+
+void SizePhraseListCache(Program& p, int64_t availableBytes) {
+  p.phraseCache = PhraseListCache{};
+  if (!p.settings.isOn(Setting::InternalPhraseListCaching)) return;
+  const int64_t room = availableBytes / kCacheSlotBytes;
+  if (room <= 0) return;
+  const int areas = std::min(p.settings.areaCount, kAreaSlots);
+  const int count = static_cast<int>(std::min<int64_t>(room, areas));
+  if (count <= 0) return;
+  p.phraseCache.slotCount = count;
+  p.phraseCache.slots.resize(static_cast<size_t>(count));
+  for (auto& slot : p.phraseCache.slots) {
+    for (std::string& cell : slot) cell.reserve(kCachedPhraseLength);
+  }
+  for (int area = 1; area <= count; ++area) p.phraseCache.state[static_cast<size_t>(area)] = 1;
+}
+
+void ReleasePhraseListCache(Program& p) { p.phraseCache = PhraseListCache{}; }
+
+}  // namespace pel

@@ -1,0 +1,125 @@
+#include "data/PupilRecordFile.h"
+
+#include <algorithm>
+
+#include "classlist/NameFormatting.h"
+#include "data/ClassListFile.h"
+#include "data/FieldLines.h"
+#include "data/FileGuard.h"
+#include "screen/ScreenKit.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+constexpr size_t kMattersLength = 245;
+constexpr size_t kAbsencesLength = 3;
+constexpr size_t kRecordFileNameLength = 8;
+
+int Areas(int areaCount) { return std::clamp(areaCount, 0, kAreaSlots); }
+
+void Fit(std::string& text, size_t length) {
+  if (text.size() > length) text.resize(length);
+}
+
+}  // namespace
+
+std::string PupilRecordFileName(int recordNumber) { return "REC2_" + NumberText(recordNumber) + ".DAT"; }
+
+std::string DefaultRecordFileName(const std::string& surname, int recordNumber) {
+  std::string name = NameSortKey(surname, "").substr(0, 6);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name + std::to_string(recordNumber);
+}
+
+void ClearPupilRecord(PupilRecord& record) {
+  for (RecordEntry& entry : record.entries) entry = RecordEntry{};
+  record.absences.clear();
+  record.matters.clear();
+  record.recordFileName.clear();
+}
+
+std::string PupilRecordBytes(const PupilRecord& record, int areaCount) {
+  FieldWriter out;
+  for (int area = 1; area <= Areas(areaCount); ++area) {
+    const RecordEntry& entry = record.entry(area);
+    out.number(entry.count).text(entry.items).endLine();
+  }
+  std::string matters = record.matters;
+  ConvertQuotes(matters, 0);
+  out.text(matters).text(record.absences).endLine();
+  out.text(record.recordFileName).endLine();
+  return out.bytes();
+}
+
+bool ParsePupilRecord(const std::string& bytes, int areaCount, PupilRecord& record) {
+  FieldReader in(bytes);
+  PupilRecord read = record;
+  ClearPupilRecord(read);
+  bool ok = true;
+  for (int area = 1; ok && area <= Areas(areaCount); ++area) {
+    if (in.atEnd()) break;
+    RecordEntry& entry = read.entry(area);
+    ok = in.readNumber(entry.count) == FieldStatus::Ok && in.readText(entry.items) == FieldStatus::Ok &&
+         entry.count >= 0 && entry.count <= kMaxEntryItems &&
+         entry.items.size() == static_cast<size_t>(entry.count) * kEntryItemLength;
+  }
+  if (ok && !in.atEnd()) {
+    ok = in.readText(read.matters) == FieldStatus::Ok && in.readText(read.absences) == FieldStatus::Ok;
+    Fit(read.matters, kMattersLength);
+    Fit(read.absences, kAbsencesLength);
+    ConvertQuotes(read.matters, 1);
+  }
+  if (ok && !in.atEnd()) {
+    ok = in.readText(read.recordFileName) == FieldStatus::Ok;
+    Fit(read.recordFileName, kRecordFileNameLength);
+  }
+  if (!ok) {
+    ClearPupilRecord(record);
+    return false;
+  }
+  read.key = record.key;
+  read.changed = record.changed;
+  record = read;
+  return true;
+}
+
+void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed) {
+  failed = 0;
+  PupilRecord& record = p.record;
+  const Pupil& pupil = p.classList.slot(slot);
+  const std::pair<int, int> key{schoolYear, pupil.recordNumber};
+  if (record.key == key) return;
+  const std::string directory = SchoolYearDirectory(schoolYear);
+  const std::string name = PupilRecordFileName(pupil.recordNumber);
+  std::string bytes;
+  if (!ReadDataFile(p, directory, name, bytes)) {
+    failed = -1;
+    return;
+  }
+  if (bytes.empty()) {
+    ClearPupilRecord(record);
+  } else if (!ParsePupilRecord(bytes, p.settings.areaCount, record)) {
+    ShowCorruptedFile(p, name, directory);
+  }
+  if (record.recordFileName.empty()) {
+    record.recordFileName = DefaultRecordFileName(pupil.surname, pupil.recordNumber);
+    record.changed = true;  // so that a record file is written when the pupil is left
+  } else {
+    record.changed = false;
+  }
+  record.key = key;
+}
+
+void SavePupilRecord(Program& p, int slot, int schoolYear) {
+  PupilRecord& record = p.record;
+  if (!record.changed) return;
+  if (WriteDataFile(p, filekind::kDataWrite, SchoolYearDirectory(schoolYear),
+                    PupilRecordFileName(p.classList.slot(slot).recordNumber),
+                    PupilRecordBytes(record, p.settings.areaCount))) {
+    record.changed = false;
+  }
+}
+
+}  // namespace pel

@@ -1,0 +1,31 @@
+#pragma once
+// REC2_n.DAT, the record of the pupil with record number n, in the school
+// year directory:
+//   lines 1 to A: item count, entry items (one line per record area)
+//   line A + 1:   matters of attendance, number of unauthorised absences
+//   line A + 2:   record file name
+
+#include <string>
+
+#include "data/PupilRecord.h"
+
+namespace pel {
+
+struct Program;
+
+// "REC2_12.DAT" for record number 12.
+std::string PupilRecordFileName(int recordNumber);
+// The default record file name: the surname's first six key letters and the
+// record number ("SMITH12").
+std::string DefaultRecordFileName(const std::string& surname, int recordNumber);
+
+std::string PupilRecordBytes(const PupilRecord& record, int areaCount);
+// False when the file ends in the middle of its data or an entry is
+// damaged; the record is then cleared.
+bool ParsePupilRecord(const std::string& bytes, int areaCount, PupilRecord& record);
+
+void ClearPupilRecord(PupilRecord& record);
+void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed);
+void SavePupilRecord(Program& p, int slot, int schoolYear);
+
+}  // namespace pel

@@ -1,0 +1,26 @@
+#pragma once
+// PHRASES\DESCRPxx.DAT, the subject descriptions of one year group: one text
+// field line per record area up to the last area with a description.
+
+#include <string>
+
+#include "data/SubjectDescriptions.h"
+
+namespace pel {
+
+struct Program;
+
+// "DESCRPY3.DAT" for "Year 3", "DESCRPRN.DAT" for "Reception", "DESCRPNY.DAT"
+// for "Nursery", "DESCRP.DAT" for any other name.
+std::string SubjectDescriptionFileName(const std::string& yearGroup);
+
+std::string SubjectDescriptionBytes(const SubjectDescriptions& set, int areaCount);
+// False when the file ends in the middle of its data; the texts are then
+// cleared.
+bool ParseSubjectDescriptions(const std::string& bytes, int areaCount, SubjectDescriptions& set);
+
+void ClearSubjectDescriptions(SubjectDescriptions& set);
+void LoadSubjectDescriptions(Program& p, const std::string& yearGroup, int& failed);
+void SaveSubjectDescriptions(Program& p, const std::string& yearGroup);
+
+}  // namespace pel
