@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "data/ClassList.h"
 #include "data/PhraseList.h"
@@ -34,6 +35,7 @@ struct StartupState {
   int schoolYear = 0;  // school year number, 93-179
   std::string schoolYearText;
   bool startupProblemsShown = false;
+  int titleBlockColour = 0;  // colour counter of the title screen's border, 1-4
 };
 
 // The run-time error handling state.
@@ -58,6 +60,9 @@ struct TrapState {
   bool timerRunning = false;
   double timerStart = 0;
   int rememberedNumLock = 0;
+  // Hot key definitions (15-25) whose keys were pressed and whose handlers
+  // have not run yet.
+  std::vector<int> pendingHotKeys;
 };
 
 // The field editor's state that lasts for the run.

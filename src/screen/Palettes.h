@@ -1,0 +1,29 @@
+#pragma once
+// The three palettes of the program in one table of 48 EGA colour values:
+// entries 0-15 the standard colour scheme, 16-31 the alternative one and
+// 32-47 the palette of the title screen, whose entries 33-36 turn while the
+// title screen waits.
+
+#include <array>
+#include <cstdint>
+
+#include "screen/platform/VideoMemory.h"
+
+namespace pel {
+
+struct Program;
+
+constexpr int kStandardScheme = 0;
+constexpr int kAlternativeScheme = 16;
+constexpr int kTitlePalette = 32;
+
+extern const std::array<uint8_t, 48> kPaletteTable;
+
+// Copies the built-in table into the program's palettes.
+void LoadPalettes(Program& p);
+// The 16 entries from `first` of the program's palettes.
+Palette PaletteAt(const Program& p, int first);
+// Loads them into the display unless the display is monochrome.
+void LoadPaletteAt(Program& p, int first);
+
+}  // namespace pel

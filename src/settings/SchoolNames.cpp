@@ -1,0 +1,99 @@
+#include "settings/SchoolNames.h"
+
+#include <vector>
+
+#include "data/FieldLines.h"
+#include "data/FileGuard.h"
+#include "screen/FieldChecks.h"
+#include "screen/FieldEditor.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "shell/ErrorHandler.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+std::string Trimmed(const std::string& s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const size_t last = s.find_last_not_of(' ');
+  return s.substr(first, last - first + 1);
+}
+
+std::string Stored(std::string text, int length) {
+  ConvertQuotes(text, 1);
+  return Trimmed(text).substr(0, static_cast<size_t>(length));
+}
+
+}  // namespace
+
+std::string SchoolNamesText(const Program& p) {
+  std::string teacher = p.settings.teacherName;
+  std::string school = p.settings.schoolName;
+  ConvertQuotes(teacher, 0);
+  ConvertQuotes(school, 0);
+  FieldWriter w;
+  w.text(teacher).text(school).endLine();
+  return w.bytes();
+}
+
+void ApplySchoolNamesText(Program& p, std::string_view bytes) {
+  FieldReader r(bytes);
+  std::string teacher;
+  std::string school;
+  if (r.atEnd()) return;
+  if (r.readText(teacher) != FieldStatus::Ok) return;
+  p.settings.teacherName = Stored(teacher, kTeacherNameLength);
+  if (r.readText(school) != FieldStatus::Ok) return;
+  p.settings.schoolName = Stored(school, kSchoolNameLength);
+}
+
+void ReadSchoolNames(Program& p) {
+  std::string directory;
+  int directoryFound = 0;
+  int hasData = 0;
+  int status = 1;
+  ProbeFile(p, directoryFound, hasData, status, filekind::kSettingsRead, directory, kSchoolNamesFileName);
+  if (directoryFound != -1 || hasData != -1) return;
+  std::string bytes;
+  if (Attempt(p, [&] { return p.dos.readFile(directory + kSchoolNamesFileName, bytes); })) {
+    ApplySchoolNamesText(p, bytes);
+  }
+}
+
+bool WriteSchoolNames(Program& p) {
+  std::string directory;
+  int directoryFound = 0;
+  int hasData = 0;
+  int status = 0;
+  ProbeFile(p, directoryFound, hasData, status, filekind::kSettingsWrite, directory, kSchoolNamesFileName);
+  if (status != 0) return false;
+  const std::string bytes = SchoolNamesText(p);
+  return Attempt(p, [&] { return p.dos.replaceFile(directory + kSchoolNamesFileName, bytes); });
+}
+
+void SchoolNamesForm(Program& p) {
+  CopyPage(p, 0, 1);
+  OpenWindow(p, 8, 68, 6);
+  const int row = CursorRow(p);  // 11 on a 25-row screen
+  PrintAt(p, row, 8, "Type below the teacher's name and the name of the school as");
+  PrintAt(p, row + 1, 8, "they are to appear on the records:");
+  PrintAt(p, row + 3, 8, "Teacher:");
+  PrintAt(p, row + 4, 8, "School:");
+  std::vector<std::string> fields = {p.settings.teacherName, p.settings.schoolName};
+  const std::string rows = std::to_string(row + 3) + std::to_string(row + 4);
+  const bool done = EditField(p, fields, rows, "1717", "3252", " 32 52", rows, "11", "11", " 0 0", "00", 1);
+  SetColour(p, -1, 0);
+  CopyPage(p, 1, 0);
+  if (!done) return;
+  const std::string teacher = Trimmed(fields[0]).substr(0, kTeacherNameLength);
+  const std::string school = Trimmed(fields[1]).substr(0, kSchoolNameLength);
+  if (teacher == p.settings.teacherName && school == p.settings.schoolName) return;
+  p.settings.teacherName = teacher;
+  p.settings.schoolName = school;
+  WriteSchoolNames(p);
+}
+
+}  // namespace pel

@@ -1,0 +1,92 @@
+#include "shell/MainMenu.h"
+
+#include <cstdio>
+#include <string>
+
+#include "help/Help.h"
+#include "screen/KeyInput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "settings/SchoolNames.h"
+#include "shell/HotKeys.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+// Ctrl+T: the teacher's and the school's names.
+constexpr int kCtrlT = 1444;
+
+void BuildMenuScreen(Program& p) {
+  ShowMainFrame(p, 25);
+  SetColour(p, 14);
+  PrintAt(p, 23, 3, "Press the number of your chosen option.  To get help, hold down \xAE" "CTRL\xAF and");
+  PrintAt(p, 24, 4, "press H.");
+  SetColour(p, 11);
+  PrintAt(p, 2, 3, "Current School Year");
+  PrintAt(p, 2, 59, "Today's Date");
+  PrintAt(p, 3, 3, "is" + p.startup.schoolYearText);
+  PrintAt(p, 3, 59, "is " + DateText(p));
+  DrawTitle(p, "MAIN MENU");
+  static const char* const kItems[] = {
+      "1 - Set Year",          "2 - Edit Class List",         "3 - Edit Phrases",   "4 - Edit Subject Descriptions",
+      "5 - Edit Pupil Record", "6 - Customise Record Format", "7 - Finish Program",
+  };
+  for (int i = 0; i < 7; ++i) PrintAt(p, 7 + 2 * i, 27, kItems[i]);
+}
+
+// The Ctrl keys of the menu. The option dialogs are not wired yet: their
+// keys are taken and the menu keeps waiting.
+void MenuKey(Program& p, int k) {
+  switch (k) {
+    case key::kF1:
+    case key::kCtrlH: ShowHelp(p, 1, ""); break;
+    case kCtrlT: SchoolNamesForm(p); break;
+    case key::kCtrlD:
+    case key::kCtrlW:
+    case key::kCtrlE:
+    case key::kCtrlO:
+    case key::kCtrlI:
+    case key::kCtrlF:
+    default: break;
+  }
+}
+
+}  // namespace
+
+std::string DateText(Program& p) {
+  const CivilDate d = p.machine.today();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", d.day, d.month, d.year);
+  return text;
+}
+
+std::array<MenuItem, 6> MainMenuItems() {
+  // 1 SET SCHOOL YEAR, 2 class list editor, 3 phrase list editor,
+  // 4 subject descriptions editor, 5 pupil records, 6 record format.
+  return {MenuItem{}, MenuItem{}, MenuItem{}, MenuItem{}, MenuItem{}, MenuItem{}};
+}
+
+void MainMenu(Program& p) {
+  const std::array<MenuItem, 6> items = MainMenuItems();
+  bool redraw = true;
+  for (;;) {
+    if (redraw) BuildMenuScreen(p);
+    int k = 0;
+    for (;;) {
+      k = ReadKey(p, true);
+      const bool digit = k >= '1' && k <= '7';
+      if (!digit) MenuKey(p, k);
+      CheckNumLock(p);
+      if (digit) break;
+    }
+    redraw = true;
+    CopyPage(p, 0, 1);
+    if (k == '7') return;
+    const MenuItem& item = items[static_cast<size_t>(k - '1')];
+    if (item) item(p, redraw);
+  }
+}
+
+}  // namespace pel

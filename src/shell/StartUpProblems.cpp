@@ -1,0 +1,33 @@
+#include "shell/StartUpProblems.h"
+
+#include "screen/KeyInput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "settings/SettingsSchema.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+void StartUpProblemsDialog(Program& p) {
+  SetColour(p, 14);
+  PrintAt(p, 23, 3, "Hold down \xAE" "CTRL\xAF and press H for additional advice.");
+  DrawTitle(p, "START-UP PROBLEMS");
+  CopyPage(p, 0, 1);
+  OpenWindow(p, 6, 64, 4);
+  const int row = CursorRow(p);
+  PrintAt(p, row, 10, "Sorry!  The program cannot continue because no record areas");
+  PrintAt(p, row + 1, 10, "have been specified in file PELM_V22.INI.  Press D to use the");
+  PrintAt(p, row + 2, 10, "default areas stored in the program or press E to exit the");
+  PrintAt(p, row + 3, 10, "program and attempt to resolve the problem yourself. (D/E)");
+  std::string answer;
+  do {
+    p.machine.beep();
+    answer = AskChoice(p, "DE", 38);
+  } while (answer == kEscapeMarker);
+  if (answer == "D") {
+    InstallDefaultAreas(p);
+    CopyPage(p, 1, 0);
+  }
+}
+
+}  // namespace pel

@@ -1,0 +1,212 @@
+#include "shell/Startup.h"
+
+#include <cstdio>
+#include <new>
+#include <ostream>
+
+#include "data/PhraseListFile.h"
+#include "screen/Palettes.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "screen/platform/HeadlessConsole.h"
+#include "settings/SchoolNames.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsSchema.h"
+#include "shell/ErrorHandler.h"
+#include "shell/HotKeys.h"
+#include "shell/MainMenu.h"
+#include "shell/Program.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ShutDown.h"
+#include "shell/StartUpProblems.h"
+#include "shell/TitleScreen.h"
+
+namespace pel {
+
+namespace {
+
+// The error number of a failure the platform gave no number for.
+constexpr int kInternalError = 51;
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+std::string Trimmed(const std::string& s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const size_t last = s.find_last_not_of(' ');
+  return s.substr(first, last - first + 1);
+}
+
+bool IsDriveLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Makes the home directory the current one; false when it cannot be
+// entered (the handler then absorbs the failure and the program stays
+// where it was started).
+bool EnterHomeDirectory(Program& p) {
+  p.errors.context = context::kEnteringHome;
+  Attempt(p, [&] { return p.dos.changeDirectory(p.startup.homeDirectory); });
+  const bool entered = p.errors.context == context::kEnteringHome;
+  p.errors.context = context::kNone;
+  return entered;
+}
+
+void ApplySwitch(Program& p, char letter, const std::string& value) {
+  StartupState& s = p.startup;
+  switch (letter) {
+    case 'A': s.alternativeColours = true; break;
+    case 'B': p.video().setMonochrome(true); break;
+    case 'C': p.video().setMonochrome(false); break;
+    case 'D': s.homeDirectory = value; break;
+    case 'E':
+      if (s.adapterState == 0) s.adapterState = 1;
+      break;
+    case 'H':
+      s.helpDirectory = value;
+      if (!(value.size() == 2 && value[1] == ':') && (value.empty() || value.back() != '\\')) s.helpDirectory += '\\';
+      break;
+    case 'M': s.memoryReport = true; break;
+    case 'W': s.defaultFileMode = true; break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void ParseCommandLine(Program& p, const std::string& tail) {
+  size_t at = tail.find('/');
+  while (at != std::string::npos && at + 1 < tail.size()) {
+    const size_t next = tail.find('/', at + 1);
+    const char letter = tail[at + 1];
+    const size_t valueEnd = next == std::string::npos ? tail.size() : next;
+    const std::string value = at + 2 < valueEnd ? Trimmed(tail.substr(at + 2, valueEnd - at - 2)) : std::string();
+    ApplySwitch(p, letter, value);
+    at = next;
+  }
+}
+
+void CheckDisplayAdapter(Program& p) {
+  bool monochrome = false;
+  if (!p.machine.egaInformation(monochrome)) {
+    p.startup.adapterState = 0;
+    return;
+  }
+  p.startup.adapterState = -1;
+  p.video().setMonochrome(monochrome);
+  if (!monochrome) p.machine.defaultPaletteLoading = false;
+}
+
+std::string SelectDrive(Program& p, const std::string& path, const std::string& previous) {
+  if (path.size() < 2 || path[1] != ':' || !IsDriveLetter(path[0])) return previous;
+  const std::string before = std::string(1, p.dos.currentDrive()) + ":";
+  Attempt(p, [&] { return p.dos.selectDrive(path[0]); });
+  return before;
+}
+
+int DefaultSchoolYear(const CivilDate& today) {
+  const int y = today.year % 100;
+  int year = today.month > 8 ? y + 1 : y;
+  if (year < 80) {
+    year += 100;
+  } else if (year < 93) {
+    year = 93;
+  }
+  return year;
+}
+
+std::string SchoolYearText(int schoolYear) {
+  std::string text = " " + std::to_string(schoolYear + 1899);
+  if (schoolYear == 100) return text + "-2000";
+  char ending[4];
+  std::snprintf(ending, sizeof ending, "%02d", schoolYear % 100);
+  return text + "-" + ending;
+}
+
+MemoryReport MeasureMemory() { return MemoryReport{}; }
+
+void SizeCacheFromMemory(Program& p) {
+  const MemoryReport m = MeasureMemory();
+  SizePhraseListCache(p, m.freeData - m.freeText);
+}
+
+void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
+  StartupState& s = p.startup;
+  p.machine.printScreenStatus = 1;
+  s.savedLockBits = static_cast<uint8_t>(p.machine.keyboard.shiftFlags() & 0x70);
+  LoadPalettes(p);
+  InstallHotKeys(p);
+  InstallDefaultSettings(p.settings);
+  s.schoolYear = DefaultSchoolYear(p.machine.today());
+  s.schoolYearText = SchoolYearText(s.schoolYear);
+  CheckDisplayAdapter(p);
+  // A host path ("/home/me/records") keeps its case: the host's names are
+  // case sensitive where DOS names are not.
+  s.homeDirectory = !peldir.empty() && peldir[0] == '/' ? peldir : Upper(peldir);
+  if (!tail.empty()) ParseCommandLine(p, Upper(tail));
+  const std::string& home = s.homeDirectory;
+  if (home.size() == 2 && IsDriveLetter(home[0]) && home[1] == ':') s.homeDirectory += '.';
+
+  if (s.defaultFileMode) {
+    if (!home.empty() && EnterHomeDirectory(p)) SelectDrive(p, home, "");
+    WriteSettingsFile(p, true);
+    EndProgram(0);
+  }
+  if (s.adapterState == 0) EndProgram(0);
+
+  p.machine.setScreenRows(25);
+  p.video().setWritePage(0);
+  p.video().setShownPage(0);
+  p.machine.keyboard.setShiftFlags(0);
+  if (!home.empty() && EnterHomeDirectory(p)) s.startDrive = SelectDrive(p, home, s.startDrive);
+
+  p.errors.context = context::kNone;
+  ReadSettingsFile(p);
+  ReadSchoolNames(p);
+  ShowTitleScreen(p, s.alternativeColours ? -1 : 0);
+  ShowMainFrame(p, 25);
+  if (p.settings.areaCount == 0) {
+    s.startupProblemsShown = true;
+    StartUpProblemsDialog(p);
+  }
+  if (p.settings.areaCount == 0) return;
+
+  if (p.settings[Setting::InternalPhraseListCaching] == "On") SizeCacheFromMemory(p);
+  MainMenu(p);
+  CopyPage(p, 0, 1);
+  bool settingsWritten = false;
+  if (p.settings[Setting::SaveSettingsOnExit] == "Yes") {
+    settingsWritten = WriteSettingsFile(p, false);
+    WriteSchoolNames(p);
+  }
+  (void)settingsWritten;
+  SetColour(p, -1, 0);
+}
+
+int RunProgram(Program& p, const std::string& tail, const std::string& peldir, std::ostream& out) {
+  ProgramEnd end;
+  try {
+    StartUp(p, tail, peldir);
+  } catch (const ProgramEnd& e) {
+    end = e;
+  } catch (const ScriptExhausted&) {
+    throw;  // a test's script ran out: that is the test's failure, not ours
+  } catch (const std::bad_alloc&) {
+    end = ProgramEnd{dos::kOutOfMemory, {}};
+  } catch (const std::exception&) {
+    end = ProgramEnd{kInternalError, {}};
+  }
+  const ShutDownLines lines = ShutDown(p, end);
+  Console& console = p.machine.console();
+  console.present(p.video());
+  console.restore();
+  for (const std::string& line : lines.lines) out << line << "\n";
+  out.flush();
+  if (lines.pauseAfterError) console.sleep(2.0);
+  return 0;
+}
+
+}  // namespace pel

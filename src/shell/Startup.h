@@ -1,0 +1,57 @@
+#pragma once
+// The program from its start to its end: the machine prepared, the command
+// line and PELDIR read, the home directory entered, the settings read, the
+// title screen, the main menu, and the way out through ShutDown.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "screen/platform/Console.h"
+
+namespace pel {
+
+struct Program;
+
+// Runs the whole program: `tail` is the command tail (the arguments after
+// the program name joined by blanks), `peldir` the value of PELDIR (empty
+// when not set). Ends through ShutDown, restores the console, prints the
+// closing lines on `out` and returns the exit status, which is always 0.
+int RunProgram(Program& p, const std::string& tail, const std::string& peldir, std::ostream& out);
+
+// The start-up sequence up to the end of the main menu. Returns normally
+// when the run is over; ending early unwinds as ProgramEnd.
+void StartUp(Program& p, const std::string& tail, const std::string& peldir);
+
+// The switches /A /B /C /D /E /H /M /W of an upper-cased command tail.
+void ParseCommandLine(Program& p, const std::string& tail);
+
+// Adapter state and monochrome mode from the display adapter.
+void CheckDisplayAdapter(Program& p);
+
+// When the path starts with a drive letter and a colon, that drive becomes
+// the current one and the previous drive ("C:") is returned; otherwise
+// `previous` comes back unchanged.
+std::string SelectDrive(Program& p, const std::string& path, const std::string& previous);
+
+// The school year in force by default on a date: the two-digit number of
+// the calendar year in which the school year ends, 93 (1992-93) to 179
+// (2078-79), 100 standing for 2000.
+int DefaultSchoolYear(const CivilDate& today);
+// " 1995-96", " 1999-2000", " 2026-27".
+std::string SchoolYearText(int schoolYear);
+
+// The memory figures of the /M report and the phrase-list cache sizing.
+struct MemoryReport {
+  int64_t freeData = 0;
+  int64_t unusedStack = 0;
+  int64_t freeText = 0;
+};
+MemoryReport MeasureMemory();
+
+// Sizes the phrase-list cache from the memory available for data, less the
+// free text space, in units of one cache slot (10240 bytes), capped at the
+// record area count.
+void SizeCacheFromMemory(Program& p);
+
+}  // namespace pel
