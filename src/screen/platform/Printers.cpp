@@ -1,19 +1,304 @@
-// Placeholder until the printer destinations land: no ports.
 #include "screen/platform/Printers.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
 
 namespace pel {
 
-struct Printers::Open {};
+namespace {
 
-Printers::Printers() = default;
-Printers::~Printers() = default;
-void Printers::configure(int port, const std::string& destination) {
-  if (port >= 1 && port <= 3) destinations_[port - 1] = destination;
+std::string DeviceName(int port) { return "LPT" + std::to_string(port); }
+
+bool IsExecutable(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
-std::string Printers::destination(int port) const { return port >= 1 && port <= 3 ? destinations_[port - 1] : ""; }
-int Printers::portCount() const { return 0; }
-uint8_t Printers::status(int) const { return 0; }
-DosError Printers::write(int, const std::string&) { return {dos::kDiskNotReady, "LPT1"}; }
-DosError Printers::close(int) { return {}; }
+
+bool FindOnPath(const std::string& program) {
+  if (program.find('/') != std::string::npos) return IsExecutable(program);
+  const char* path = std::getenv("PATH");
+  const std::string directories = path != nullptr && *path != '\0' ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  for (;;) {
+    const size_t end = directories.find(':', start);
+    std::string directory = directories.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (directory.empty()) directory = ".";
+    if (IsExecutable(directory + "/" + program)) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
+// The program a print command starts: its first word. Empty when the
+// command begins with something else (a variable assignment, a subshell),
+// which cannot be judged before it runs.
+std::string CommandProgram(const std::string& command) {
+  size_t i = command.find_first_not_of(" \t");
+  if (i == std::string::npos) return std::string();
+  std::string word;
+  for (; i < command.size(); ++i) {
+    const char c = command[i];
+    if (c == ' ' || c == '\t' || std::strchr(";|&<>()", c) != nullptr) break;
+    if (std::strchr("$`\"'\\=", c) != nullptr) return std::string();
+    word += c;
+  }
+  return word;
+}
+
+// Waits for a child, ending it when it has not finished in time. Returns
+// its wait status.
+int Reap(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return status;
+    if (done < 0 && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid, SIGTERM);
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
+// Starts `/bin/sh -c command` with the given descriptor as its standard
+// input and the other standard streams as given (-1: the null device).
+int Spawn(const std::string& command, int input, int output, pid_t& pid) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (input >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, input, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  }
+  if (output >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, output, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string shell = "sh", dashC = "-c", text = command;
+  char* argv[] = {shell.data(), dashC.data(), text.data(), nullptr};
+  const int err = ::posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return err;
+}
+
+}  // namespace
+
+struct Printers::Open {
+  int fd = -1;
+  pid_t pid = 0;  // the print command, 0 for a file or device
+  int column = 0;
+  int failure = 0;  // the first write failure; later writes fail the same way
+};
+
+Printers::Printers() {
+  for (int port = 1; port <= 3; ++port) {
+    const std::string variable = "PELMORIN_LPT" + std::to_string(port);
+    if (const char* value = std::getenv(variable.c_str())) {
+      destinations_[port - 1] = value;
+      configured_[port - 1] = true;
+    }
+  }
+}
+
+Printers::~Printers() {
+  for (int port = 1; port <= 3; ++port) close(port);
+}
+
+void Printers::configure(int port, const std::string& destination) {
+  if (!Valid(port)) return;
+  close(port);
+  destinations_[port - 1] = destination;
+  configured_[port - 1] = true;
+}
+
+void Printers::findDefaultPrinter() const {
+  if (defaultLooked_) return;
+  defaultLooked_ = true;
+  if (!FindOnPath("lp") || !FindOnPath("lpstat")) return;
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
+  pid_t pid = 0;
+  if (Spawn("lpstat -d", -1, pipeFds[1], pid) != 0) {
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    return;
+  }
+  ::close(pipeFds[1]);
+  std::string output;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    pollfd pfd{pipeFds[0], POLLIN, 0};
+    const int ready = ::poll(&pfd, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[512];
+    const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    output.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(pipeFds[0]);
+  Reap(pid, std::chrono::milliseconds(100));
+  // "system default destination: office"; without one lpstat says
+  // "no system default destination".
+  if (output.find("system default destination:") != std::string::npos) defaultDestination_ = "|lp";
+}
+
+std::string Printers::destination(int port) const {
+  if (!Valid(port)) return std::string();
+  if (configured_[port - 1]) return destinations_[port - 1];
+  if (port == 1) {
+    findDefaultPrinter();
+    return defaultDestination_;
+  }
+  return std::string();
+}
+
+int Printers::portCount() const {
+  int count = 0;
+  while (count < 3 && !destination(count + 1).empty()) ++count;
+  return count;
+}
+
+uint8_t Printers::status(int port) const {
+  const std::string target = destination(port);
+  if (target.empty()) return kNotReady;
+  if (target[0] == '|') {
+    const std::string program = CommandProgram(target.substr(1));
+    if (program.empty()) return target.find_first_not_of(" \t", 1) == std::string::npos ? kNotReady : kReady;
+    return FindOnPath(program) ? kReady : kNotReady;
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    return !S_ISDIR(st.st_mode) && ::access(target.c_str(), W_OK) == 0 ? kReady : kNotReady;
+  }
+  // A file not there yet is made by the first output.
+  const size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  return ::access(directory.c_str(), W_OK | X_OK) == 0 ? kReady : kNotReady;
+}
+
+void Printers::setLineWidth(int port, int width) {
+  if (Valid(port)) widths_[port - 1] = width > 0 ? width : 0;
+}
+
+DosError Printers::write(int port, const std::string& bytes) {
+  if (!Valid(port)) return {dos::kBadFileName, std::string()};
+  const std::string device = DeviceName(port);
+  std::unique_ptr<Open>& open = open_[port - 1];
+  if (!open) {
+    const std::string target = destination(port);
+    if (target.empty()) return {dos::kDeviceTimeout, device};
+    auto fresh = std::make_unique<Open>();
+    if (target[0] == '|') {
+      // A socket rather than a pipe: a command that ends early gives an
+      // error on the next send instead of a signal that ends the program.
+      int fds[2];
+      if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return {CodeFromErrno(errno), device};
+      ::shutdown(fds[1], SHUT_WR);
+      const int err = Spawn(target.substr(1), fds[1], -1, fresh->pid);
+      ::close(fds[1]);
+      if (err != 0) {
+        ::close(fds[0]);
+        return {CodeFromErrno(err), device};
+      }
+      ::shutdown(fds[0], SHUT_RD);
+      fresh->fd = fds[0];
+    } else {
+      fresh->fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+      if (fresh->fd < 0) return {CodeFromErrno(errno), device};
+    }
+    open = std::move(fresh);
+  }
+  if (open->failure != 0) return {open->failure, device};
+
+  // Break lines at the port's width, as the output channel does.
+  std::string out;
+  const int width = widths_[port - 1];
+  out.reserve(bytes.size() + 8);
+  for (char c : bytes) {
+    if (c == '\r' || c == '\n' || c == '\f') {
+      open->column = 0;
+    } else {
+      if (width > 0 && open->column >= width) {
+        out += "\r\n";
+        open->column = 0;
+      }
+      ++open->column;
+    }
+    out += c;
+  }
+
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = open->pid != 0 ? ::send(open->fd, out.data() + done, out.size() - done, MSG_NOSIGNAL)
+                                     : ::write(open->fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      open->failure = n < 0 ? CodeFromErrno(errno) : dos::kDeviceFault;
+      return {open->failure, device};
+    }
+    done += static_cast<size_t>(n);
+  }
+  return {};
+}
+
+DosError Printers::close(int port) {
+  if (!Valid(port) || !open_[port - 1]) return {};
+  std::unique_ptr<Open> open = std::move(open_[port - 1]);
+  const std::string device = DeviceName(port);
+  int failure = 0;
+  if (open->pid != 0) ::shutdown(open->fd, SHUT_WR);
+  if (::close(open->fd) != 0 && open->failure == 0) failure = CodeFromErrno(errno);
+  if (open->pid != 0) {
+    const int status = Reap(open->pid, std::chrono::seconds(30));
+    if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failure = dos::kDeviceFault;
+  }
+  if (failure == 0) failure = open->failure;
+  if (failure != 0) return {failure, device};
+  return {};
+}
+
+int Printers::CodeFromErrno(int err) {
+  switch (err) {
+    case ENOSPC:  // the printer driver's "out of paper"; a full disk for a file
+    case EDQUOT:
+    case EFBIG:
+      return dos::kOutOfPaper;
+    case EIO:  // off-line or in error
+    case EPIPE:
+    case ECONNRESET:
+      return dos::kDeviceFault;
+    case EAGAIN:
+    case EBUSY:
+    case ETIMEDOUT:
+      return dos::kDeviceTimeout;
+    default:  // no such device, no access, no program to run
+      return dos::kDiskNotReady;
+  }
+}
 
 }  // namespace pel

@@ -3,10 +3,18 @@
 // destination (PELMORIN_LPT1 ... PELMORIN_LPT3): "|command" pipes the output
 // to a print command such as "lp", a path names a device or a file that
 // output is appended to. When nothing is configured, LPT1: prints through
-// the system's default printer ("|lp") when the machine has one. The number
-// of ports the BIOS reports is the number configured.
+// the system's default printer ("|lp") when the machine has one (looked up
+// once, the first time it matters); a variable set but empty means no
+// printer on that port. The number of ports the BIOS reports is the number
+// configured one after the other from LPT1:.
+//
+// A print command is the user's own configuration: it is run by /bin/sh
+// exactly as configured, and the printed data only ever reaches its
+// standard input. Its own output is discarded so that it cannot disturb the
+// screen.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "screen/platform/DosFiles.h"
@@ -15,25 +23,47 @@ namespace pel {
 
 class Printers {
  public:
+  static constexpr uint8_t kReady = 0xDF;     // not busy, acknowledged, selected, no error
+  static constexpr uint8_t kNotReady = 0x47;  // busy, not selected, error: an off-line printer
+
   Printers();  // from the environment
+  ~Printers();
+  Printers(const Printers&) = delete;
+  Printers& operator=(const Printers&) = delete;
+
   void configure(int port, const std::string& destination);  // port 1-3; empty removes it
   std::string destination(int port) const;
   // Byte 0040:0011 bits 6-7: the count of consecutive ports from LPT1:.
   int portCount() const;
-  // The printer status byte: ready (0xDF, bits 4 and 7 set and the busy
-  // line idle) for a destination that can be written.
+  // The printer status byte: kReady for a destination that can be written
+  // (a file or device the user may write, a command whose program is on the
+  // PATH), kNotReady otherwise.
   uint8_t status(int port) const;
+  // The line width of the port: after that many characters on a line the
+  // output gets a carriage return and line feed of its own. 0: no limit.
+  void setLineWidth(int port, int width);
   // Sends bytes to the port. A print command is started on first use and
-  // finished by close(); a failure comes back as 24, 25, 27 or 71.
+  // finished by close(); a failure comes back as 24 (timeout), 25 (device
+  // fault), 27 (out of paper) or 71 (not ready) with the device "LPT1".
   DosError write(int port, const std::string& bytes);
+  // Ends the output: a file is closed, a print command gets the end of its
+  // input and is waited for (25 when it failed).
   DosError close(int port);
-  ~Printers();
+
+  // The one place host errors become printer error numbers.
+  static int CodeFromErrno(int err);
 
  private:
-  struct Port;
-  std::string destinations_[3];
   struct Open;
-  Open* open_[3] = {nullptr, nullptr, nullptr};
+  void findDefaultPrinter() const;
+  static bool Valid(int port) { return port >= 1 && port <= 3; }
+
+  std::string destinations_[3];
+  bool configured_[3] = {false, false, false};  // set from the environment or configure()
+  int widths_[3] = {0, 0, 0};
+  mutable bool defaultLooked_ = false;
+  mutable std::string defaultDestination_;
+  std::unique_ptr<Open> open_[3];
 };
 
 }  // namespace pel

@@ -1,0 +1,275 @@
+#include "screen/platform/Printers.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool FindOnPathForTest(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class PrintersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pel-lpt-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = pattern;
+    // No port from the machine's environment, and no default printer lookup.
+    for (int port = 1; port <= 3; ++port) printers.configure(port, "");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // True when this process has no child left, finished or not.
+  static bool NoChildren() { return ::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
+
+  fs::path dir;
+  Printers printers;
+};
+
+TEST_F(PrintersTest, FileDestinationIsAppendedTo) {
+  const fs::path file = dir / "printer.out";
+  printers.configure(1, file.string());
+  EXPECT_EQ(printers.status(1), Printers::kReady);  // made by the first output
+  EXPECT_FALSE(printers.write(1, "Class list\r\n"));
+  EXPECT_FALSE(printers.write(1, "Tom\r\n\f"));
+  EXPECT_FALSE(printers.close(1));
+  EXPECT_FALSE(printers.write(1, "again\r\n"));
+  EXPECT_FALSE(printers.close(1));
+  EXPECT_EQ(Read(file), "Class list\r\nTom\r\n\fagain\r\n");
+  EXPECT_EQ(printers.status(1), Printers::kReady);
+}
+
+TEST_F(PrintersTest, LongLinesAreBrokenAtTheLineWidth) {
+  const fs::path file = dir / "printer.out";
+  printers.configure(1, file.string());
+  printers.setLineWidth(1, 5);
+  EXPECT_FALSE(printers.write(1, "abcdefghij\r\nxy"));
+  EXPECT_FALSE(printers.write(1, "zuvw"));  // the column carries over between writes
+  EXPECT_FALSE(printers.close(1));
+  EXPECT_EQ(Read(file), "abcde\r\nfghij\r\nxyzuv\r\nw");
+}
+
+TEST_F(PrintersTest, CommandGetsTheDataOnItsInputOnly) {
+  const fs::path file = dir / "piped.out";
+  const fs::path planted = dir / "planted";
+  printers.configure(2, "|cat > '" + file.string() + "'");
+  EXPECT_EQ(printers.status(2), Printers::kReady);
+  // Printed data that looks like shell code stays data.
+  const std::string data = "$(touch " + planted.string() + ")`touch " + planted.string() + "`; exit 1\r\n";
+  EXPECT_FALSE(printers.write(2, data));
+  std::string big(300000, 'p');
+  EXPECT_FALSE(printers.write(2, big));
+  EXPECT_FALSE(printers.close(2));
+  EXPECT_EQ(Read(file), data + big);
+  EXPECT_FALSE(fs::exists(planted));
+  EXPECT_TRUE(NoChildren());
+}
+
+TEST_F(PrintersTest, FailingCommandIsADeviceFault) {
+  // A command that ends without reading: the output fails, the program goes on.
+  printers.configure(1, "|exit 3");
+  DosError e;
+  for (int i = 0; i < 64 && !e; ++i) e = printers.write(1, std::string(65536, 'x'));
+  EXPECT_EQ(e.code, dos::kDeviceFault);
+  EXPECT_EQ(e.device, "LPT1");
+  EXPECT_EQ(printers.close(1).code, dos::kDeviceFault);
+  EXPECT_TRUE(NoChildren());
+
+  printers.configure(1, "|cat >/dev/null; exit 2");
+  EXPECT_FALSE(printers.write(1, "text"));
+  EXPECT_EQ(printers.close(1).code, dos::kDeviceFault);
+  EXPECT_TRUE(NoChildren());
+}
+
+TEST_F(PrintersTest, UnfinishedOutputIsEndedWithThePorts) {
+  const fs::path file = dir / "late.out";
+  {
+    Printers local;
+    local.configure(3, "|cat > '" + file.string() + "'");
+    EXPECT_FALSE(local.write(3, "unfinished"));
+  }
+  EXPECT_EQ(Read(file), "unfinished");
+  EXPECT_TRUE(NoChildren());
+}
+
+TEST_F(PrintersTest, StatusOfDestinations) {
+  fs::create_directory(dir / "sub");
+  struct Case {
+    std::string destination;
+    uint8_t status;
+  };
+  const Case cases[] = {
+      {"", Printers::kNotReady},
+      {(dir / "new.out").string(), Printers::kReady},
+      {(dir / "missing" / "x.out").string(), Printers::kNotReady},
+      {(dir / "sub").string(), Printers::kNotReady},  // a directory
+      {"/dev/null", Printers::kReady},
+      {"|cat", Printers::kReady},
+      {"|  lp -d office", FindOnPathForTest("lp") ? Printers::kReady : Printers::kNotReady},
+      {"|no-such-print-command-here -x", Printers::kNotReady},
+      {"|", Printers::kNotReady},
+  };
+  for (const Case& c : cases) {
+    printers.configure(1, c.destination);
+    EXPECT_EQ(printers.status(1), c.status) << c.destination;
+  }
+  EXPECT_EQ(printers.status(0), Printers::kNotReady);
+  EXPECT_EQ(printers.status(4), Printers::kNotReady);
+}
+
+TEST_F(PrintersTest, WriteFailures) {
+  DosError e = printers.write(2, "x");  // nothing configured
+  EXPECT_EQ(e.code, dos::kDeviceTimeout);
+  EXPECT_EQ(e.device, "LPT2");
+  printers.configure(1, (dir / "missing" / "x.out").string());
+  e = printers.write(1, "x");
+  EXPECT_EQ(e.code, dos::kDiskNotReady);
+  EXPECT_EQ(e.device, "LPT1");
+  EXPECT_FALSE(printers.close(1));
+
+  struct Case {
+    int err;
+    int code;
+  };
+  const Case mapping[] = {
+      {ENOSPC, dos::kOutOfPaper}, {EIO, dos::kDeviceFault},   {EPIPE, dos::kDeviceFault},
+      {EAGAIN, dos::kDeviceTimeout}, {EBUSY, dos::kDeviceTimeout}, {ENOENT, dos::kDiskNotReady},
+      {EACCES, dos::kDiskNotReady}, {ENXIO, dos::kDiskNotReady},
+  };
+  for (const Case& c : mapping) EXPECT_EQ(Printers::CodeFromErrno(c.err), c.code) << c.err;
+}
+
+TEST_F(PrintersTest, ReadOnlyFileIsNotReady) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root: permission checks do not apply";
+  const fs::path file = dir / "locked.out";
+  std::ofstream(file) << "";
+  ::chmod(file.c_str(), 0444);
+  printers.configure(1, file.string());
+  EXPECT_EQ(printers.status(1), Printers::kNotReady);
+  EXPECT_EQ(printers.write(1, "x").code, dos::kDiskNotReady);
+}
+
+TEST_F(PrintersTest, PortCountIsTheConsecutivePortsFromLpt1) {
+  struct Case {
+    const char* lpt1;
+    const char* lpt2;
+    const char* lpt3;
+    int count;
+  };
+  const Case cases[] = {
+      {"", "", "", 0},
+      {"|lp", "", "", 1},
+      {"|lp", "/dev/null", "", 2},
+      {"|lp", "/dev/null", "|cat", 3},
+      {"|lp", "", "|cat", 1},
+      {"", "/dev/null", "", 0},
+  };
+  for (const Case& c : cases) {
+    printers.configure(1, c.lpt1);
+    printers.configure(2, c.lpt2);
+    printers.configure(3, c.lpt3);
+    EXPECT_EQ(printers.portCount(), c.count) << c.lpt1 << "," << c.lpt2 << "," << c.lpt3;
+  }
+}
+
+// The machine's print commands replaced by small scripts on the PATH.
+class DefaultPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pel-lp-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = pattern;
+    const char* path = std::getenv("PATH");
+    savedPath = path != nullptr ? path : "";
+    for (int port = 1; port <= 3; ++port) {
+      const std::string name = "PELMORIN_LPT" + std::to_string(port);
+      if (const char* value = std::getenv(name.c_str())) saved[port - 1] = value;
+      hadSaved[port - 1] = std::getenv(name.c_str()) != nullptr;
+      ::unsetenv(name.c_str());
+    }
+    ::setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("PATH", savedPath.c_str(), 1);
+    for (int port = 1; port <= 3; ++port) {
+      const std::string name = "PELMORIN_LPT" + std::to_string(port);
+      if (hadSaved[port - 1]) ::setenv(name.c_str(), saved[port - 1].c_str(), 1);
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  void Script(const char* name, const std::string& body) {
+    const fs::path file = dir / name;
+    std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
+    ::chmod(file.c_str(), 0755);
+  }
+
+  fs::path dir;
+  std::string savedPath;
+  std::string saved[3];
+  bool hadSaved[3] = {false, false, false};
+};
+
+TEST_F(DefaultPrinterTest, Lpt1PrintsThroughTheDefaultPrinter) {
+  Script("lpstat", "echo 'system default destination: office'");
+  Script("lp", "cat > '" + (dir / "spooled").string() + "'");
+  Printers printers;
+  EXPECT_EQ(printers.destination(1), "|lp");
+  EXPECT_EQ(printers.portCount(), 1);
+  EXPECT_EQ(printers.status(1), Printers::kReady);
+  EXPECT_FALSE(printers.write(1, "record\r\n"));
+  EXPECT_FALSE(printers.close(1));
+  std::ifstream in(dir / "spooled");
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), "record\r\n");
+}
+
+TEST_F(DefaultPrinterTest, NoDefaultPrinterNoPort) {
+  Script("lpstat", "echo 'no system default destination'");
+  Script("lp", "exit 0");
+  Printers printers;
+  EXPECT_EQ(printers.destination(1), "");
+  EXPECT_EQ(printers.portCount(), 0);
+  EXPECT_EQ(printers.status(1), Printers::kNotReady);
+}
+
+TEST_F(DefaultPrinterTest, PortsFromTheEnvironment) {
+  Script("lpstat", "echo 'system default destination: office'");
+  Script("lp", "exit 0");
+  ::setenv("PELMORIN_LPT1", "", 1);  // set but empty: no printer, no lookup
+  ::setenv("PELMORIN_LPT2", "/dev/null", 1);
+  Printers printers;
+  EXPECT_EQ(printers.destination(1), "");
+  EXPECT_EQ(printers.destination(2), "/dev/null");
+  EXPECT_EQ(printers.portCount(), 0);
+  ::setenv("PELMORIN_LPT1", "|cat", 1);
+  Printers configured;
+  EXPECT_EQ(configured.destination(1), "|cat");
+  EXPECT_EQ(configured.portCount(), 2);
+  ::unsetenv("PELMORIN_LPT1");
+  ::unsetenv("PELMORIN_LPT2");
+}
+
+}  // namespace
+}  // namespace pel
