@@ -1,0 +1,29 @@
+#pragma once
+// What the program asks of the system besides files and devices: the
+// command tail, the environment and the free memory figures.
+
+#include <cstdint>
+#include <string>
+
+namespace pel {
+
+// The command tail as DOS hands it over: the arguments after the program
+// name joined by single blanks.
+std::string CommandTail(int argc, char** argv);
+
+// The value of an environment variable; empty when it is not set.
+std::string EnvironmentValue(const char* name);
+
+struct MemoryFigures {
+  int64_t freeData = 0;     // memory the program can still take for its data
+  int64_t unusedStack = 0;  // room left on the stack
+  int64_t freeText = 0;     // room left for texts
+};
+
+// Measured on this machine: the memory available to new allocations
+// (MemAvailable, within the process's address space and data limits), the
+// stack limit less what is in use, and for texts the same as for data,
+// since texts are allocated from the same memory as everything else.
+MemoryFigures MeasureMemoryFigures();
+
+}  // namespace pel
