@@ -1,0 +1,317 @@
+#include "classlist/ClassListScreen.h"
+
+#include "classlist/MergeClassLists.h"
+#include "classlist/NameFormatting.h"
+#include "classlist/PupilDetailsForm.h"
+#include "data/ClassListFile.h"
+#include "data/RecordFilesListing.h"
+#include "help/Help.h"
+#include "screen/KeyInput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+// Requests carried in the "last shown school year" between passes.
+constexpr int kAskYearGroup = 1;
+constexpr int kAskSessions = 2;
+constexpr double kTwoDigitSeconds = 1.5;
+
+void DrawEndFinder(Program& p, bool on) {
+  SetColour(p, on ? 11 : 8);
+  PrintAt(p, 2, 3, "Automatic End");
+  PrintAt(p, 3, 3, std::string("Finder Is ") + (on ? "On " : "Off"));
+}
+
+void DrawSlot(Program& p, int n, int current) {
+  const int c = (n - 1) / 17;
+  const int r = n - 17 * c;
+  const Pupil& pupil = p.classList.slot(n);
+  std::string line = NumberText(n);
+  if (line.size() < 2) line = " " + line;
+  line += " - " + pupil.firstName + " " + pupil.surname;
+  const int col = 39 * c + 3;
+  const int last = c == 0 ? 41 : 79;
+  const int room = last - col + 1;
+  if (static_cast<int>(line.size()) < room) line += Repeat(' ', room - static_cast<int>(line.size()));
+  SetColour(p, n == current ? 15 : 7);
+  PrintAt(p, r + 4, col, line);
+}
+
+void DrawYearGroup(Program& p) {
+  if (p.classList.yearGroup.empty()) {
+    SetColour(p, 8);
+    PrintAt(p, 2, 62, "Year group unknown");
+    return;
+  }
+  SetColour(p, 11);
+  std::string text = p.classList.yearGroup;
+  text += Repeat(' ', 79 - 62 + 1 - static_cast<int>(text.size()));
+  PrintAt(p, 2, 62, text);
+}
+
+void DrawSessions(Program& p) {
+  const int sessions = p.classList.sessionsOf(p.startup.schoolYear);
+  if (sessions != 0) {
+    SetColour(p, 11);
+    PrintAt(p, 3, 61, " " + NumberText(sessions) + " sessions  ");
+  } else {
+    PrintAt(p, 3, 61, Repeat(' ', 78 - 61 + 1));
+  }
+}
+
+// The year group question. Returns false when the screen is to end as if
+// Escape had been pressed.
+bool AskYearGroup(Program& p, bool requested) {
+  CopyPage(p, 0, 1);
+  const std::string codes = p.settings[Setting::PossibleYearGroups];
+  std::string prompt = "To which year group does this class belong? (";
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (i > 0) prompt += '/';
+    prompt += codes[i];
+  }
+  prompt += ')';
+  if (prompt.size() <= 72) {
+    OpenWindow(p, 3, static_cast<int>(prompt.size()) + 2, 6);
+    Print(p, prompt);
+  } else {
+    ShowMessageWindow(p, prompt, 4, 6);
+  }
+  const std::string before = p.classList.yearGroup;
+  const std::string answer = AskChoice(p, codes, 16);
+  p.classList.yearGroup = ConvertYearGroup(answer, before);
+  SetColour(p, -1, 0);
+  if (p.classList.yearGroup.empty() && !requested) {
+    CopyPage(p, 1, 0);
+    return false;
+  }
+  if (p.classList.yearGroup != before) p.classList.changed = true;
+  CopyPage(p, 1, 0);
+  if (p.classListScreen.lastShownYear == kAskYearGroup) p.classListScreen.lastShownYear = p.startup.schoolYear;
+  return true;
+}
+
+int FirstEmptySlot(const ClassList& list) {
+  for (int n = 1; n <= kClassSlots; ++n) {
+    if (list.slot(n).empty()) return n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string ConvertYearGroup(std::string_view text, std::string_view fallback) {
+  if (text == "N") return "Nursery";
+  if (text == "R") return "Reception";
+  if (text >= "1" && text <= "6") return "Year " + std::string(text);
+  if (text == "Nursery") return "NY";
+  if (text == "Reception") return "RN";
+  if (text >= "Year 1" && text <= "Year 6") return "Y" + std::string(1, text.back());
+  return std::string(fallback);
+}
+
+void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
+  const bool edit = mode == ClassListMode::Edit;
+  bool endFinder = p.settings[Setting::ClassListEndFinder] == "On";
+  bool seekPending = true;
+  int previousKey = 0;
+  double previousTime = 0;
+  SetColour(p, 15, 0);
+  DrawTitle(p, "CLASS LIST" + p.startup.schoolYearText);
+  ClassList& list = p.classList;
+  int& lastShown = p.classListScreen.lastShownYear;
+  for (;;) {
+    if (edit) {
+      if (seekPending && endFinder) {
+        if (const int empty = FirstEmptySlot(list)) slot = empty;
+      }
+      seekPending = false;
+      DrawEndFinder(p, endFinder);
+    }
+    if (slot == 0) slot = 1;
+    for (int n = 1; n <= kClassSlots; ++n) DrawSlot(p, n, slot);
+    if (list.yearGroup.empty()) {
+      const std::string& codes = p.settings[Setting::PossibleYearGroups];
+      if (codes.size() == 1) {
+        list.yearGroup = ConvertYearGroup(codes, "");
+        list.changed = true;
+      } else {
+        DrawYearGroup(p);
+        DrawSessions(p);
+      }
+    }
+    if (lastShown == kAskYearGroup || (list.yearGroup.empty() && edit)) {
+      if (!AskYearGroup(p, lastShown == kAskYearGroup)) {
+        key = key::kEscape;
+        break;
+      }
+    }
+    if (!list.yearGroup.empty()) DrawYearGroup(p);
+    if (lastShown == kAskSessions ||
+        (edit && p.startup.schoolYear != lastShown && list.sessionsOf(p.startup.schoolYear) == 0)) {
+      SessionsDialog(p, p.startup.schoolYear, false);
+    }
+    DrawSessions(p);
+    lastShown = p.startup.schoolYear;
+
+    key = ReadKey(p, true);
+    bool ends = false;
+    bool forgetKey = false;
+    switch (key) {
+      case key::kUp:
+        if (slot > 1) --slot;
+        break;
+      case key::kDown:
+        if (slot < kClassSlots) ++slot;
+        break;
+      case key::kLeft:
+        if (slot > 17) slot -= 17;
+        break;
+      case key::kRight:
+        if (slot < 18) slot += 17;
+        break;
+      case key::kHome:
+      case key::kCtrlHome:
+        slot = 1;
+        break;
+      case key::kCtrlEnd:
+        slot = kClassSlots;
+        break;
+      case key::kEnd:
+        if (edit) {
+          endFinder = !endFinder;
+          seekPending = true;
+        } else {
+          slot = kClassSlots;
+        }
+        break;
+      case key::kEnter:
+        if (edit) {
+          PupilDetailsForm(p, slot);
+          seekPending = true;
+        } else if (!list.slot(slot).empty()) {
+          if (list.slot(slot).sex.empty()) AskPupilSex(p, slot, true);
+          ends = !list.slot(slot).sex.empty();
+        }
+        break;
+      case key::kBackspace:
+      case key::kDel:
+        if (!list.slot(slot).empty()) {
+          CopyPage(p, 0, 1);
+          DeletePupil(p, slot);
+          SetColour(p, -1, 0);
+          CopyPage(p, 1, 0);
+        }
+        break;
+      case key::kEscape:
+        ends = true;
+        break;
+      case key::kCtrlH:
+        ShowHelp(p, edit ? 3 : 6, "");
+        break;
+      case key::kCtrlS:
+        lastShown = kAskSessions;
+        break;
+      case key::kCtrlY:
+        if (edit) lastShown = kAskYearGroup;
+        break;
+      case key::kCtrlM:
+        if (edit && p.startup.schoolYear > kFirstSchoolYear) MergeLastYearsClassList(p);
+        break;
+      case key::kCtrlD:
+        if (edit) ShowRecordFiles(p);
+        break;
+      default:
+        if (key >= '0' && key <= '9') {
+          const int d = key - '0';
+          const bool quick = previousKey >= '1' && previousKey <= '3' &&
+                             p.machine.timeOfDay() - previousTime < kTwoDigitSeconds;
+          if (quick && 10 * slot + d < 35) {
+            slot = 10 * slot + d;
+            forgetKey = true;
+          } else {
+            slot = d == 0 ? 10 : d;
+          }
+        }
+        break;
+    }
+    previousKey = forgetKey ? 0 : key;
+    previousTime = p.machine.timeOfDay();
+    if (ends) break;
+  }
+  p.settings[Setting::ClassListEndFinder] = endFinder ? "On" : "Off";
+}
+
+void EditClassList(Program& p) {
+  int failed = 0;
+  LoadClassList(p, p.startup.schoolYear, failed);
+  if (failed) return;
+  ShowMainFrame(p, 25);
+  SetColour(p, 14);
+  PrintAt(p, 23, 3, "Use the arrow keys to choose the name you wish to edit and then press");
+  PrintAt(p, 24, 4, "\xAERETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.");
+  int key = 0;
+  ClassListScreen(p, ClassListMode::Edit, p.classListScreen.currentSlot, key);
+  CopyPage(p, 0, 1);
+  SaveClassList(p, p.startup.schoolYear);
+}
+
+void StorePupil(Program& p, const std::string& surname, const std::string& firstName,
+                const std::string& dateOfBirth, int& slot) {
+  ClassList& list = p.classList;
+  Pupil pupil{0, surname, firstName, "", dateOfBirth};
+  std::string newKey;
+  if (!surname.empty()) {
+    newKey = NameSortKey(surname, firstName);
+    for (int n = 1; n <= kClassSlots; ++n) {
+      if (n == slot || list.slot(n).empty()) continue;
+      if (NameSortKey(list.slot(n).surname, list.slot(n).firstName) == newKey) {
+        CopyPage(p, 1, 0);
+        const std::string message = firstName + " " + surname + " is already on the class list!";
+        const int split = MessageSplitPoint(message);
+        OpenWindow(p, 5, std::max(split, 30) + 2, 4);
+        const int row = CursorRow(p);
+        const int col = CursorColumn(p);
+        PrintWrapped(p, message, 12, col, split, 13, -1);
+        Locate(p, row + 2, col);
+        WaitForSpacebar(p, 33, true, true);
+        return;
+      }
+    }
+    const Pupil& old = list.slot(slot);
+    if (old.recordNumber != 0) {
+      pupil.recordNumber = old.recordNumber;
+      pupil.sex = old.sex;
+    } else {
+      pupil.recordNumber = list.nextRecordNumber++;
+    }
+  }
+  list.changed = true;
+  for (int n = slot; n < kClassSlots; ++n) list.slot(n) = list.slot(n + 1);
+  list.slot(kClassSlots) = Pupil{};
+  if (surname.empty()) return;
+  int at = 1;
+  while (at <= kClassSlots && !list.slot(at).empty() &&
+         NameSortKey(list.slot(at).surname, list.slot(at).firstName) < newKey) {
+    ++at;
+  }
+  if (at > kClassSlots) at = kClassSlots;
+  for (int n = kClassSlots; n > at; --n) list.slot(n) = list.slot(n - 1);
+  list.slot(at) = pupil;
+  slot = at;
+}
+
+void DeletePupil(Program& p, int slot) {
+  const Pupil& pupil = p.classList.slot(slot);
+  ShowMessageWindow(p, "Do you want to delete " + pupil.firstName + " " + pupil.surname + " from the class list? (Y/N)",
+                    4, 6);
+  if (AskChoice(p, "YN", 27) == "Y") {
+    int s = slot;
+    StorePupil(p, "", "", "", s);
+  }
+}
+
+}  // namespace pel

@@ -1,0 +1,107 @@
+#include "classlist/MergeClassLists.h"
+
+#include <array>
+
+#include "classlist/NameFormatting.h"
+#include "data/ClassListFile.h"
+#include "screen/KeyInput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+using Pupils = std::array<Pupil, kClassSlots>;
+
+// The pupils of a list up to its first empty slot; the rest empty.
+Pupils Occupied(const ClassList& list) {
+  Pupils copy{};
+  for (int n = 1; n <= kClassSlots && !list.slot(n).empty(); ++n) copy[static_cast<size_t>(n - 1)] = list.slot(n);
+  return copy;
+}
+
+std::string KeyOf(const Pupils& pupils, int i) {
+  if (i > kClassSlots || pupils[static_cast<size_t>(i - 1)].empty()) return std::string(32, ' ');
+  const Pupil& pupil = pupils[static_cast<size_t>(i - 1)];
+  return NameSortKey(pupil.surname, pupil.firstName);
+}
+
+}  // namespace
+
+void MergeLastYearsClassList(Program& p) {
+  CopyPage(p, 0, 1);
+  OpenWindow(p, 3, 55, 6);
+  Print(p, "Do you want to merge in last year's class list? (Y/N)");
+  const std::string answer = AskChoice(p, "YN", 13);
+  CopyPage(p, 1, 0);
+  SetColour(p, -1, 0);
+  if (answer != "Y") return;
+
+  ClassList& list = p.classList;
+  const int year = p.startup.schoolYear;
+  const Pupils thisYear = Occupied(list);
+  const int savedNext = list.nextRecordNumber;
+  const std::string savedGroup = list.yearGroup;
+  // Loading last year's list replaces the one in memory; what belongs to
+  // this year alone is kept aside, including unsaved changes.
+  const int savedSessions = list.sessionsOf(year);
+  const bool savedChanged = list.changed;
+  const auto restoreThisYear = [&] {
+    for (int n = 1; n <= kClassSlots; ++n) list.slot(n) = thisYear[static_cast<size_t>(n - 1)];
+  };
+
+  int failed = 0;
+  LoadClassList(p, year - 1, failed);
+  if (failed) return;
+  const Pupils lastYear = Occupied(list);
+  list.yearGroup = savedGroup;
+  list.nextRecordNumber = savedNext;
+  list.year = year;
+  list.sessions[static_cast<size_t>(year)] = savedSessions;
+  list.changed = savedChanged;
+  if (lastYear[0].empty()) {
+    restoreThisYear();
+    return;
+  }
+
+  const std::string blank(32, ' ');
+  int i = 1;  // next pupil of last year
+  int j = 1;  // next pupil of this year
+  for (int n = 1; n <= kClassSlots; ++n) {
+    const std::string lastKey = KeyOf(lastYear, i);
+    const std::string thisKey = KeyOf(thisYear, j);
+    const bool thisDone = thisKey == blank;
+    if (thisDone || (lastKey != blank && lastKey < thisKey)) {
+      if (thisDone && lastKey == blank) {
+        list.slot(n) = Pupil{};
+        continue;
+      }
+      Pupil pupil = lastYear[static_cast<size_t>(i - 1)];
+      pupil.recordNumber = list.nextRecordNumber++;
+      list.slot(n) = pupil;
+      ++i;
+    } else {
+      list.slot(n) = thisYear[static_cast<size_t>(j - 1)];
+      if (lastKey == thisKey) ++i;
+      ++j;
+    }
+  }
+  if (KeyOf(lastYear, i) != blank || KeyOf(thisYear, j) != blank) {
+    OpenWindow(p, 5, 42, 4);
+    const int row = CursorRow(p);
+    Print(p, "Sorry!  Unable to merge since combined");
+    PrintAt(p, row + 1, 21, "class lists contain more than 34 pupils.");
+    list.nextRecordNumber = savedNext;
+    Locate(p, row + 2, 21);
+    WaitForSpacebar(p, 39, true, true);
+    CopyPage(p, 1, 0);
+    restoreThisYear();
+  } else {
+    list.changed = true;
+  }
+  SetColour(p, -1, 0);
+}
+
+}  // namespace pel

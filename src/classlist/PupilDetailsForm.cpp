@@ -1,0 +1,130 @@
+#include "classlist/PupilDetailsForm.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+#include "classlist/ClassListScreen.h"
+#include "classlist/NameFormatting.h"
+#include "data/ClassListFile.h"
+#include "screen/FieldEditor.h"
+#include "screen/KeyInput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "shell/Program.h"
+#include "shell/Startup.h"
+
+namespace pel {
+
+namespace {
+
+std::string DateShown(const std::string& ddmmyy) {
+  if (ddmmyy.empty()) return "  /  /  ";
+  std::string padded = ddmmyy;
+  padded.resize(6, ' ');
+  return padded.substr(0, 2) + "/" + padded.substr(2, 2) + "/" + padded.substr(4, 2);
+}
+
+// The first name as the first-name lists hold it: cut before the first
+// blank and the first hyphen, lower case with a capital first letter
+// ("Mary-Anne Jo" gives "Mary").
+std::string NameProbe(const std::string& firstName) {
+  std::string probe;
+  for (char c : firstName) {
+    if (c == ' ' || c == '-') break;
+    probe += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  }
+  if (!probe.empty() && probe[0] >= 'a' && probe[0] <= 'z') probe[0] = static_cast<char>(probe[0] - 32);
+  return probe;
+}
+
+}  // namespace
+
+void PupilDetailsForm(Program& p, int& slot) {
+  CopyPage(p, 0, 1);
+  OpenWindow(p, 7, 41, 6);
+  const int offset = FormRowOffset(p);
+  const Pupil pupil = p.classList.slot(slot);
+  PrintAt(p, 11 + offset, 22, "Surname:");
+  PrintAt(p, 13 + offset, 22, "First name: " + pupil.firstName);
+  PrintAt(p, 15 + offset, 22, "Date of Birth: " + DateShown(pupil.dateOfBirth));
+  std::vector<std::string> fields = {pupil.surname, pupil.firstName, pupil.dateOfBirth};
+  const bool done =
+      EditField(p, fields, "111315", "313437", "2626 6", "-2 -1 6  ", "111315", "113", "110", " 0 0 3", "000", 20);
+  if (done) {
+    std::string surname = fields[0];
+    std::string firstName = fields[1];
+    const std::string& dateOfBirth = fields[2];
+    if (surname.empty()) {
+      if (!pupil.empty()) {
+        CopyPage(p, 1, 0);
+        DeletePupil(p, slot);
+      }
+    } else {
+      FormatPupilName(p, surname, firstName);
+      if (surname != pupil.surname || firstName != pupil.firstName || dateOfBirth != pupil.dateOfBirth) {
+        StorePupil(p, surname, firstName, dateOfBirth, slot);
+      }
+    }
+  }
+  SetColour(p, -1, 0);
+  CopyPage(p, 1, 0);
+}
+
+void AskPupilSex(Program& p, int slot, bool lookupAllowed) {
+  Pupil& pupil = p.classList.slot(slot);
+  const ReferenceData& reference = p.reference;
+  if (lookupAllowed && !reference.firstNamesMissing) {
+    const std::string probe = NameProbe(pupil.firstName);
+    std::string found;
+    if (!probe.empty()) {
+      if (reference.firstNames[0].find(probe) != std::string::npos) found = "M";
+      if (reference.firstNames[1].find(probe) != std::string::npos) found = "F";
+    }
+    if (!found.empty()) {
+      if (pupil.sex != found) {
+        pupil.sex = found;
+        p.classList.changed = true;
+      }
+      return;
+    }
+  }
+  CopyPage(p, 0, 1);
+  const std::string prompt = "Is " + pupil.firstName + " " + pupil.surname + " male or female? (M/F)";
+  OpenWindow(p, 3, static_cast<int>(prompt.size()) + 2, 6);
+  Print(p, prompt);
+  const std::string answer = AskChoice(p, "MF", 26);
+  if (answer != kEscapeMarker && answer != pupil.sex) {
+    pupil.sex = answer;
+    p.classList.changed = true;
+  }
+  CopyPage(p, 1, 0);
+  SetColour(p, -1, 0);
+}
+
+void SessionsDialog(Program& p, int schoolYear, bool loadAndSave) {
+  CopyPage(p, 0, 1);
+  const std::string yearText = SchoolYearText(schoolYear);
+  OpenWindow(p, 3, static_cast<int>(yearText.size()) + 42, 6);
+  Print(p, "Number of sessions in school year" + yearText + ": ");
+  const int count = p.classList.sessionsOf(schoolYear);
+  std::vector<std::string> fields = {count == 0 ? std::string() : NumberText(count)};
+  std::string column = NumberText(CursorColumn(p));
+  if (column.size() < 2) column = " " + column;
+  if (EditField(p, fields, "13", column, " 3", "  3", "13", "2", "0", "19", "0", 24)) {
+    const int value = std::atoi(fields[0].c_str());
+    if (value != count) {
+      int failed = 0;
+      if (loadAndSave) LoadClassList(p, schoolYear, failed);
+      if (!failed) {
+        p.classList.sessions[static_cast<size_t>(schoolYear)] = value;
+        p.classList.changed = true;
+        if (loadAndSave) SaveClassList(p, schoolYear);
+      }
+    }
+  }
+  SetColour(p, -1, 0);
+  CopyPage(p, 1, 0);
+}
+
+}  // namespace pel

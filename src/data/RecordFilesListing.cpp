@@ -1,0 +1,86 @@
+#include "data/RecordFilesListing.h"
+
+#include <vector>
+
+#include "data/FileGuard.h"
+#include "screen/KeyInput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "shell/ErrorHandler.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+constexpr size_t kMaxNames = 80;
+constexpr size_t kNamesPerLine = 5;
+constexpr size_t kColumnWidth = 14;
+
+// The name part of an 8.3 listing name ("SMITH12.REC" gives "SMITH12").
+std::string NamePart(const std::string& listed) {
+  const auto dot = listed.find('.');
+  std::string name = dot == std::string::npos ? listed : listed.substr(0, dot);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+void ShowRecordFiles(Program& p) {
+  CopyPage(p, 0, 1);
+  std::string directory = p.settings[Setting::WordProcessorDirectory];
+  // The directory must exist; the probe asks for another one when it does not.
+  if (directory.empty() || !p.dos.directoryExists(directory)) {
+    int found = 0;
+    int hasData = 0;
+    int status = 1;
+    ProbeFile(p, found, hasData, status, filekind::kOutputDirectoryRead, directory, "NUL");
+    directory = p.settings[Setting::WordProcessorDirectory];
+    if (status == -1 || directory.empty() || !p.dos.directoryExists(directory)) {
+      CopyPage(p, 1, 0);
+      SetColour(p, -1, 0);
+      return;
+    }
+  }
+  const std::string extension = p.settings[Setting::RecordFileExtension];
+  std::vector<std::string> names;
+  uint64_t freeBytes = 0;
+  p.errors.context = context::kListingRecordFiles;
+  Attempt(p, [&] {
+    names.clear();
+    return p.dos.list(directory, "*." + extension, names, freeBytes);
+  });
+  const bool listed = p.errors.context == context::kListingRecordFiles && !names.empty();
+  const std::string shown = directory.size() == 3 ? directory : DirectoryName(directory);
+  if (listed) {
+    if (names.size() > kMaxNames) names.resize(kMaxNames);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (i % kNamesPerLine == 0) lines.emplace_back();
+      std::string entry = NamePart(names[i]) + "." + extension;
+      if (i % kNamesPerLine != kNamesPerLine - 1) entry.resize(std::max(entry.size(), kColumnWidth), ' ');
+      lines.back() += entry;
+    }
+    std::string freeLine = NumberText(static_cast<long>(freeBytes)) + " Bytes free";
+    if (freeLine.size() > 24) freeLine.resize(24);
+    const std::string freeText = freeLine + " on drive " + shown.substr(0, 2) + ".  ";
+    OpenWindow(p, static_cast<int>(lines.size()) + 6, 72, 6);
+    const int row = CursorRow(p);
+    Print(p, "Record files *." + extension + " in " + shown + " are:");
+    for (size_t i = 0; i < lines.size(); ++i) PrintAt(p, row + 2 + static_cast<int>(i), 6, lines[i]);
+    const int after = row + 2 + static_cast<int>(lines.size());
+    PrintAt(p, after, 6, freeText);
+    Locate(p, after + 1, 6);
+  } else {
+    const int col = ShowMessageWindow(
+        p, "The directory " + shown + " currently contains no record files (extension *." + extension + ").", 5, 6);
+    Locate(p, 14, col);
+  }
+  WaitForSpacebar(p, listed ? 12 : 11, true, false);
+  p.errors.context = 0;
+  CopyPage(p, 1, 0);
+  SetColour(p, -1, 0);
+}
+
+}  // namespace pel
