@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "classlist/ClassListScreen.h"
 #include "help/Help.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
@@ -65,7 +66,8 @@ std::string DateText(Program& p) {
 std::array<MenuItem, 6> MainMenuItems() {
   // 1 SET SCHOOL YEAR, 2 class list editor, 3 phrase list editor,
   // 4 subject descriptions editor, 5 pupil records, 6 record format.
-  return {MenuItem{}, MenuItem{}, MenuItem{}, MenuItem{}, MenuItem{}, MenuItem{}};
+  const MenuItem classList = [](Program& p, bool&) { EditClassList(p); };
+  return {MenuItem{}, classList, MenuItem{}, MenuItem{}, MenuItem{}, MenuItem{}};
 }
 
 void MainMenu(Program& p) {
