@@ -96,6 +96,8 @@ TEST_F(DosFilesTest, DosPathsMapToHostPaths) {
       {"PHRASES\\..\\-99\\CLIST.DAT", "C/-99/CLIST.DAT"},
       {"\\-99\\CLIST.DAT", "C/-99/CLIST.DAT"},
       {"PHRASES/PHRASE1.DAT", "C/phrases/Phrase1.dat"},      // a slash separates too
+      {"PHRASES.\\PHRASE1.DAT", "C/phrases/Phrase1.dat"},    // a name without extension
+      {"-99\\NEW.", "C/-99/NEW"},
       {"LINK\\SECRET.TXT", "C/link/secret.txt"},              // a link inside the drive is followed
       {"..\\outside\\secret.txt", "error 76 C:"},             // no climbing out of the drive
       {"C:\\..\\outside", "error 76 C:"},
@@ -389,20 +391,26 @@ TEST_F(DosFilesTest, NullDeviceOpensExactlyWhenItsDirectoryExists) {
   EXPECT_FALSE(fs::exists(root / "C" / "Records" / "NUL"));
 }
 
-TEST_F(DosFilesTest, ReadOnlyFileOpensButFailsTheWriteTest) {
+TEST_F(DosFilesTest, FilesTheUserMayNotWrite) {
   if (Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
-  ::chmod((root / "C" / "-99" / "CLIST.DAT").c_str(), 0444);
-  int handle = 0;
-  ASSERT_FALSE(dos.open("-99\\CLIST.DAT", OpenMode::ReadWrite, handle));
+  // A read-only file, however short: the read-only attribute.
+  Write(root / "C" / "-99" / "EMPTY.DAT", "");
+  for (const char* name : {"CLIST.DAT", "EMPTY.DAT"}) {
+    ::chmod((root / "C" / "-99" / name).c_str(), 0444);
+    int handle = 0;
+    const DosError e = dos.open(std::string("-99\\") + name, OpenMode::ReadWrite, handle);
+    EXPECT_EQ(e.code, dos::kAccessError) << name;
+    EXPECT_EQ(e.device, "C:");
+    EXPECT_FALSE(dos.open(std::string("-99\\") + name, OpenMode::Read, handle)) << name;
+    dos.close(handle);
+  }
+  // A file the user may not even read.
+  ::chmod((root / "C" / "-99" / "CLIST.DAT").c_str(), 0);
   std::string bytes;
-  EXPECT_FALSE(dos.readAt(handle, 0, 2, bytes));
-  EXPECT_EQ(bytes, "cl");
-  const DosError e = dos.writeAt(handle, 0, bytes);
-  EXPECT_EQ(e.code, dos::kAccessError);
-  EXPECT_EQ(e.device, "C:");
-  dos.close(handle);
+  EXPECT_EQ(dos.readFile("-99\\CLIST.DAT", bytes).code, dos::kAccessError);
   // A directory the user may not write: creating the file is refused.
   ::chmod((root / "C" / "Records").c_str(), 0555);
+  int handle = 0;
   EXPECT_EQ(dos.open("RECORDS\\NEW.DAT", OpenMode::ReadWrite, handle).code, dos::kPermissionDenied);
 }
 

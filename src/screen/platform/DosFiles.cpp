@@ -168,7 +168,6 @@ bool WriteAll(int fd, const std::string& bytes, int64_t position, int& err) {
 
 struct DosFiles::Handle {
   int fd = -1;
-  bool readOnly = false;
   bool nullDevice = false;
   std::string device;
 };
@@ -284,7 +283,9 @@ DosError DosFiles::resolve(const std::string& path, Resolved& out, bool anyHost)
 
   const std::vector<std::string> parts = SplitPath(rest);
   for (size_t i = 0; i < parts.size(); ++i) {
-    const std::string& part = parts[i];
+    std::string part = parts[i];
+    // "NAME." is DOS's way of writing a name without an extension.
+    if (part.size() > 1 && part.back() == '.' && part.find('.') == part.size() - 1) part.pop_back();
     const bool last = i + 1 == parts.size();
     if (part == ".") continue;
     if (part == "..") {
@@ -553,10 +554,6 @@ DosError DosFiles::open(const std::string& dosPath, OpenMode mode, int& handle) 
     if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Create), h->device);
   } else {
     h->fd = ::open(r.host().c_str(), O_RDWR | O_CLOEXEC);
-    if (h->fd < 0 && (errno == EACCES || errno == EPERM)) {
-      h->fd = ::open(r.host().c_str(), O_RDONLY | O_CLOEXEC);
-      h->readOnly = h->fd >= 0;
-    }
     if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Write), h->device);
   }
   struct stat st {};
@@ -605,7 +602,6 @@ DosError DosFiles::writeAt(int handle, int64_t position, const std::string& byte
   auto it = handles_.find(handle);
   if (it == handles_.end() || position < 0) return Failure(dos::kBadFileName, std::string());
   Handle& h = *it->second;
-  if (h.readOnly) return Failure(dos::kAccessError, h.device);
   if (h.nullDevice) return {};
   int err = 0;
   if (!WriteAll(h.fd, bytes, position, err)) return Failure(CodeFromErrno(err, FileStep::Write), h.device);
@@ -615,7 +611,7 @@ DosError DosFiles::writeAt(int handle, int64_t position, const std::string& byte
 DosError DosFiles::sync(int handle) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return Failure(dos::kBadFileName, std::string());
-  if (it->second->readOnly || it->second->nullDevice) return {};
+  if (it->second->nullDevice) return {};
   if (::fsync(it->second->fd) != 0 && errno != EINVAL && errno != EROFS) {
     return Failure(CodeFromErrno(errno, FileStep::Write), it->second->device);
   }

@@ -77,9 +77,8 @@ enum class FileStep {
 enum class OpenMode {
   Read,       // existing file, reading
   ReadWrite,  // reading and writing without truncation; creates a missing file.
-              // An existing file the user may not write opens for reading
-              // only, and writing to it fails with 75 (the read-only
-              // attribute), as a DOS open without an access clause does.
+              // An existing file the user may not write fails with 75 (the
+              // read-only attribute); a read-only file system with 70.
 };
 
 class DosFiles {
