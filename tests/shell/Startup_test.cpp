@@ -1,0 +1,236 @@
+#include "shell/Startup.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "settings/SettingsFile.h"
+#include "settings/SettingsSchema.h"
+#include "shell/Program.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ShutDown.h"
+#include "shell/TempHome.h"
+#include "support/ProgramHarness.h"
+
+namespace pel {
+namespace {
+
+using testing::ProgramHarness;
+using testing::TempHome;
+
+TEST(CommandLine, Switches) {
+  struct Case {
+    const char* tail;
+    const char* home;
+    const char* help;
+    bool alternative, defaultFile, memory, mono;
+    int adapter;  // the state before: 0 none found, -1 EGA
+    int adapterAfter;
+  } cases[] = {
+      {"NOTHING HERE", "PEL", "", false, false, false, false, -1, -1},
+      {"/DC:\\REC /HC:\\HELP", "C:\\REC", "C:\\HELP\\", false, false, false, false, -1, -1},
+      {"/H", "PEL", "\\", false, false, false, false, -1, -1},
+      {"/HA:", "PEL", "A:", false, false, false, false, -1, -1},
+      {"/HC:\\DOCS\\", "PEL", "C:\\DOCS\\", false, false, false, false, -1, -1},
+      {"JUNK /W", "PEL", "", false, true, false, false, -1, -1},
+      {"/A/M", "PEL", "", true, false, true, false, -1, -1},
+      {"/B", "PEL", "", false, false, false, true, -1, -1},
+      {"/B /C", "PEL", "", false, false, false, false, -1, -1},
+      {"/E", "PEL", "", false, false, false, false, -1, -1},
+      {"/E", "PEL", "", false, false, false, false, 0, 1},
+      {"/D  X:\\ONE  /DY:\\TWO", "Y:\\TWO", "", false, false, false, false, -1, -1},  // the later wins
+      {"/Q /Z VALUE /", "PEL", "", false, false, false, false, -1, -1},
+      {"/D", "", "", false, false, false, false, -1, -1},
+  };
+  for (const Case& c : cases) {
+    ProgramHarness h;
+    StartupState& s = h.program.startup;
+    s.homeDirectory = "PEL";
+    s.adapterState = c.adapter;
+    ParseCommandLine(h.program, c.tail);
+    EXPECT_EQ(s.homeDirectory, c.home) << c.tail;
+    EXPECT_EQ(s.helpDirectory, c.help) << c.tail;
+    EXPECT_EQ(s.alternativeColours, c.alternative) << c.tail;
+    EXPECT_EQ(s.defaultFileMode, c.defaultFile) << c.tail;
+    EXPECT_EQ(s.memoryReport, c.memory) << c.tail;
+    EXPECT_EQ(h.program.video().monochrome(), c.mono) << c.tail;
+    EXPECT_EQ(s.adapterState, c.adapterAfter) << c.tail;
+  }
+}
+
+TEST(SchoolYear, ByDate) {
+  struct Case {
+    CivilDate date;
+    int year;
+    const char* text;
+  } cases[] = {
+      {{1995, 10, 1}, 96, " 1995-96"},    {{1996, 3, 1}, 96, " 1995-96"},   {{1996, 8, 31}, 96, " 1995-96"},
+      {{1996, 9, 1}, 97, " 1996-97"},     {{1999, 10, 1}, 100, " 1999-2000"}, {{2000, 1, 1}, 100, " 1999-2000"},
+      {{2000, 9, 1}, 101, " 2000-01"},    {{1985, 6, 1}, 93, " 1992-93"},   {{1979, 12, 1}, 93, " 1992-93"},
+      {{2010, 6, 1}, 110, " 2009-10"},    {{2010, 10, 1}, 111, " 2010-11"}, {{2026, 12, 22}, 127, " 2026-27"},
+      {{2078, 9, 1}, 179, " 2078-79"},    {{2079, 5, 1}, 179, " 2078-79"},  {{2079, 9, 1}, 93, " 1992-93"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DefaultSchoolYear(c.date), c.year) << c.date.year << "-" << c.date.month;
+    EXPECT_EQ(SchoolYearText(c.year), c.text) << c.year;
+  }
+}
+
+TEST(SelectDrive, OnlyADriveLetterAndColonChangeTheDrive) {
+  ProgramHarness h;
+  TempHome home(h.program.dos);
+  EXPECT_EQ(SelectDrive(h.program, "D:.", ""), "C:");
+  EXPECT_EQ(h.program.dos.currentDrive(), 'D');
+  EXPECT_EQ(SelectDrive(h.program, "\\REC", "keep"), "keep");
+  EXPECT_EQ(SelectDrive(h.program, "1:", "keep"), "keep");
+  EXPECT_EQ(h.program.dos.currentDrive(), 'D');
+}
+
+TEST(ShutDown, LinesForEveryWayOut) {
+  struct Case {
+    bool defaultMode, written;
+    int adapter;
+    ProgramEnd end;
+    std::vector<std::string> lines;
+    bool pause;
+  } cases[] = {
+      {false, false, -1, {}, {"Ending."}, false},
+      {false, false, -1, {98, {}}, {"Ending."}, false},
+      {false, false, -1, {61, {}}, {"Error 61 has occurred.", "", "Ending."}, true},
+      {false, false, -1, {71, "A:"}, {"Error 71 has occurred.", "Error device is A:.", "", "Ending."}, true},
+      {true, true, -1, {}, {"", "Default initialisation file successfully written.", "", "Ending."}, false},
+      {true, false, -1, {}, {"", "Unable to write default initialisation file.", "", "Ending."}, false},
+      {false, false, 0, {}, {"", "An EGA or better graphics adapter is required to use this program.", "", "Ending."}, false},
+  };
+  for (const Case& c : cases) {
+    ProgramHarness h;
+    h.program.startup.defaultFileMode = c.defaultMode;
+    h.program.startup.defaultFileWritten = c.written;
+    h.program.startup.adapterState = c.adapter;
+    const ShutDownLines out = ShutDown(h.program, c.end);
+    EXPECT_EQ(out.lines, c.lines) << c.end.error;
+    EXPECT_EQ(out.pauseAfterError, c.pause) << c.end.error;
+  }
+}
+
+TEST(ShutDown, PutsTheMachineBack) {
+  ProgramHarness h;
+  h.program.startup.adapterState = -1;
+  h.program.startup.savedLockBits = 0x60;
+  h.program.machine.keyboard.setShiftFlags(0x10);
+  h.program.machine.printScreenStatus = 1;
+  h.program.machine.defaultPaletteLoading = false;
+  h.program.video().loadPalette(Palette{});
+  ShutDown(h.program, {});
+  EXPECT_EQ(h.program.machine.keyboard.shiftFlags(), 0x70);
+  EXPECT_EQ(h.program.machine.printScreenStatus, 0);
+  EXPECT_TRUE(h.program.machine.defaultPaletteLoading);
+  EXPECT_EQ(h.program.video().palette(), kDefaultEgaPalette);
+
+  // With /E on a machine without an adapter nothing is told to the adapter.
+  ProgramHarness e;
+  e.program.startup.adapterState = 1;
+  e.program.machine.defaultPaletteLoading = false;
+  ShutDown(e.program, {});
+  EXPECT_FALSE(e.program.machine.defaultPaletteLoading);
+}
+
+// Whole runs of the program on the headless console.
+class ProgramRun : public ::testing::Test {
+ protected:
+  ProgramHarness h;
+  TempHome home{h.program.dos};
+  std::ostringstream out;
+  int Run(const std::string& tail, const std::string& peldir = "") {
+    return RunProgram(h.program, tail, peldir, out);
+  }
+};
+
+TEST_F(ProgramRun, NewHomeDirectoryThroughStartUpProblemsToTheMenuAndOut) {
+  bool menuSeen = false;
+  h.console.keys("Space D").then([&] {
+    menuSeen = true;
+    EXPECT_EQ(h.text(3, 59, 71), "is 22/12/2026");
+    EXPECT_EQ(h.text(3, 3, 12), "is 2026-27");
+  });
+  h.console.keys("7");
+  EXPECT_EQ(Run(""), 0);
+  EXPECT_TRUE(menuSeen);
+  EXPECT_EQ(out.str(), "Ending.\n");
+  EXPECT_EQ(home.read("PELM_V22.INI"), SettingsFileText(h.program));
+  EXPECT_EQ(h.program.settings.areaCount, 16);
+  EXPECT_EQ(h.program.startup.schoolYear, 127);
+}
+
+TEST_F(ProgramRun, ExitAtStartUpProblemsWritesNothing) {
+  h.console.keys("Space E");
+  EXPECT_EQ(Run(""), 0);
+  EXPECT_EQ(out.str(), "Ending.\n");
+  EXPECT_FALSE(home.exists("PELM_V22.INI"));
+}
+
+TEST_F(ProgramRun, SettingsAreReadFromPeldirAndSavedThere) {
+  std::filesystem::create_directories(home.root / "D" / "SCHOOL");
+  std::ofstream(home.root / "D" / "SCHOOL" / "PELM_V22.INI", std::ios::binary)
+      << "PageWidth=132\r\nArea1=Reading\r\nArea2=Maths\r\n";
+  h.console.keys("Space 7");
+  Run("", "d:\\school");
+  EXPECT_EQ(h.program.startup.homeDirectory, "D:\\SCHOOL");
+  EXPECT_EQ(h.program.startup.startDrive, "C:");
+  EXPECT_EQ(h.program.settings.areaCount, 2);
+  std::ifstream in(home.root / "D" / "SCHOOL" / "PELM_V22.INI", std::ios::binary);
+  std::stringstream saved;
+  saved << in.rdbuf();
+  EXPECT_NE(saved.str().find("PageWidth=132\r\n"), std::string::npos);
+  EXPECT_NE(saved.str().find("Area2=Maths\r\nArea3=\r\n"), std::string::npos);
+}
+
+TEST_F(ProgramRun, MissingHomeDirectoryIsSilentlyIgnored) {
+  h.console.keys("Space D 7");
+  Run("", "C:\\NOWHERE");
+  EXPECT_EQ(out.str(), "Ending.\n");
+  EXPECT_TRUE(home.exists("PELM_V22.INI"));  // written where the program was started
+}
+
+TEST_F(ProgramRun, NoSaveWhenTheSettingSaysNo) {
+  home.write("PELM_V22.INI", "SaveSettingsOnExit=0\r\nArea1=Reading\r\n");
+  h.console.keys("Space 7");
+  Run("");
+  EXPECT_EQ(home.read("PELM_V22.INI"), "SaveSettingsOnExit=0\r\nArea1=Reading\r\n");
+}
+
+TEST_F(ProgramRun, DefaultFileModeWritesTheDefaultsWithoutTheScreen) {
+  home.write("PELM_V22.INI", "PageWidth=132\r\n");
+  const std::string before = h.dump();
+  EXPECT_EQ(Run("/w"), 0);
+  EXPECT_EQ(out.str(), "\nDefault initialisation file successfully written.\n\nEnding.\n");
+  ProgramHarness defaults;
+  InstallDefaultSettings(defaults.program.settings);
+  InstallDefaultAreas(defaults.program);
+  EXPECT_EQ(home.read("PELM_V22.INI"), SettingsFileText(defaults.program));
+  EXPECT_EQ(h.dump(), before);  // the screen was never touched
+  EXPECT_TRUE(h.console.scriptDone());
+}
+
+TEST_F(ProgramRun, DefaultFileModeInPeldir) {
+  std::filesystem::create_directories(home.root / "D" / "PEL");
+  Run("/W", "D:\\PEL");
+  EXPECT_TRUE(std::filesystem::exists(home.root / "D" / "PEL" / "PELM_V22.INI"));
+  EXPECT_FALSE(home.exists("PELM_V22.INI"));
+}
+
+TEST_F(ProgramRun, DefaultFileModeThatCannotWrite) {
+  // Nobody, not even root, can make a file there.
+  h.program.dos.mapDrive('C', "/proc/self");
+  Run("/W");
+  EXPECT_EQ(out.str(), "\nUnable to write default initialisation file.\n\nEnding.\n");
+}
+
+TEST_F(ProgramRun, AnUnexpectedFailureEndsWithItsNumber) {
+  h.console.keys("Space D").then([&] { throw ProgramEnd{61, "C:"}; });
+  Run("");
+  EXPECT_EQ(out.str(), "Error 61 has occurred.\nError device is C:.\n\nEnding.\n");
+}
+
+}  // namespace
+}  // namespace pel
