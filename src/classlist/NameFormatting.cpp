@@ -91,10 +91,15 @@ void MarkDoubleF(std::string& surname) {
   }
 }
 
-bool KeepsSmallLetter(std::string_view word) {
+bool IsParticle(std::string_view word) {
   for (const char* particle : {"de", "den", "der", "van", "vom", "von", "la", "le"}) {
     if (word == particle) return true;
   }
+  return false;
+}
+
+bool KeepsSmallLetter(std::string_view word) {
+  if (IsParticle(word)) return true;
   if (word.size() >= 3 && word.substr(0, 2) == "de" && static_cast<unsigned char>(word[2]) < 'a') return true;
   return word.substr(0, 2) == "d'" || word.substr(0, 2) == "l'";
 }
@@ -102,11 +107,16 @@ bool KeepsSmallLetter(std::string_view word) {
 void FormatSurname(std::string& surname, size_t firstNameLength) {
   MarkDoubleF(surname);
   size_t start = 0;
+  // The name after a small-letter particle stays as typed: "van der berg"
+  // and "de la mare" keep their forms.
+  bool afterParticle = false;
   while (start <= surname.size()) {
     size_t end = start;
     while (end < surname.size() && !IsWordBreak(surname[end])) ++end;
     const std::string_view word(surname.data() + start, end - start);
-    if (!word.empty() && !KeepsSmallLetter(word)) surname[start] = Raised(surname[start]);
+    const bool particle = IsParticle(word);
+    if (!word.empty() && !afterParticle && !KeepsSmallLetter(word)) surname[start] = Raised(surname[start]);
+    afterParticle = particle;
     const std::string_view two = std::string_view(surname).substr(start, std::min<size_t>(2, end - start));
     if (two == "l'" || two == "d'" || two == "O'" || two == "Mc") {
       if (start + 2 < end) surname[start + 2] = Raised(surname[start + 2]);

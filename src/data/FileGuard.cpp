@@ -126,11 +126,11 @@ void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int k
     Attempt(p, [&] { return p.dos.length(handle, length); });
     const int data = length != 0 ? -1 : 0;
     if (writing && p.errors.recordedCode == 0) {
-      // Write back what is there. A file shorter than two bytes gets back
-      // exactly what it had, so the test never changes a file; opening it
-      // for writing already showed that it may be written.
+      // Write back what is there: a file shorter than two bytes gets back
+      // exactly what it had (nothing, for an empty one), so the test never
+      // changes a file.
       std::string head;
-      if (Attempt(p, [&] { return p.dos.readAt(handle, 0, 2, head); }) && !head.empty()) {
+      if (Attempt(p, [&] { return p.dos.readAt(handle, 0, 2, head); })) {
         Attempt(p, [&] { return p.dos.writeAt(handle, 0, head); });
       }
       if (p.errors.recordedCode == dos::kAccessError) {
@@ -182,6 +182,10 @@ bool WriteDataFile(Program& p, int kind, const std::string& directory, const std
       code = p.errors.recordedCode;
       p.errors.context = 0;
       if (written) return true;
+    }
+    if (code == dos::kAccessError) {
+      ShowReadOnlyFile(p, name, dir);
+      return false;
     }
     // Nothing was written and the old file is whole: the teacher may free
     // some room or mend the disk and try again.

@@ -1,0 +1,17 @@
+# The reference data file PELMORIN.INF, built from the readable lists here.
+set(PELMORIN_REFERENCE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(PELMORIN_REFERENCE_FILE ${CMAKE_BINARY_DIR}/share/PELMORIN.INF)
+set(PELMORIN_REFERENCE_SOURCES
+  ${PELMORIN_REFERENCE_DIR}/header.txt
+  ${PELMORIN_REFERENCE_DIR}/boys.txt
+  ${PELMORIN_REFERENCE_DIR}/girls.txt
+  ${PELMORIN_REFERENCE_DIR}/adverbs.txt
+  ${PELMORIN_REFERENCE_DIR}/adjectives.txt)
+add_custom_command(
+  OUTPUT ${PELMORIN_REFERENCE_FILE}
+  COMMAND make_reference_data ${PELMORIN_REFERENCE_DIR} ${PELMORIN_REFERENCE_FILE}
+  DEPENDS make_reference_data ${PELMORIN_REFERENCE_SOURCES}
+  COMMENT "Building the reference data file PELMORIN.INF"
+  VERBATIM)
+add_custom_target(reference_data ALL DEPENDS ${PELMORIN_REFERENCE_FILE})
+install(FILES ${PELMORIN_REFERENCE_FILE} DESTINATION share/pelmorin)
