@@ -1,7 +1,10 @@
 #include "screen/platform/DosFiles.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -333,6 +336,41 @@ TEST_F(DosFilesTest, ReplaceFileRefusesWhatTheUserMayNotWrite) {
   EXPECT_EQ(dos.makeDirectory("RECORDS\\SUB").code, dos::kPermissionDenied);
   ::chmod((root / "C" / "Records").c_str(), 0755);
   EXPECT_EQ(Entries(root / "C" / "Records"), (std::vector<std::string>{"OLD.REC"}));
+}
+
+TEST_F(DosFilesTest, ReadOnlyFileSystemIsAWriteProtectedDisk) {
+  // A file system mounted read-only, in a mount namespace of a child
+  // process so that nothing outside the test sees it.
+  const fs::path disk = root / "D" / "Sub";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", disk.c_str(), "tmpfs", 0, nullptr) != 0) {
+      ::_exit(77);
+    }
+    Write(disk / "CLIST.DAT", "class");
+    if (::mount("none", disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) ::_exit(77);
+    int handle = 0;
+    std::string bytes;
+    const bool checks[] = {
+        dos.open("D:\\SUB\\CLIST.DAT", OpenMode::ReadWrite, handle).code == dos::kPermissionDenied,
+        dos.open("D:\\SUB\\NEW.DAT", OpenMode::ReadWrite, handle).code == dos::kPermissionDenied,
+        dos.replaceFile("D:\\SUB\\CLIST.DAT", "new").code == dos::kPermissionDenied,
+        dos.replaceFile("D:\\SUB\\NEW.DAT", "new").code == dos::kPermissionDenied,
+        dos.makeDirectory("D:\\SUB\\-99").code == dos::kPermissionDenied,
+        !dos.readFile("D:\\SUB\\CLIST.DAT", bytes) && bytes == "class",
+    };
+    for (size_t i = 0; i < std::size(checks); ++i) {
+      if (!checks[i]) ::_exit(static_cast<int>(10 + i));
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here to make a read-only file system";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status) - 10 << " failed";
 }
 
 TEST_F(DosFilesTest, FilesByHandle) {

@@ -229,6 +229,8 @@ void DosFiles::mapDrive(char letter, const std::string& hostDirectory) {
   if (hostDirectory.empty()) {
     drives_.erase(letter);
     driveCurrent_.erase(letter);
+    // Without its drive the current drive is C: again, as after a start.
+    if (letter == currentDrive_) currentDrive_ = 'C';
     return;
   }
   drives_[letter] = NormalHostDirectory(hostDirectory);
