@@ -1,5 +1,6 @@
 #include "composition/PhraseLetters.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace pel {
@@ -37,7 +38,9 @@ std::string NumberSlotText(std::string_view slot) {
 
 std::string EncodeNumberSlot(int n, bool negative) {
   negative = negative || n < 0;
-  const int magnitude = std::abs(n);
+  // Four digits is all two characters hold; a larger number would read back
+  // with the wrong sign, so it is held at the largest.
+  const int magnitude = std::min(std::abs(n), 9999);
   std::string s(2, ' ');
   s[0] = static_cast<char>(35 + magnitude / 100 + (negative ? 100 : 0));
   s[1] = static_cast<char>(35 + magnitude % 100);

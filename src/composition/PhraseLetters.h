@@ -17,7 +17,8 @@ int PhraseLetterOfSlot(int slot);
 // The text form keeps the sign of a stored -0 ("-0").
 std::optional<int> DecodeNumberSlot(std::string_view slot);
 std::string NumberSlotText(std::string_view slot);
-// The two characters that store n (-9999..9999).
+// The two characters that store n (-9999..9999; beyond, the nearest end).
+// `negative` keeps the sign of a typed -0.
 std::string EncodeNumberSlot(int n, bool negative = false);
 
 // The paragraph item: character 238 and "new para".

@@ -48,6 +48,9 @@ TEST(NumberSlotTest, StoresNumbersInTwoCharacters) {
     EXPECT_EQ(DecodeNumberSlot(slot), c.n) << c.n;
     EXPECT_EQ(NumberSlotText(slot), c.text) << c.n;
   }
+  // Beyond four digits the number is held at the end of the range, with its sign.
+  EXPECT_EQ(DecodeNumberSlot(EncodeNumberSlot(10000)), 9999);
+  EXPECT_EQ(DecodeNumberSlot(EncodeNumberSlot(-123456)), -9999);
   // Two blanks: no number was entered.
   EXPECT_FALSE(DecodeNumberSlot("  ").has_value());
   EXPECT_EQ(NumberSlotText("  "), "");
