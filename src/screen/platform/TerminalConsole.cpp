@@ -1,0 +1,437 @@
+#include "screen/platform/TerminalConsole.h"
+
+#include <fcntl.h>
+#include <linux/kd.h>
+#include <linux/keyboard.h>
+#include <linux/tiocl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+namespace pel {
+
+namespace {
+
+// How long the rest of an escape sequence may take to arrive before a
+// lone ESC counts as the Escape key.
+constexpr double kEscapeWaitSeconds = 0.025;
+// How long the program has, after a termination signal, to come back to
+// the keyboard and end in order.
+constexpr unsigned kOrderlyEndSeconds = 2;
+
+// What the signal handlers need to put the terminal back. The process
+// drives one terminal, and a handler can reach nothing but statics, so
+// this is the one piece of state kept outside the console object; it is
+// filled in before any handler is installed and the restore bytes are
+// ready-made so that a handler only has to write(2) them.
+struct RestoreState {
+  int fd = -1;
+  termios saved{};
+  char bytes[256] = {};
+  size_t length = 0;
+  volatile sig_atomic_t active = 0;  // the terminal is in the program's mode
+  volatile sig_atomic_t endRequested = 0;
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t continued = 0;
+  bool installed = false;
+  bool atexitRegistered = false;
+};
+
+RestoreState g_restore;
+
+void RestoreTerminalNow() {
+  if (!g_restore.active) return;
+  g_restore.active = 0;
+  size_t done = 0;
+  while (done < g_restore.length) {
+    const ssize_t n = ::write(g_restore.fd, g_restore.bytes + done, g_restore.length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::tcsetattr(g_restore.fd, TCSAFLUSH, &g_restore.saved);
+}
+
+extern "C" void OnEndSignal(int) {
+  if (g_restore.endRequested) {
+    // A second signal: do not wait for the program any longer.
+    RestoreTerminalNow();
+    ::_exit(0);
+  }
+  g_restore.endRequested = 1;
+  ::alarm(kOrderlyEndSeconds);
+}
+
+extern "C" void OnAlarm(int) {
+  // The program did not come back to the keyboard in time to end in order.
+  RestoreTerminalNow();
+  ::_exit(0);
+}
+
+extern "C" void OnCrash(int sig) {
+  const int savedErrno = errno;
+  RestoreTerminalNow();
+  errno = savedErrno;
+  // The handler was installed to reset itself: the signal now takes its
+  // default action (a core dump), as it would have without us.
+  ::raise(sig);
+}
+
+extern "C" void OnResize(int) { g_restore.resized = 1; }
+
+extern "C" void OnStop(int) {
+  RestoreTerminalNow();
+  ::kill(::getpid(), SIGSTOP);
+  // Running again: the console takes the terminal back at its next look.
+  g_restore.continued = 1;
+}
+
+void RestoreAtExit() { RestoreTerminalNow(); }
+
+void Install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  ::sigaction(sig, &sa, nullptr);
+}
+
+void InstallHandlers() {
+  if (g_restore.installed) return;
+  g_restore.installed = true;
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Install(sig, OnEndSignal, 0);
+  Install(SIGALRM, OnAlarm, 0);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS})
+    Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER);
+  Install(SIGWINCH, OnResize, SA_RESTART);
+  Install(SIGTSTP, OnStop, SA_RESTART);
+  if (!g_restore.atexitRegistered) {
+    g_restore.atexitRegistered = true;
+    std::atexit(RestoreAtExit);
+  }
+}
+
+void UninstallHandlers() {
+  if (!g_restore.installed) return;
+  g_restore.installed = false;
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP,
+                  SIGSYS, SIGWINCH, SIGTSTP})
+    ::signal(sig, SIG_DFL);
+}
+
+double Now() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+bool IsLinuxConsole() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::string_view(term) == "linux";
+}
+
+ColourDepth ChosenDepth() {
+  if (const char* chosen = std::getenv("PELMORIN_COLOURS")) {
+    const std::string_view v(chosen);
+    if (v == "16") return ColourDepth::Colours16;
+    if (v == "256") return ColourDepth::Colours256;
+    if (v == "24bit" || v == "truecolor" || v == "truecolour") return ColourDepth::TrueColour;
+  }
+  return ColourDepthFor(std::getenv("COLORTERM"), std::getenv("TERM"));
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
+  if (g_restore.fd >= 0) throw TerminalUnavailable("the terminal is already in use by this program");
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    inFd_ = STDIN_FILENO;
+    outFd_ = STDOUT_FILENO;
+  } else {
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw TerminalUnavailable("this program needs a terminal to run in");
+    inFd_ = outFd_ = fd;
+    ownFd_ = true;
+  }
+  termios saved{};
+  if (::tcgetattr(inFd_, &saved) != 0) {
+    if (ownFd_) ::close(inFd_);
+    throw TerminalUnavailable("the terminal's settings cannot be read");
+  }
+  linuxConsole_ = IsLinuxConsole();
+  renderer_.setLinuxCursorShapes(linuxConsole_);
+
+  // The bytes that put the terminal back, made once so that a signal
+  // handler can send them as they are.
+  std::string restoreBytes;
+  if (!linuxConsole_) {
+    restoreBytes += "\x1b[<u";         // pop the keyboard protocol flags we pushed
+    restoreBytes += "\x1b[>4m";        // modifyOtherKeys back to the terminal's default
+    restoreBytes += "\x1b[?1036r";     // Meta-sends-Escape as it was
+    restoreBytes += "\x1b[?2026l";     // no frame left open
+  }
+  restoreBytes += "\x1b[0m\x1b[?7h";   // plain colours, autowrap
+  restoreBytes += linuxConsole_ ? "\x1b[?0c" : "\x1b[0 q";  // the terminal's own cursor shape
+  restoreBytes += "\x1b[?25h";         // cursor shown
+  if (linuxConsole_) restoreBytes += "\x1b[2J\x1b[H";  // the console has no alternate screen
+  restoreBytes += "\x1b[?1049l";       // the normal screen back
+  g_restore.fd = inFd_ == outFd_ ? outFd_ : outFd_;
+  g_restore.saved = saved;
+  std::memcpy(g_restore.bytes, restoreBytes.data(), restoreBytes.size());
+  g_restore.length = restoreBytes.size();
+  g_restore.endRequested = 0;
+  g_restore.resized = 0;
+  g_restore.continued = 0;
+
+  if (linuxConsole_) {
+    const int fd = inFd_;
+    input_.setModifierSource([fd]() -> std::optional<Modifiers> {
+      char state = TIOCL_GETSHIFTSTATE;
+      if (::ioctl(fd, TIOCLINUX, &state) != 0) return std::nullopt;
+      Modifiers m;
+      m.shift = (state & (1 << KG_SHIFT)) != 0;
+      m.ctrl = (state & (1 << KG_CTRL)) != 0;
+      m.alt = (state & (1 << KG_ALT)) != 0;
+      return m;
+    });
+  }
+
+  InstallHandlers();
+  enterProgramMode();
+}
+
+TerminalConsole::~TerminalConsole() {
+  restore();
+  UninstallHandlers();
+  if (ownFd_) ::close(inFd_);
+  g_restore.fd = -1;
+}
+
+void TerminalConsole::enterProgramMode() {
+  termios raw = g_restore.saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cflag |= CS8;
+  // No signals from the keyboard: Ctrl+C, Ctrl+Z and Ctrl+\ are keys here.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(inFd_, TCSAFLUSH, &raw);
+  g_restore.active = 1;
+
+  std::string enter = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+  if (!linuxConsole_) {
+    enter += "\x1b[?1036s\x1b[?1036h";  // Alt+key as ESC key in xterm
+    enter += "\x1b[>4;2m";              // modifyOtherKeys: Ctrl+I, Ctrl+M and friends told apart
+    // Kitty keyboard protocol: disambiguate (1), alternate keys (4), all
+    // keys as escape codes (8) with their text (16); then ask what the
+    // terminal took, so that its answer tells us it speaks the protocol.
+    enter += "\x1b[>29u\x1b[?u";
+  }
+  writeAll(enter);
+  readSize();
+  renderer_.invalidate();
+}
+
+void TerminalConsole::readSize() {
+  winsize ws{};
+  int rows = 25;
+  int cols = 80;
+  if (::ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+  }
+  renderer_.setSize(rows, cols);
+}
+
+void TerminalConsole::serviceSignals() {
+  if (closed_) return;
+  if (g_restore.continued) {
+    g_restore.continued = 0;
+    enterProgramMode();
+  }
+  if (g_restore.resized) {
+    g_restore.resized = 0;
+    readSize();
+    renderer_.invalidate();
+  }
+  if (lastVideo_ != nullptr && g_restore.active) {
+    frame_.clear();
+    renderer_.render(*lastVideo_, frame_);
+    if (!frame_.empty()) writeAll(frame_);
+  }
+}
+
+void TerminalConsole::writeAll(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(outFd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      if (errno == EAGAIN) {
+        pollfd pfd{outFd_, POLLOUT, 0};
+        ::poll(&pfd, 1, 100);
+      }
+      continue;
+    }
+    if (n <= 0) {
+      // The terminal has gone (hung up): end the program in order.
+      g_restore.endRequested = 1;
+      return;
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+void TerminalConsole::present(const VideoMemory& video) {
+  lastVideo_ = &video;
+  if (closed_ || !g_restore.active) return;
+  if (g_restore.resized || g_restore.continued) {
+    serviceSignals();
+    return;
+  }
+  frame_.clear();
+  renderer_.render(video, frame_);
+  if (!frame_.empty()) writeAll(frame_);
+}
+
+void TerminalConsole::readLinuxLocks() {
+  if (!linuxConsole_) return;
+  char flags = 0;
+  if (::ioctl(inFd_, KDGKBLED, &flags) != 0) return;
+  LockState locks;
+  locks.scrollLock = (flags & K_SCROLLLOCK) != 0;
+  locks.numLock = (flags & K_NUMLOCK) != 0;
+  locks.capsLock = (flags & K_CAPSLOCK) != 0;
+  input_.setLocks(locks);
+}
+
+bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
+  const size_t before = strokes.size();
+  const double deadline = Now() + std::max(timeoutMs, 0) / 1000.0;
+  std::vector<KeyStroke> got;
+  char buf[4096];
+  for (;;) {
+    serviceSignals();
+    if (g_restore.endRequested) {
+      // Back at the keyboard: the machine ends the program in order now.
+      ::alarm(0);
+      return strokes.size() > before;
+    }
+    const double now = Now();
+    if (input_.pending() && now - lastByteTime_ >= kEscapeWaitSeconds) input_.expire(got);
+    if (got.empty()) {
+      double until = deadline;
+      if (input_.pending()) until = std::min(until, lastByteTime_ + kEscapeWaitSeconds);
+      if (until <= now && !input_.pending()) return false;
+      if (until <= now && timeoutMs <= 0) return false;
+      const int waitMs = std::max(0, static_cast<int>(std::ceil((until - now) * 1000.0)));
+      pollfd pfd{inFd_, POLLIN, 0};
+      const int r = ::poll(&pfd, 1, waitMs);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        g_restore.endRequested = 1;
+        continue;
+      }
+      if (r > 0) {
+        const ssize_t n = ::read(inFd_, buf, sizeof buf);
+        if (n > 0) {
+          lastByteTime_ = Now();
+          readLinuxLocks();
+          input_.feed(std::string_view(buf, static_cast<size_t>(n)), got);
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+          if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) g_restore.endRequested = 1;
+        }
+      }
+    }
+    if (!got.empty()) {
+      // While the window is too small to show the screen, keys are held
+      // back from the program, so that nothing happens out of sight.
+      const int rows = lastVideo_ != nullptr ? lastVideo_->rows() : 25;
+      if (!renderer_.tooSmall(rows)) strokes.insert(strokes.end(), got.begin(), got.end());
+      got.clear();
+      if (strokes.size() > before) return true;
+    }
+  }
+}
+
+bool TerminalConsole::readLocks(uint8_t& lockBits) {
+  readLinuxLocks();
+  lockBits = input_.locks().bits();
+  return true;
+}
+
+void TerminalConsole::beep() {
+  if (!closed_) writeAll("\a");
+}
+
+int TerminalConsole::availableRows() const {
+  // A 25-row screen is always possible: a shorter window shows the
+  // request for a larger one until it is resized.
+  return std::max(renderer_.terminalRows(), 25);
+}
+
+double TerminalConsole::secondsSinceMidnight() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  const time_t t = ts.tv_sec;
+  ::localtime_r(&t, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+CivilDate TerminalConsole::today() {
+  const time_t t = ::time(nullptr);
+  tm local{};
+  ::localtime_r(&t, &local);
+  return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void TerminalConsole::sleep(double seconds) {
+  const double until = Now() + std::max(seconds, 0.0);
+  for (;;) {
+    const double left = until - Now();
+    if (left <= 0 || g_restore.endRequested) return;
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(left);
+    ts.tv_nsec = static_cast<long>((left - static_cast<double>(ts.tv_sec)) * 1e9);
+    ::nanosleep(&ts, nullptr);
+  }
+}
+
+bool TerminalConsole::endRequested() const { return g_restore.endRequested != 0; }
+
+void TerminalConsole::restore() {
+  if (closed_) return;
+  closed_ = true;
+  ::alarm(0);
+  RestoreTerminalNow();
+}
+
+std::string TerminalConsole::description() const {
+  std::string d;
+  if (linuxConsole_) {
+    d = "Linux console";
+  } else if (input_.kittyProtocol()) {
+    d = "kitty keyboard protocol";
+  } else {
+    d = "xterm keys";
+  }
+  switch (renderer_.depth()) {
+    case ColourDepth::TrueColour: d += ", 24-bit colour"; break;
+    case ColourDepth::Colours256: d += ", 256 colours"; break;
+    case ColourDepth::Colours16: d += ", 16 colours"; break;
+  }
+  return d;
+}
+
+}  // namespace pel

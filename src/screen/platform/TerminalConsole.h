@@ -1,0 +1,70 @@
+#pragma once
+// The console a person uses: the terminal the program was started in,
+// switched to raw input and its alternate screen while the program runs
+// and put back as it was on every way out (normal end, fatal error, a
+// termination or hang-up signal, a crash).
+//
+// Output is the shown page drawn by the TerminalRenderer; input is turned
+// into BIOS key strokes by TerminalInput. Environment:
+//   PELMORIN_COLOURS  "24bit", "256" or "16" to choose the colour depth
+//                     (otherwise taken from COLORTERM and TERM)
+//   TERM=linux        the Linux console: shift and lock state are read
+//                     from the keyboard driver
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "screen/platform/Console.h"
+#include "screen/platform/TerminalInput.h"
+#include "screen/platform/TerminalOutput.h"
+
+namespace pel {
+
+struct TerminalUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class TerminalConsole : public Console {
+ public:
+  // Takes over the terminal. Throws TerminalUnavailable when the process
+  // has no terminal. Only one may exist at a time.
+  TerminalConsole();
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  void present(const VideoMemory& video) override;
+  bool poll(int timeoutMs, std::vector<KeyStroke>& strokes) override;
+  bool readLocks(uint8_t& lockBits) override;
+  void beep() override;
+  int availableRows() const override;
+  double secondsSinceMidnight() override;
+  CivilDate today() override;
+  void sleep(double seconds) override;
+  bool endRequested() const override;
+  void restore() override;
+
+  // How keys are read and colours shown, for the key code screen.
+  std::string description() const;
+
+ private:
+  void enterProgramMode();
+  void serviceSignals();
+  void readSize();
+  void writeAll(const std::string& bytes);
+  void readLinuxLocks();
+
+  int inFd_ = -1;
+  int outFd_ = -1;
+  bool ownFd_ = false;
+  bool linuxConsole_ = false;
+  bool closed_ = false;
+  TerminalRenderer renderer_;
+  TerminalInput input_;
+  const VideoMemory* lastVideo_ = nullptr;
+  double lastByteTime_ = 0;
+  std::string frame_;
+};
+
+}  // namespace pel

@@ -1,0 +1,590 @@
+#include "screen/platform/TerminalInput.h"
+
+#include <array>
+
+#include "screen/platform/Cp437Unicode.h"
+
+namespace pel {
+
+uint8_t LockState::bits() const {
+  return static_cast<uint8_t>((scrollLock ? shift::kScrollLock : 0) | (numLock ? shift::kNumLock : 0) |
+                              (capsLock ? shift::kCapsLock : 0));
+}
+
+struct InputEvent {
+  enum class Kind { None, KeyPress, Text, ScrollLock, KittyReply };
+  Kind kind = Kind::None;
+  Key key = Key::None;
+  Modifiers mods;
+  int keypad = -1;            // keypad keys: 1 the digit, 0 the cursor function
+  bool askModifiers = false;  // the bytes say nothing about Ctrl, Shift or Alt
+  bool f11Alias = false;      // CSI 23~ / 24~, which some consoles also send for Shift+F1 / Shift+F2
+  std::vector<uint8_t> text;  // Text: code page 437 characters
+  int modifierParameter = 0;  // as sent (1 + modifier bits), 0 when absent
+  bool kittyForm = false;
+
+  static InputEvent press(Key k, Modifiers m = {}) {
+    InputEvent e;
+    e.kind = Kind::KeyPress;
+    e.key = k;
+    e.mods = m;
+    return e;
+  }
+  static InputEvent character(uint8_t ch) {
+    InputEvent e;
+    e.kind = Kind::Text;
+    e.text.push_back(ch);
+    return e;
+  }
+  static InputEvent of(Kind kind) {
+    InputEvent e;
+    e.kind = kind;
+    return e;
+  }
+};
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+constexpr size_t kLongestSequence = 64;
+constexpr int kKittyFunctionalBase = 57344;
+
+enum class Status { Complete, Incomplete, Invalid };
+
+struct Parsed {
+  Status status = Status::Invalid;
+  size_t length = 1;
+  InputEvent event;
+};
+
+Parsed Complete(size_t length, InputEvent e) { return Parsed{Status::Complete, length, std::move(e)}; }
+Parsed Incomplete() { return Parsed{Status::Incomplete, 0, {}}; }
+Parsed Invalid(size_t length) { return Parsed{Status::Invalid, length, {}}; }
+
+struct CharKey {
+  Key key = Key::None;
+  bool shift = false;
+};
+
+// The key (and whether Shift goes with it) that types each code page 437
+// character on the UK layout.
+const std::array<CharKey, 256>& CharKeys() {
+  static const std::array<CharKey, 256> table = [] {
+    std::array<CharKey, 256> t{};
+    for (int k = static_cast<int>(Key::A); k <= static_cast<int>(Key::Space); ++k) {
+      const Key key = static_cast<Key>(k);
+      const auto plain = BiosStroke(key, {});
+      if (plain && plain->ch != 0 && t[plain->ch].key == Key::None) t[plain->ch] = CharKey{key, false};
+      const auto shifted = BiosStroke(key, {.shift = true});
+      if (shifted && shifted->ch != 0 && t[shifted->ch].key == Key::None) t[shifted->ch] = CharKey{key, true};
+    }
+    return t;
+  }();
+  return table;
+}
+
+Modifiers DecodeModifiers(int parameter, bool kitty) {
+  Modifiers m;
+  if (parameter < 2) return m;
+  const int bits = parameter - 1;
+  m.shift = (bits & 1) != 0;
+  m.alt = (bits & 2) != 0 || (!kitty && (bits & 8) != 0);  // xterm's Meta counts as Alt
+  m.ctrl = (bits & 4) != 0;
+  return m;
+}
+
+// One UTF-8 character at the start of s: its byte count, 0 when more
+// bytes are needed, -1 when the bytes are not UTF-8.
+int DecodeUtf8(std::string_view s, char32_t& cp) {
+  const auto b0 = static_cast<uint8_t>(s[0]);
+  int len = 0;
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    cp = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    cp = b0 & 0x07;
+  } else {
+    return -1;
+  }
+  for (int i = 1; i < len; ++i) {
+    if (static_cast<size_t>(i) >= s.size()) return 0;
+    const auto b = static_cast<uint8_t>(s[static_cast<size_t>(i)]);
+    if ((b & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  return len;
+}
+
+using Parameters = std::vector<std::vector<int>>;
+
+// ';' separates the parameters of a control sequence, ':' their parts; an
+// empty part is -1.
+Parameters SplitParameters(std::string_view p) {
+  Parameters out(1, std::vector<int>(1, -1));
+  for (char c : p) {
+    if (c == ';') {
+      out.emplace_back(1, -1);
+    } else if (c == ':') {
+      out.back().push_back(-1);
+    } else if (c >= '0' && c <= '9') {
+      int& v = out.back().back();
+      if (v < 0) v = 0;
+      if (v < 10000000) v = v * 10 + (c - '0');
+    }
+  }
+  return out;
+}
+
+int Part(const Parameters& params, size_t index, size_t part = 0, int fallback = -1) {
+  if (index >= params.size() || part >= params[index].size() || params[index][part] < 0) return fallback;
+  return params[index][part];
+}
+
+// A character typed with modifiers becomes the press of its key; one that
+// no key of the layout types stays a character (the modifiers are lost).
+InputEvent EventForCharacter(uint8_t ch, Modifiers mods) {
+  const CharKey& k = CharKeys()[ch];
+  if (k.key == Key::None || (!mods.ctrl && !mods.alt && !(mods.shift && !k.shift))) {
+    return InputEvent::character(ch);
+  }
+  mods.shift = mods.shift || k.shift;
+  return InputEvent::press(k.key, mods);
+}
+
+// A key named by its Unicode character, as the kitty protocol and
+// modifyOtherKeys name keys.
+InputEvent EventForCodepoint(char32_t cp, Modifiers mods) {
+  switch (cp) {
+    case 27:
+      return InputEvent::press(Key::Escape, mods);
+    case 13:
+      return InputEvent::press(Key::Enter, mods);
+    case 9:
+      return InputEvent::press(Key::Tab, mods);
+    case 8:
+    case 127:
+      return InputEvent::press(Key::Backspace, mods);
+    default:
+      break;
+  }
+  const auto ch = UnicodeToCp437(cp);
+  if (!ch) return {};
+  return EventForCharacter(*ch, mods);
+}
+
+InputEvent Keypad(Key k, bool digit, Modifiers mods) {
+  InputEvent e = InputEvent::press(k, mods);
+  e.keypad = digit ? 1 : 0;
+  return e;
+}
+
+// The kitty protocol's own numbers for keys without a character.
+InputEvent KittyFunctional(int code, Modifiers mods) {
+  static constexpr Key kKeypadDigits[] = {Key::Keypad0, Key::Keypad1, Key::Keypad2, Key::Keypad3, Key::Keypad4,
+                                          Key::Keypad5, Key::Keypad6, Key::Keypad7, Key::Keypad8, Key::Keypad9};
+  if (code >= 57399 && code <= 57408) return Keypad(kKeypadDigits[code - 57399], true, mods);
+  switch (code) {
+    case 57409: return Keypad(Key::KeypadPeriod, true, mods);
+    case 57410: return InputEvent::press(Key::KeypadSlash, mods);
+    case 57411: return InputEvent::press(Key::KeypadStar, mods);
+    case 57412: return InputEvent::press(Key::KeypadMinus, mods);
+    case 57413: return InputEvent::press(Key::KeypadPlus, mods);
+    case 57414: return InputEvent::press(Key::KeypadEnter, mods);
+    case 57415: return EventForCharacter('=', mods);
+    case 57416: return EventForCharacter(',', mods);
+    case 57417: return Keypad(Key::Keypad4, false, mods);
+    case 57418: return Keypad(Key::Keypad6, false, mods);
+    case 57419: return Keypad(Key::Keypad8, false, mods);
+    case 57420: return Keypad(Key::Keypad2, false, mods);
+    case 57421: return Keypad(Key::Keypad9, false, mods);
+    case 57422: return Keypad(Key::Keypad3, false, mods);
+    case 57423: return Keypad(Key::Keypad7, false, mods);
+    case 57424: return Keypad(Key::Keypad1, false, mods);
+    case 57425: return Keypad(Key::Keypad0, false, mods);
+    case 57426: return Keypad(Key::KeypadPeriod, false, mods);
+    case 57427: return Keypad(Key::Keypad5, false, mods);
+    case 57359: return InputEvent::of(InputEvent::Kind::ScrollLock);
+    case 57361: return InputEvent::press(Key::PrintScreen, mods);
+    default:
+      // Caps Lock and Num Lock (their state comes with every key), Pause,
+      // Menu, F13 and above, media keys and the modifier keys themselves.
+      return {};
+  }
+}
+
+// The numbered keys of CSI n ~ (xterm, VT220, rxvt, Linux console).
+bool NumberedKey(int n, Key& key, bool& shifted) {
+  shifted = false;
+  switch (n) {
+    case 1: case 7: key = Key::Home; return true;
+    case 2: key = Key::Insert; return true;
+    case 3: key = Key::Delete; return true;
+    case 4: case 8: key = Key::End; return true;
+    case 5: key = Key::PageUp; return true;
+    case 6: key = Key::PageDown; return true;
+    case 11: key = Key::F1; return true;
+    case 12: key = Key::F2; return true;
+    case 13: key = Key::F3; return true;
+    case 14: key = Key::F4; return true;
+    case 15: key = Key::F5; return true;
+    case 17: key = Key::F6; return true;
+    case 18: key = Key::F7; return true;
+    case 19: key = Key::F8; return true;
+    case 20: key = Key::F9; return true;
+    case 21: key = Key::F10; return true;
+    case 23: key = Key::F11; return true;
+    case 24: key = Key::F12; return true;
+    default: break;
+  }
+  // rxvt and the Linux console send Shift+F3 to Shift+F10 as F13 to F20.
+  static constexpr std::pair<int, Key> kShifted[] = {{25, Key::F3}, {26, Key::F4}, {28, Key::F5}, {29, Key::F6},
+                                                     {31, Key::F7}, {32, Key::F8}, {33, Key::F9}, {34, Key::F10}};
+  for (const auto& [number, k] : kShifted) {
+    if (number == n) {
+      key = k;
+      shifted = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+Parsed ParseAny(std::string_view s);
+
+Parsed ParseSingle(std::string_view s) {
+  const auto b = static_cast<uint8_t>(s[0]);
+  if (b >= 0x20 && b < 0x7F) return Complete(1, InputEvent::character(b));
+  const Modifiers ctrl{.ctrl = true};
+  InputEvent e;
+  switch (b) {
+    case 0x00: return Complete(1, InputEvent::press(Key::Digit2, ctrl));
+    case 0x08: return Complete(1, InputEvent::press(Key::H, ctrl));
+    case 0x0A: return Complete(1, InputEvent::press(Key::Enter, ctrl));
+    case 0x09: e = InputEvent::press(Key::Tab); break;
+    case 0x0D: e = InputEvent::press(Key::Enter); break;
+    case 0x7F: e = InputEvent::press(Key::Backspace); break;
+    case 0x1C: return Complete(1, InputEvent::press(Key::Backslash, ctrl));
+    case 0x1D: return Complete(1, InputEvent::press(Key::RightBracket, ctrl));
+    case 0x1E: return Complete(1, InputEvent::press(Key::Digit6, ctrl));
+    case 0x1F: return Complete(1, InputEvent::press(Key::Minus, ctrl));
+    default:
+      break;
+  }
+  if (e.kind == InputEvent::Kind::KeyPress) {
+    e.askModifiers = true;
+    return Complete(1, e);
+  }
+  if (b >= 0x01 && b <= 0x1A) {
+    return Complete(1, InputEvent::press(static_cast<Key>(static_cast<int>(Key::A) + b - 1), ctrl));
+  }
+  if (b < 0x80) return Invalid(1);
+  char32_t cp = 0;
+  const int len = DecodeUtf8(s, cp);
+  if (len == 0) return Incomplete();
+  if (len < 0) return Invalid(1);
+  const auto ch = UnicodeToCp437(cp);
+  return Complete(static_cast<size_t>(len), ch ? InputEvent::character(*ch) : InputEvent{});
+}
+
+InputEvent CsiLetter(char final, Modifiers mods) {
+  switch (final) {
+    case 'A': return InputEvent::press(Key::Up, mods);
+    case 'B': return InputEvent::press(Key::Down, mods);
+    case 'C': return InputEvent::press(Key::Right, mods);
+    case 'D': return InputEvent::press(Key::Left, mods);
+    case 'H': return InputEvent::press(Key::Home, mods);
+    case 'F': return InputEvent::press(Key::End, mods);
+    case 'E':
+    case 'G': return Keypad(Key::Keypad5, false, mods);
+    case 'P': return InputEvent::press(Key::F1, mods);
+    case 'Q': return InputEvent::press(Key::F2, mods);
+    case 'R': return InputEvent::press(Key::F3, mods);
+    case 'S': return InputEvent::press(Key::F4, mods);
+    case 'Z': mods.shift = true; return InputEvent::press(Key::Tab, mods);
+    default: break;
+  }
+  return {};
+}
+
+Parsed ParseCsi(std::string_view s) {
+  // s starts with ESC [.
+  if (s.size() < 3) return Incomplete();
+  if (s[2] == '[') {
+    // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
+    if (s.size() < 4) return Incomplete();
+    if (s[3] >= 'A' && s[3] <= 'E') {
+      InputEvent e = InputEvent::press(static_cast<Key>(static_cast<int>(Key::F1) + (s[3] - 'A')));
+      e.askModifiers = true;
+      return Complete(4, e);
+    }
+    return Invalid(4);
+  }
+  size_t i = 2;
+  char marker = 0;
+  if (s[i] == '<' || s[i] == '=' || s[i] == '>' || s[i] == '?') marker = s[i++];
+  const size_t paramStart = i;
+  while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
+  const std::string_view paramText = s.substr(paramStart, i - paramStart);
+  // rxvt ends Shift+key sequences with '$', which is otherwise an
+  // intermediate byte.
+  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F && s[i] != '$') ++i;
+  if (i >= s.size()) return i >= kLongestSequence ? Invalid(i) : Incomplete();
+  const char final = s[i];
+  if (!((final >= 0x40 && final <= 0x7E) || final == '$')) return Invalid(i);
+  const size_t length = i + 1;
+  const Parameters params = SplitParameters(paramText);
+
+  if (marker == '?') {
+    if (final == 'u') return Complete(length, InputEvent::of(InputEvent::Kind::KittyReply));
+    return Complete(length, {});  // device attributes and other reports
+  }
+  if (marker != 0) return Complete(length, {});
+
+  const int modifierParameter = Part(params, 1, 0, 0);
+  const int eventType = Part(params, 1, 1, 1);
+  if (eventType == 3) return Complete(length, {});  // a key released
+
+  if (final == 'u') {
+    // CSI code[:shifted[:base]] ; modifiers[:event] ; text u  (kitty, and
+    // xterm's modifyOtherKeys with formatOtherKeys=1).
+    const int code = Part(params, 0);
+    const Modifiers mods = DecodeModifiers(modifierParameter, true);
+    InputEvent e;
+    if (code >= kKittyFunctionalBase) {
+      e = KittyFunctional(code, mods);
+    } else if (code >= 32 && code != 127 && !mods.ctrl && !mods.alt) {
+      // A key that types: take the text the terminal says it types, so
+      // that any keyboard layout gives its own characters.
+      if (params.size() > 2 && Part(params, 2) > 0) {
+        e.kind = InputEvent::Kind::Text;
+        for (int cp : params[2]) {
+          if (cp <= 0) continue;
+          if (const auto ch = UnicodeToCp437(static_cast<char32_t>(cp))) e.text.push_back(*ch);
+        }
+      } else if (mods.shift && Part(params, 0, 1) > 0) {
+        e = EventForCodepoint(static_cast<char32_t>(Part(params, 0, 1)), {});
+      } else {
+        e = EventForCodepoint(static_cast<char32_t>(code), mods);
+      }
+    } else if (code >= 0) {
+      e = EventForCodepoint(static_cast<char32_t>(code), mods);
+    }
+    e.modifierParameter = modifierParameter;
+    e.kittyForm = true;
+    return Complete(length, e);
+  }
+
+  if (final == '~' && Part(params, 0) == 27) {
+    // modifyOtherKeys: CSI 27 ; modifiers ; code ~
+    const Modifiers mods = DecodeModifiers(Part(params, 1, 0, 1), false);
+    const int code = Part(params, 2);
+    if (code < 0) return Complete(length, {});
+    InputEvent e = EventForCodepoint(static_cast<char32_t>(code), mods);
+    e.modifierParameter = Part(params, 1, 0, 0);
+    return Complete(length, e);
+  }
+
+  if (final == '~' || final == '^' || final == '$' || final == '@') {
+    Key key = Key::None;
+    bool shifted = false;
+    const int number = Part(params, 0);
+    if (!NumberedKey(number, key, shifted)) return Complete(length, {});
+    Modifiers mods = DecodeModifiers(modifierParameter, false);
+    if (shifted || final == '$' || final == '@') mods.shift = true;
+    if (final == '^' || final == '@') mods.ctrl = true;
+    InputEvent e = InputEvent::press(key, mods);
+    e.modifierParameter = modifierParameter;
+    e.askModifiers = modifierParameter == 0 && final == '~';
+    e.f11Alias = e.askModifiers && (number == 23 || number == 24);
+    return Complete(length, e);
+  }
+
+  if (final >= 'a' && final <= 'd') {
+    // rxvt: Shift with the arrows.
+    static constexpr Key kArrows[] = {Key::Up, Key::Down, Key::Right, Key::Left};
+    return Complete(length, InputEvent::press(kArrows[final - 'a'], Modifiers{.shift = true}));
+  }
+  if (final == 'R' && Part(params, 0, 0, 1) != 1) return Complete(length, {});  // a cursor position report
+  InputEvent e = CsiLetter(final, DecodeModifiers(modifierParameter, false));
+  e.modifierParameter = modifierParameter;
+  e.askModifiers = modifierParameter == 0;
+  return Complete(length, e);
+}
+
+Parsed ParseSs3(std::string_view s) {
+  // s starts with ESC O.
+  size_t i = 2;
+  while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
+  if (i >= s.size()) return i >= kLongestSequence ? Invalid(i) : Incomplete();
+  const char final = s[i];
+  const size_t length = i + 1;
+  const Parameters params = SplitParameters(s.substr(2, i - 2));
+  // Old forms put the modifiers alone (ESC O 5 P), newer ones after 1;.
+  const int modifierParameter = params.size() > 1 ? Part(params, 1, 0, 0) : Part(params, 0, 0, 0);
+  const Modifiers mods = DecodeModifiers(modifierParameter, false);
+  InputEvent e;
+  if (final >= 'p' && final <= 'y') {
+    static constexpr Key kDigits[] = {Key::Keypad0, Key::Keypad1, Key::Keypad2, Key::Keypad3, Key::Keypad4,
+                                      Key::Keypad5, Key::Keypad6, Key::Keypad7, Key::Keypad8, Key::Keypad9};
+    e = Keypad(kDigits[final - 'p'], true, mods);
+  } else if (final >= 'a' && final <= 'd') {
+    // rxvt: Ctrl with the arrows.
+    static constexpr Key kArrows[] = {Key::Up, Key::Down, Key::Right, Key::Left};
+    e = InputEvent::press(kArrows[final - 'a'], Modifiers{.ctrl = true});
+  } else {
+    switch (final) {
+      case 'M': e = InputEvent::press(Key::KeypadEnter, mods); break;
+      case 'j': e = InputEvent::press(Key::KeypadStar, mods); break;
+      case 'k': e = InputEvent::press(Key::KeypadPlus, mods); break;
+      case 'm': e = InputEvent::press(Key::KeypadMinus, mods); break;
+      case 'o': e = InputEvent::press(Key::KeypadSlash, mods); break;
+      case 'n': e = Keypad(Key::KeypadPeriod, true, mods); break;
+      case 'l': e = EventForCharacter(',', mods); break;
+      case 'X': e = EventForCharacter('=', mods); break;
+      default:
+        if (final < 0x40 || final > 0x7E) return Invalid(i);
+        e = CsiLetter(final, mods);
+        break;
+    }
+  }
+  e.modifierParameter = modifierParameter;
+  e.askModifiers = e.askModifiers || modifierParameter == 0;
+  return Complete(length, e);
+}
+
+// Alt with whatever key the rest of the bytes are.
+Parsed WithAlt(Parsed inner) {
+  if (inner.status != Status::Complete) return inner;
+  ++inner.length;
+  InputEvent& e = inner.event;
+  if (e.kind == InputEvent::Kind::Text && e.text.size() == 1) {
+    e = EventForCharacter(e.text[0], Modifiers{.alt = true});
+  } else if (e.kind == InputEvent::Kind::KeyPress) {
+    e.mods.alt = true;
+  }
+  return inner;
+}
+
+Parsed ParseAny(std::string_view s) {
+  if (s[0] != kEsc) return ParseSingle(s);
+  if (s.size() < 2) return Incomplete();
+  if (s[1] == '[') return ParseCsi(s);
+  if (s[1] == 'O') {
+    if (s.size() < 3) return Incomplete();
+    return ParseSs3(s);
+  }
+  return WithAlt(ParseAny(s.substr(1)));
+}
+
+}  // namespace
+
+void TerminalInput::feed(std::string_view bytes, std::vector<KeyStroke>& out) {
+  buffer_.append(bytes);
+  size_t pos = 0;
+  while (pos < buffer_.size()) {
+    const Parsed parsed = ParseAny(std::string_view(buffer_).substr(pos));
+    if (parsed.status == Status::Incomplete) break;
+    if (parsed.status == Status::Complete) emit(parsed.event, out);
+    pos += parsed.length;
+  }
+  buffer_.erase(0, pos);
+}
+
+void TerminalInput::expire(std::vector<KeyStroke>& out) {
+  while (!buffer_.empty()) {
+    if (buffer_[0] != kEsc) {
+      buffer_.clear();  // the rest of a UTF-8 character never came
+      return;
+    }
+    if (buffer_.size() == 1 || buffer_[1] == kEsc) {
+      emit(InputEvent::press(Key::Escape), out);
+      buffer_.erase(0, 1);
+      continue;
+    }
+    if (buffer_.size() == 2 && buffer_[1] == '[') {
+      emit(InputEvent::press(Key::LeftBracket, Modifiers{.alt = true}), out);
+    } else if (buffer_.size() == 2 && buffer_[1] == 'O') {
+      emit(InputEvent::press(Key::O, Modifiers{.shift = true, .alt = true}), out);
+    }
+    buffer_.clear();
+  }
+}
+
+void TerminalInput::takeLocks(int modifierParameter, bool kittyForm) {
+  if (modifierParameter < 1 || !(kittyForm || kitty_)) return;
+  const int bits = modifierParameter - 1;
+  locks_.capsLock = (bits & 64) != 0;
+  locks_.numLock = (bits & 128) != 0;
+}
+
+void TerminalInput::emitCharacter(uint8_t ch, std::vector<KeyStroke>& out) const {
+  KeyStroke s = StrokeForCharacter(ch);
+  s.shiftFlags = static_cast<uint8_t>((s.shiftFlags & 0x0F) | locks_.bits());
+  out.push_back(s);
+}
+
+void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
+  using Kind = InputEvent::Kind;
+  if (e.modifierParameter > 0) takeLocks(e.modifierParameter, e.kittyForm);
+  switch (e.kind) {
+    case Kind::None:
+      return;
+    case Kind::KittyReply:
+      kitty_ = true;
+      return;
+    case Kind::ScrollLock:
+      locks_.scrollLock = !locks_.scrollLock;
+      return;
+    case Kind::Text:
+      for (uint8_t ch : e.text) emitCharacter(ch, out);
+      return;
+    case Kind::KeyPress:
+      break;
+  }
+  Key key = e.key;
+  Modifiers mods = e.mods;
+  if (e.askModifiers && modifierSource_) {
+    if (const auto held = modifierSource_()) {
+      mods.shift = mods.shift || held->shift;
+      mods.ctrl = mods.ctrl || held->ctrl;
+      mods.alt = mods.alt || held->alt;
+      if (e.f11Alias && held->shift) key = key == Key::F11 ? Key::F1 : Key::F2;
+    }
+  }
+  // The chords that stand for keys a legacy terminal cannot send.
+  const bool ctrlAlt = mods.ctrl && mods.alt;
+  if ((key == Key::Tab && (mods.alt || mods.ctrl)) || (key == Key::I && ctrlAlt)) {
+    key = Key::I;
+    mods = Modifiers{.ctrl = true};
+  } else if ((key == Key::Enter && mods.alt && !mods.ctrl) || (key == Key::M && ctrlAlt)) {
+    key = Key::M;
+    mods = Modifiers{.ctrl = true};
+  } else if (key == Key::J && mods.ctrl && !mods.alt) {
+    key = Key::Enter;
+    mods = Modifiers{.ctrl = true};
+  } else if ((key == Key::Backspace && mods.alt) || (key == Key::H && ctrlAlt)) {
+    key = Key::Backspace;
+    mods = Modifiers{.ctrl = true};
+  } else if (key == Key::P && ctrlAlt) {
+    key = Key::PrintScreen;
+    mods = Modifiers{};
+  } else if (key == Key::S && ctrlAlt) {
+    locks_.scrollLock = !locks_.scrollLock;
+    return;
+  }
+  bool numLock = locks_.numLock;
+  if (e.keypad >= 0) numLock = (e.keypad == 1) != mods.shift;  // what the terminal said the key did
+  auto stroke = BiosStroke(key, mods, numLock, locks_.capsLock);
+  if (!stroke) return;
+  stroke->shiftFlags = static_cast<uint8_t>((stroke->shiftFlags & 0x0F) | locks_.bits());
+  out.push_back(*stroke);
+}
+
+}  // namespace pel

@@ -1,0 +1,78 @@
+#pragma once
+// Terminal input as the keyboard BIOS would have buffered it: the bytes a
+// terminal sends (plain characters as UTF-8, control characters, the
+// escape sequences of xterm, VT, rxvt and the Linux console, xterm's
+// modifyOtherKeys forms and the kitty keyboard protocol) become the
+// (character, scan code, shift flags) strokes of the same keys pressed on
+// a UK PC keyboard. Pure: no file descriptors, no clock; the console feeds
+// it bytes and tells it when the short wait after a lone ESC has run out.
+//
+// Keys a legacy terminal cannot tell apart have chords that work in every
+// terminal:
+//   Ctrl+Alt+I or Alt+Tab          Ctrl+I
+//   Ctrl+Alt+M or Alt+Enter        Ctrl+M
+//   Ctrl+J                         Ctrl+Enter
+//   Alt+Backspace or Ctrl+Alt+H    Ctrl+Backspace
+//   Ctrl+Alt+P                     Print Screen
+//   Ctrl+Alt+S                     Scroll Lock (switches it on and off)
+// Ctrl+Space and Ctrl+@ give Ctrl+2, as they send the same byte.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/platform/BiosKeys.h"
+
+namespace pel {
+
+struct InputEvent;  // one key, character or report, as parsed
+
+struct LockState {
+  bool numLock = false;
+  bool capsLock = false;
+  bool scrollLock = false;
+  // The lock bits of the BIOS shift-state byte.
+  uint8_t bits() const;
+};
+
+class TerminalInput {
+ public:
+  // The modifier keys held right now, for terminals that send the same
+  // bytes whether or not Ctrl or Shift is held (the Linux console can be
+  // asked). Consulted only for keys whose bytes carry no modifiers.
+  using ModifierSource = std::function<std::optional<Modifiers>()>;
+  void setModifierSource(ModifierSource source) { modifierSource_ = std::move(source); }
+
+  // Takes the bytes that arrived and appends the strokes they complete.
+  // An incomplete sequence is kept for the next call.
+  void feed(std::string_view bytes, std::vector<KeyStroke>& out);
+  // True while bytes wait for the rest of a sequence (a lone ESC above all).
+  bool pending() const { return !buffer_.empty(); }
+  // No more bytes came within the short wait: what is held is taken as
+  // typed (a lone ESC is the Escape key, ESC [ is Alt+[); the rest of an
+  // unfinished sequence is dropped.
+  void expire(std::vector<KeyStroke>& out);
+
+  // The lock keys as far as the terminal shows them (the kitty protocol
+  // reports Caps Lock and Num Lock; Scroll Lock is switched by its key
+  // there and by Ctrl+Alt+S everywhere).
+  const LockState& locks() const { return locks_; }
+  void setLocks(const LockState& locks) { locks_ = locks; }
+  // True once the terminal answered the kitty keyboard protocol query.
+  bool kittyProtocol() const { return kitty_; }
+
+ private:
+  void emit(const InputEvent& e, std::vector<KeyStroke>& out);
+  void emitCharacter(uint8_t ch, std::vector<KeyStroke>& out) const;
+  void takeLocks(int modifierParameter, bool kittyForm);
+
+  std::string buffer_;
+  ModifierSource modifierSource_;
+  LockState locks_;
+  bool kitty_ = false;
+};
+
+}  // namespace pel

@@ -1,0 +1,92 @@
+#pragma once
+// Turns the shown page of the video memory into terminal output: each cell
+// as the Unicode glyph of its code page 437 character in the colours the
+// palette in force gives its attribute. The renderer remembers what the
+// terminal shows and sends only the cells that differ, as one block of
+// bytes per frame; it knows nothing of file descriptors, so tests can look
+// at exactly what would be written.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "screen/platform/VideoMemory.h"
+
+namespace pel {
+
+enum class ColourDepth { TrueColour, Colours256, Colours16 };
+
+// The depth a terminal offers, from $COLORTERM and $TERM: "truecolor" or
+// "24bit" in COLORTERM gives 24-bit colour, a TERM naming 256 colours (or
+// a terminal known to have them) 256, anything else the 16 ANSI colours.
+ColourDepth ColourDepthFor(const char* colorterm, const char* term);
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// An EGA colour value (bits 0-2 blue, green, red at two thirds; bits 3-5
+// the same at one third) as 8-bit red, green and blue.
+Rgb EgaToRgb(uint8_t ega);
+// The nearest colour of the xterm 256-colour cube and grey ramp (16-255).
+int Nearest256(Rgb c);
+// The nearest of the 16 ANSI colours (0-7 normal, 8-15 bright), taking
+// them at their PC values.
+int Nearest16(Rgb c);
+
+class TerminalRenderer {
+ public:
+  explicit TerminalRenderer(ColourDepth depth = ColourDepth::TrueColour);
+
+  ColourDepth depth() const { return depth_; }
+  // The terminal's size; a change repaints everything at the next frame.
+  void setSize(int rows, int columns);
+  int terminalRows() const { return termRows_; }
+  int terminalColumns() const { return termCols_; }
+  // Forget what the terminal shows (after it was disturbed or resized).
+  void invalidate() { invalid_ = true; }
+  // True when the terminal cannot show a screen of `rows` rows.
+  bool tooSmall(int rows) const { return termCols_ < kColumns || termRows_ < rows; }
+  bool showingTooSmallMessage() const { return tooSmallShown_; }
+  // The Linux console shapes its cursor with its own sequence (CSI ? n c)
+  // instead of DECSCUSR.
+  void setLinuxCursorShapes(bool linux) { linuxCursor_ = linux; }
+
+  // Appends to `out` what brings the terminal up to date with page 0 of
+  // `video`, its cursor and its palette. Appends nothing when nothing has
+  // changed since the last frame.
+  void render(const VideoMemory& video, std::string& out);
+
+ private:
+  struct Shown {
+    uint8_t ch = 0;
+    uint32_t fg = kUnknown;
+    uint32_t bg = kUnknown;
+  };
+  static constexpr uint32_t kUnknown = 0xFFFFFFFF;
+
+  uint32_t resolve(uint8_t ega, bool monochrome) const;
+  void appendColours(std::string& out, uint32_t fg, uint32_t bg);
+  void moveTo(std::string& out, int row, int col);
+  void renderTooSmall(const VideoMemory& video, std::string& out);
+
+  ColourDepth depth_;
+  int termRows_ = 25;
+  int termCols_ = 80;
+  bool invalid_ = true;
+  bool tooSmallShown_ = false;
+  uint64_t lastGeneration_ = 0;
+  int lastRows_ = 0;
+  std::vector<Shown> shown_;
+  // The terminal's state as the last frame left it.
+  uint32_t sgrFg_ = kUnknown;
+  uint32_t sgrBg_ = kUnknown;
+  int cursorRow_ = 0;  // 0: unknown
+  int cursorCol_ = 0;
+  int cursorVisible_ = -1;  // -1 unknown
+  int cursorBlock_ = -1;
+  bool linuxCursor_ = false;
+};
+
+}  // namespace pel
