@@ -56,11 +56,13 @@ void EditField(Program& p, std::vector<std::string>& fields, std::string_view ro
                std::string_view kinds, std::string_view blankSqueezes, std::string_view checkKinds,
                std::string_view finishKinds, int helpTopic, int& escaped);
 
-// Edits one field in place. The cursor is a character offset (0 before
-// the first character, -1 on entry for the end of the text with the
-// character at fault marked). On return the text is the edited text, the
-// escape marker after Escape, or the edited text behind kShiftTabMark after
-// Shift+Tab to the preceding field.
+// Edits one field in place. The cursor is a character offset, 0 before the
+// first character; -1 on entry stands for the end of the text. A cursor
+// before the end on entry (-1 included) is where a check failed: the cell
+// there is shown in colour 10 until the first key, and a full field is then
+// typed over. On return the text is the edited text, the escape marker
+// after Escape, or the edited text behind kShiftTabMark after Shift+Tab to
+// the preceding field.
 void EditLine(Program& p, std::string& text, int row, int column, int width, int maxLength, int lastRow,
               int neighbours, int kind, int& cursor, int helpTopic);
 

@@ -86,5 +86,18 @@ TEST(ShowIllegalPhraseTest, ShowsTheRulesOverTheSavedScreenAndPutsTheFormBack) {
   EXPECT_EQ(h.program.text.background, 6);
 }
 
+TEST(ShowIllegalPhraseTest, TheTextStaysInsideTheWindowOnTallerScreens) {
+  ProgramHarness h;
+  ASSERT_TRUE(h.program.machine.setScreenRows(50));
+  h.console.then([&] {
+    EXPECT_EQ(h.text(20, 18, 52), "You have entered an illegal phrase!");
+    EXPECT_EQ(h.text(22, 18, 26), "Remember:");
+    EXPECT_EQ(h.text(28, 21, 50), "beginning and end of a phrase.");
+    EXPECT_EQ(h.text(30, 18, 46), "Press \xAESPACEBAR\xAF to continue.");
+    EXPECT_EQ(h.background(30, 18), 4);
+  }).keys("Space");
+  ShowIllegalPhrase(h.program);
+}
+
 }  // namespace
 }  // namespace pel

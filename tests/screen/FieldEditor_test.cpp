@@ -181,6 +181,15 @@ TEST(EditLineTest, ErrorContextIsNineExactlyWhileALineIsEdited) {
   EXPECT_EQ(text, kEscapeMarker);
 }
 
+TEST(EditLineTest, KeysTypedAheadAreDiscarded) {
+  ProgramHarness h;
+  std::string text;
+  int cursor = 0;
+  h.console.typeAhead("x Enter").keys("y Enter");
+  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, 1);
+  EXPECT_EQ(text, "y");
+}
+
 TEST(EditFieldTest, ACutWordIsPastedIntoALaterForm) {
   ProgramHarness h;
   std::vector<std::string> first{"reads well"};
