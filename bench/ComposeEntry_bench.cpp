@@ -39,7 +39,7 @@ struct Fixture {
     p.phraseList.phrase(1) = "$+2 has settled ^AV into the class and $-4 work is always presented with care.";
     p.phraseList.phrase(2) = "$+2 reads a ^AJ range of books and talks about them with real enthusiasm.";
     p.phraseList.phrase(3) = "In the spelling tests this term $-2 scored # out of # and improved steadily.";
-    p.phraseList.phrase(4) = "[$+2 particularly enjoys drama";
+    p.phraseList.phrase(4) = "[$+2 particularly enjoys drama]";
     p.phraseList.phrase(5) = "[singing]";
     p.phraseList.phrase(6) = "[working with $-4 friends on ^AJ projects]";
     p.phraseList.phrase(7) = "$+5 handwriting is ^AV joined and $-1 takes pride in $-4 books.";
