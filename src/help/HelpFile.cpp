@@ -352,6 +352,11 @@ void CheckHelpTopics(const std::vector<HelpTopicSource>& topics, const std::vect
       errors.push_back(where + "already defined at line " + std::to_string(it->second));
     }
     if (t.text.size() > 255 || t.keys.size() > 255) errors.push_back(where + "more than 255 lines in a section");
+    // The viewer reads the shared key lines from the first records at the
+    // topic's position, so these topics hold key lines only.
+    if ((t.number == 17 || t.number == 18) && !t.text.empty()) {
+      errors.push_back(where + "the shared key lines come first at its position: key lines only");
+    }
     auto checkLines = [&](const std::vector<std::string>& lines) {
       for (const std::string& line : lines) {
         const std::string expanded = ExpandHelpRecord(EncodeHelpLine(line));
@@ -411,9 +416,9 @@ std::string BuildHelpFile(const std::vector<HelpTopicSource>& topics) {
     entry[3] = static_cast<char>(textLines);
     entry[4] = static_cast<char>(keyLines);
   }
-  // A topic without lines at the very end still needs a position inside
-  // the file: one empty record closes the file.
-  records += '\0';
+  // A topic without lines at the very end still needs a position before
+  // the last byte of the file: two empty records close it.
+  records.append(2, '\0');
   file += records;
   return file;
 }

@@ -122,7 +122,10 @@ struct HelpTopicSource {
 std::vector<HelpTopicSource> ParseHelpSource(std::string_view source, std::vector<std::string>& errors);
 
 // Checks the topics against the file format and the topic numbers the
-// program passes (required); appends every fault to errors.
+// program passes (required); appends every fault to errors. Topics 17 and
+// 18 hold the shared key lines of the choice dialogs and of the typing
+// fields, which the viewer reads from the topic's position on: they may
+// have key lines only.
 void CheckHelpTopics(const std::vector<HelpTopicSource>& topics, const std::vector<int>& required,
                      std::vector<std::string>& errors);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "data/FileGuard.h"
@@ -11,6 +10,7 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/platform/SystemInfo.h"
 #include "shell/ErrorHandler.h"
 #include "shell/Program.h"
 
@@ -57,8 +57,7 @@ bool IsBlank(const std::string& line) {
 
 // The PELDIR directory as a directory text that a file name can follow.
 std::string PeldirDirectory() {
-  const char* value = std::getenv("PELDIR");
-  std::string dir = value == nullptr ? "" : value;
+  std::string dir = EnvironmentValue("PELDIR");
   if (dir.empty()) return dir;
   if (dir.front() == '/') {
     if (dir.back() != '/') dir += '/';
