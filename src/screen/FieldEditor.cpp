@@ -117,6 +117,7 @@ void EditLine(Program& p, std::string& text, int row, int column, int width, int
               int neighbours, int kind, int& cursor, int helpTopic) {
   p.errors.context = context::kEditingLine;
   FlushKeyboard(p);
+  width = std::max(width, 1);  // a missing width column must not stall the wrapping
   bool overwrite = kind == field::kDate;
   int length = static_cast<int>(text.size());
   // The character a failed check points at is marked on entry only.
