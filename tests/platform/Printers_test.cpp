@@ -1,5 +1,6 @@
 #include "screen/platform/Printers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,6 +100,35 @@ TEST_F(PrintersTest, FailingCommandIsADeviceFault) {
   EXPECT_FALSE(printers.write(1, "text"));
   EXPECT_EQ(printers.close(1).code, dos::kDeviceFault);
   EXPECT_TRUE(NoChildren());
+}
+
+TEST_F(PrintersTest, NamedPipeWithoutReaderIsNotThere) {
+  const fs::path fifo = dir / "printer.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  printers.configure(1, fifo.string());
+  EXPECT_EQ(printers.write(1, "x").code, dos::kDiskNotReady);  // at once, without waiting for a reader
+
+  // A reader that goes away part way: a device fault, not the end of the program.
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    char buffer[16];
+    if (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) ::close(fd);
+    ::_exit(0);
+  }
+  DosError e;
+  for (int i = 0; i < 2000 && !e; ++i) {
+    e = printers.write(1, std::string(4096, 'x'));
+    if (e.code == dos::kDiskNotReady) {  // the reader has not opened it yet
+      e = {};
+      printers.close(1);
+      ::usleep(1000);
+    }
+  }
+  EXPECT_EQ(e.code, dos::kDeviceFault);
+  printers.close(1);
+  ::waitpid(reader, nullptr, 0);
 }
 
 TEST_F(PrintersTest, UnfinishedOutputIsEndedWithThePorts) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -99,6 +100,25 @@ int Spawn(const std::string& command, int input, int output, pid_t& pid) {
   const int err = ::posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   return err;
+}
+
+// A write to a named pipe whose reader has gone gives EPIPE here instead
+// of the signal that would end the program.
+ssize_t WriteWithoutSignal(int fd, const char* data, size_t size) {
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  const ssize_t n = ::write(fd, data, size);
+  const int err = errno;
+  if (n < 0 && err == EPIPE) {
+    const timespec now{0, 0};
+    while (::sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = err;
+  return n;
 }
 
 }  // namespace
@@ -228,8 +248,11 @@ DosError Printers::write(int port, const std::string& bytes) {
       ::shutdown(fds[0], SHUT_RD);
       fresh->fd = fds[0];
     } else {
-      fresh->fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+      // Without waiting: a named pipe nobody reads is a printer not there.
+      fresh->fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
       if (fresh->fd < 0) return {CodeFromErrno(errno), device};
+      const int flags = ::fcntl(fresh->fd, F_GETFL);
+      if (flags >= 0) ::fcntl(fresh->fd, F_SETFL, flags & ~O_NONBLOCK);
     }
     open = std::move(fresh);
   }
@@ -255,7 +278,7 @@ DosError Printers::write(int port, const std::string& bytes) {
   size_t done = 0;
   while (done < out.size()) {
     const ssize_t n = open->pid != 0 ? ::send(open->fd, out.data() + done, out.size() - done, MSG_NOSIGNAL)
-                                     : ::write(open->fd, out.data() + done, out.size() - done);
+                                     : WriteWithoutSignal(open->fd, out.data() + done, out.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       open->failure = n < 0 ? CodeFromErrno(errno) : dos::kDeviceFault;
