@@ -1,14 +1,17 @@
 #include "shell/Startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <ostream>
 
 #include "data/PhraseListFile.h"
+#include "data/ReferenceDataFile.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "screen/platform/HeadlessConsole.h"
+#include "screen/platform/SystemInfo.h"
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSchema.h"
@@ -126,11 +129,19 @@ std::string SchoolYearText(int schoolYear) {
   return text + "-" + ending;
 }
 
-MemoryReport MeasureMemory() { return MemoryReport{}; }
+MemoryReport MeasureMemory() {
+  const MemoryFigures m = MeasureMemoryFigures();
+  return MemoryReport{m.freeData, m.unusedStack, m.freeText};
+}
 
 void SizeCacheFromMemory(Program& p) {
   const MemoryReport m = MeasureMemory();
-  SizePhraseListCache(p, m.freeData - m.freeText);
+  // Texts are kept in the same memory as the data here, so the free text
+  // space is all of the free memory again; what is held back for texts is
+  // at most what a separate text space could ever hold (64 KB), or the
+  // cache could never have a slot.
+  constexpr int64_t kTextSpaceLimit = 65536;
+  SizePhraseListCache(p, m.freeData - std::min(m.freeText, kTextSpaceLimit));
 }
 
 void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
@@ -174,6 +185,7 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   }
   if (p.settings.areaCount == 0) return;
 
+  LoadReferenceData(p, s.startupProblemsShown);
   if (p.settings[Setting::InternalPhraseListCaching] == "On") SizeCacheFromMemory(p);
   MainMenu(p);
   CopyPage(p, 0, 1);
@@ -182,7 +194,7 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
     settingsWritten = WriteSettingsFile(p, false);
     WriteSchoolNames(p);
   }
-  (void)settingsWritten;
+  if (p.reference.changed) SaveReferenceData(p, !settingsWritten);
   SetColour(p, -1, 0);
 }
 

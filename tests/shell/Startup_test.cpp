@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "data/ReferenceDataFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSchema.h"
 #include "shell/Program.h"
@@ -141,6 +142,12 @@ class ProgramRun : public ::testing::Test {
   ProgramHarness h;
   TempHome home{h.program.dos};
   std::ostringstream out;
+  void SetUp() override { home.write("PELMORIN.INF", ReferenceFile()); }
+  static std::string ReferenceFile() {
+    ReferenceData data;
+    data.firstNames = {"Tom", "Ann"};
+    return ReferenceDataBytes(data, "Reference data");
+  }
   int Run(const std::string& tail, const std::string& peldir = "") {
     return RunProgram(h.program, tail, peldir, out);
   }
@@ -173,6 +180,7 @@ TEST_F(ProgramRun, SettingsAreReadFromPeldirAndSavedThere) {
   std::filesystem::create_directories(home.root / "D" / "SCHOOL");
   std::ofstream(home.root / "D" / "SCHOOL" / "PELM_V22.INI", std::ios::binary)
       << "PageWidth=132\r\nArea1=Reading\r\nArea2=Maths\r\n";
+  std::ofstream(home.root / "D" / "SCHOOL" / "PELMORIN.INF", std::ios::binary) << ReferenceFile();
   h.console.keys("Space 7");
   Run("", "d:\\school");
   EXPECT_EQ(h.program.startup.homeDirectory, "D:\\SCHOOL");

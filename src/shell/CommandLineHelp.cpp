@@ -1,0 +1,70 @@
+#include "shell/CommandLineHelp.h"
+
+#include <ostream>
+
+#include "screen/platform/DosFiles.h"
+#include "screen/platform/Printers.h"
+
+namespace pel {
+
+void PrintVersion(std::ostream& out) { out << "PELMORIN version " << PELMORIN_VERSION << "\n"; }
+
+void PrintCommandLineHelp(std::ostream& out, const DosFiles& dos, const Printers& printers) {
+  out << "Usage: pelmorin [/A] [/B] [/C] [/D<directory>] [/E] [/H<directory>] [/M] [/W]\n"
+         "       pelmorin --keys | --help | --version\n"
+         "\n"
+         "PELMORIN writes the National Curriculum records of a primary class.\n"
+         "\n"
+         "Switches (upper or lower case, in any order; a later one overrides an earlier one):\n"
+         "  /A             use the alternative colour scheme after the title screen\n"
+         "  /B             black and white display (no colour palettes)\n"
+         "  /C             colour display, whatever the display reports\n"
+         "  /D<directory>  home directory for the data, in place of PELDIR (for example /DC:\\REPORTS)\n"
+         "  /E             run even when no colour display is detected\n"
+         "  /H<directory>  where to look first for the help file PELM_V22.HLP\n"
+         "  /M             show the memory report on the title screen\n"
+         "  /W             write PELM_V22.INI with the built-in defaults and the 16 default\n"
+         "                 record areas into the home directory, then end\n"
+         "  --keys         show the key codes the program receives for each key pressed\n"
+         "                 (Escape twice ends it)\n"
+         "  --help         this text\n"
+         "  --version      the version\n"
+         "\n"
+         "Environment:\n"
+         "  PELDIR                the home directory: the settings file, the reference data and\n"
+         "                        the class, phrase and record files are kept there. A DOS path\n"
+         "                        (D:\\SCHOOL, or D: for the current directory of drive D:) or a\n"
+         "                        directory of this system (/home/me/reports). Without it the\n"
+         "                        program works in the directory it was started in.\n"
+         "  PELMORIN_DRIVE_A ... PELMORIN_DRIVE_Z\n"
+         "                        the directory of this system that each DOS drive stands for;\n"
+         "                        C: is your home directory unless set. Paths typed in the\n"
+         "                        program cannot leave the drives.\n"
+         "  PELMORIN_LPT1 ... PELMORIN_LPT3\n"
+         "                        where each printer port prints: \"|command\" pipes the output to\n"
+         "                        a print command (for example \"|lp -d office\"), a path appends it\n"
+         "                        to a file or device. Without them LPT1: uses the system's default\n"
+         "                        printer when there is one.\n"
+         "  PELMORIN_COLOURS      24bit, 256 or 16: the colours the terminal is sent\n"
+         "\n"
+         "Keys: Ctrl+H gives help on every screen; on the main menu Ctrl+T sets the teacher's\n"
+         "name and the school name printed on the records. Ctrl+X switches the colour scheme\n"
+         "and Ctrl+P shows the title screen anywhere; Print Screen prints the lists.\n"
+         "\n"
+         "Drives for this run:\n";
+  for (const auto& [letter, directory] : dos.drives()) {
+    if (!directory.empty()) out << "  " << letter << ":  " << directory << "\n";
+  }
+  out << "Printers for this run:\n";
+  bool any = false;
+  for (int port = 1; port <= 3; ++port) {
+    const std::string destination = printers.destination(port);
+    if (destination.empty()) continue;
+    out << "  LPT" << port << ":  " << destination << "\n";
+    any = true;
+  }
+  if (!any) out << "  none\n";
+  out << "\nThe program always ends with exit status 0.\n";
+}
+
+}  // namespace pel
