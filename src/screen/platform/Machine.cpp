@@ -11,6 +11,13 @@ void Machine::pump(int timeoutMs) {
   std::vector<KeyStroke> strokes;
   console_->poll(keyboard.empty() ? timeoutMs : 0, strokes);
   if (console_->endRequested()) EndProgram(0);
+  // A console that knows the lock keys (Num, Caps, Scroll Lock) keeps the
+  // lock bits of the shift-state byte in step with them.
+  uint8_t locks = 0;
+  if (console_->readLocks(locks)) {
+    const uint8_t lockMask = shift::kScrollLock | shift::kNumLock | shift::kCapsLock;
+    keyboard.setShiftFlags(static_cast<uint8_t>((keyboard.shiftFlags() & ~lockMask) | (locks & lockMask)));
+  }
   for (const KeyStroke& s : strokes) {
     if (keyTrap && keyTrap(s)) continue;
     if (!keyboard.push(s)) console_->beep();

@@ -1,0 +1,24 @@
+#pragma once
+// The key code screen (`pelmorin --keys`): for every key pressed it shows
+// the key code the key reader returns and the BIOS pair (character, scan
+// code, shift flags) the console produced, so that a teacher or tester
+// can check what their terminal sends. Escape pressed twice ends it.
+
+#include <string>
+
+#include "screen/platform/BiosKeys.h"
+
+namespace pel {
+
+struct Program;
+
+void RunKeyCodeScreen(Program& p);
+
+// The key code the key reader returns for a stroke arriving with the given
+// lock bits in the shift-state byte; 0 when the reader ignores it.
+int KeyCodeOfStroke(const KeyStroke& stroke, uint8_t lockBits);
+// A name for the key that gives this stroke ("Ctrl+H", "Shift+F1", "a"),
+// empty when none is known.
+std::string KeyNameOfStroke(const KeyStroke& stroke);
+
+}  // namespace pel
