@@ -116,6 +116,27 @@ TEST_F(DosFilesTest, DosPathsMapToHostPaths) {
   for (const Case& c : cases) EXPECT_EQ(Host(c.dosPath), c.expected) << c.dosPath;
 }
 
+TEST_F(DosFilesTest, LongHostNamesAreReachedByTheir83Form) {
+  for (const char* name : {"My Records", "Documents", "report.backup", "Twin Files A", "twinfiles b"}) {
+    fs::create_directory(root / "C" / name);
+  }
+  fs::create_directory(root / "C" / "Records Old");  // RECORDSO: no clash with Records
+  struct Case {
+    const char* dosPath;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"C:\\MYRECORD\\", "C/My Records"},
+      {"DOCUMENT\\TOM.REC", "C/Documents/TOM.REC"},
+      {"REPORT.BAC", "C/report.backup"},
+      {"RECORDS", "C/Records"},    // the name itself comes before a short form
+      {"RECORDSO", "C/Records Old"},
+      {"TWINFILE", "C/Twin Files A"},  // two long names of one short form: the first
+      {"DOCUMEN", "C/DOCUMEN"},       // no prefix matching
+  };
+  for (const Case& c : cases) EXPECT_EQ(Host(c.dosPath), c.expected) << c.dosPath;
+}
+
 TEST_F(DosFilesTest, HostPathsOnlyInsideTheDrivesOrTheHomeDirectory) {
   const std::string inside = (root / "C" / "PHRASES" / "PHRASE1.DAT").string();
   EXPECT_EQ(Host(inside), "C/phrases/Phrase1.dat");

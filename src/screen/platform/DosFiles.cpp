@@ -108,8 +108,40 @@ bool ValidComponent(const std::string& name) {
   return true;
 }
 
-// Finds `name` in the host directory without regard to case: an exact
-// match first, then a name in upper case, then the first in byte order.
+// The 8.3 form a long host name takes when it is typed and tidied as a DOS
+// directory name: upper case, without blanks and the characters DOS does
+// not allow, the name cut to 8 and the extension to 3 characters
+// ("My Records" gives MYRECORD, "Documents" DOCUMENT).
+std::string ShortForm(const std::string& name) {
+  std::string kept;
+  for (char c : UpperText(name)) {
+    if (std::strchr("*?/<>:+;|[()],\" ", c) == nullptr) kept += c;
+  }
+  while (!kept.empty() && kept.back() == '.') kept.pop_back();
+  const size_t dot = kept.find('.');
+  std::string base = kept.substr(0, dot).substr(0, 8);
+  std::string extension;
+  if (dot != std::string::npos) {
+    for (char c : kept.substr(dot + 1)) {
+      if (c != '.') extension += c;
+    }
+  }
+  extension = extension.substr(0, 3);
+  return extension.empty() ? base : base + "." + extension;
+}
+
+// The preferred one of several host names that stand for one DOS name: a
+// name in upper case, else the first in byte order.
+std::string Preferred(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) {
+    if (n == UpperText(n)) return n;
+  }
+  return names.front();
+}
+
+// Finds `name` in the host directory: the exact name first, then a name
+// that differs only in case, then a long name whose 8.3 form it is.
 bool FindEntry(const std::string& directory, const std::string& name, std::string& found) {
   struct stat st {};
   if (::lstat(JoinHost(directory, {name}).c_str(), &st) == 0) {
@@ -118,23 +150,27 @@ bool FindEntry(const std::string& directory, const std::string& name, std::strin
   }
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return false;
-  std::vector<std::string> matches;
+  std::vector<std::string> sameName, sameShortForm;
+  const std::string upper = UpperText(name);
   while (const dirent* entry = ::readdir(dir)) {
     const std::string candidate = entry->d_name;
     if (candidate == "." || candidate == "..") continue;
-    if (SameIgnoringCase(candidate, name)) matches.push_back(candidate);
-  }
-  ::closedir(dir);
-  if (matches.empty()) return false;
-  std::sort(matches.begin(), matches.end());
-  found = matches.front();
-  for (const std::string& m : matches) {
-    if (m == UpperText(m)) {
-      found = m;
-      break;
+    if (SameIgnoringCase(candidate, name)) {
+      sameName.push_back(candidate);
+    } else if (sameName.empty() && ShortForm(candidate) == upper) {
+      sameShortForm.push_back(candidate);
     }
   }
-  return true;
+  ::closedir(dir);
+  if (!sameName.empty()) {
+    found = Preferred(sameName);
+    return true;
+  }
+  if (!sameShortForm.empty()) {
+    found = Preferred(sameShortForm);
+    return true;
+  }
+  return false;
 }
 
 bool IsNullDevice(const std::string& name) {

@@ -4,7 +4,9 @@
 // DOS paths ("PHRASES\PHRASE1.DAT", "-99\CLIST.DAT", "C:\RECORDS\") map to
 // host paths: a backslash (or a slash) separates directories, each
 // component is found without regard to case (an exact match first), and
-// new names are made in upper case. Drive letters map to host directories
+// new names are made in upper case. A long host name can also be reached
+// by its 8.3 form, the name DOS tidying makes of it when it is typed
+// ("C:\MYRECORD" reaches "My Records", "C:\DOCUMENT" "Documents"). Drive letters map to host directories
 // through the drive table (environment variables PELMORIN_DRIVE_A ...
 // PELMORIN_DRIVE_Z; C: defaults to the user's home directory). A drive
 // without a mapping does not exist: paths on it are "path not found"; a
