@@ -177,25 +177,37 @@ void ExpandPronounCodes(Program& p, std::string& text, std::string_view firstNam
   text = std::move(out);
 }
 
+namespace {
+// The offset of the next "[" or "]" at or after `from`, or npos.
+size_t NextBracket(std::string_view text, size_t from) {
+  for (size_t i = from; i < text.size(); ++i) {
+    if (text[i] == '[' || text[i] == ']') return i;
+  }
+  return std::string_view::npos;
+}
+}  // namespace
+
 void JoinBracketedPhrases(std::string& text) {
   const std::string_view in = text;
+  if (NextBracket(in, 0) == std::string_view::npos) return;
   std::string out;
   out.reserve(text.size() + 32);
-  for (size_t i = 0; i < in.size(); ++i) {
-    const char c = in[i];
-    if (c == ']' && in.compare(i, 3, "] [") == 0) {
+  size_t from = 0;
+  for (;;) {
+    const size_t i = NextBracket(in, from);
+    out.append(in.substr(from, i == std::string_view::npos ? std::string_view::npos : i - from));
+    if (i == std::string_view::npos) break;
+    from = i + 1;
+    if (in[i] == '[') continue;  // opening brackets are dropped
+    if (in.compare(i, 3, "] [") == 0) {
       // The last join of a list reads ", and ": no further join follows,
       // or the list closes before the next one.
       const size_t nextJoin = in.find("] [", i + 3);
       const size_t nextClose = in.find(']', i + 3);
       out += (nextJoin == std::string_view::npos || nextClose < nextJoin) ? ", and " : ", ";
-      i += 2;
-    } else if (c == '[') {
-      // dropped
-    } else if (c == ']') {
-      out += ". ";
+      from = i + 3;
     } else {
-      out += c;
+      out += ". ";  // a list or a lone bracketed phrase ends
     }
   }
   text = std::move(out);

@@ -41,9 +41,14 @@ std::string_view WordCodeAt(const WordList& list, int i) {
 std::optional<std::string_view> FindWordByCode(const WordList& list, std::string_view code) {
   if (code.size() != 2) return std::nullopt;
   const int n = ListCount(list);
+  const std::string& t = list.text;
   for (int i = 1; i <= n; ++i) {
+    // Looked up on every composition: the cheap test of the code first.
+    const int position = list.positions[static_cast<size_t>(i - 1)];
+    if (position < 1 || static_cast<size_t>(position) + 1 > t.size()) continue;
+    if (t[static_cast<size_t>(position - 1)] != code[0] || t[static_cast<size_t>(position)] != code[1]) continue;
     const size_t start = EntryStart(list, i);
-    if (start == std::string::npos || list.text.compare(start, 2, code) != 0) continue;
+    if (start == std::string::npos) continue;
     const size_t end = list.text.find('*', start + 3);
     if (end == std::string::npos) return std::nullopt;
     return std::string_view(list.text).substr(start + 3, end - start - 3);
