@@ -201,6 +201,21 @@ TEST(HelpViewer, NoteLineOffersThePrintScreenNote) {
   EXPECT_TRUE(h.console.scriptDone());
 }
 
+TEST(HelpViewer, FormTopicsShowTheScreenBehindTheFormFirst) {
+  struct Case {
+    int topic;
+    const char* behind;
+  };
+  for (const Case& c : {Case{57, "saved screen"}, Case{12, "saved screen"}, Case{20, "the form    "}}) {
+    Viewer h;
+    PrintAt(h.program, 2, 3, "saved screen");
+    CopyPage(h.program, 0, 1);
+    PrintAt(h.program, 2, 3, "the form    ");
+    h.console.then([&] { EXPECT_EQ(h.text(2, 3, 14), c.behind) << c.topic; }).keys("Esc");
+    EXPECT_TRUE(h.run({Topic(c.topic, {"text"})}, c.topic));
+  }
+}
+
 TEST(HelpViewer, ABadTopicShowsNothing) {
   Viewer h;
   std::string file = BuildHelpFile({Topic(1, {"fine"}), Topic(2, {"bad"})});
