@@ -181,6 +181,20 @@ TEST(EditLineTest, ErrorContextIsNineExactlyWhileALineIsEdited) {
   EXPECT_EQ(text, kEscapeMarker);
 }
 
+TEST(EditLineTest, HelpLeavesTheLineBeingEdited) {
+  ProgramHarness h;
+  std::string text = "ab";
+  int cursor = 1;
+  // Without a help file, help shows its failure message, closed with Space.
+  h.console.keys("Ctrl+H Space").then([&] {
+    EXPECT_EQ(h.program.errors.context, context::kEditingLine) << "set again after help";
+    EXPECT_TRUE(h.program.video().cursorVisible());
+    EXPECT_EQ(h.text(10, 10, 11), "ab");
+  }).keys("x Enter");
+  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, 7);
+  EXPECT_EQ(text, "axb");
+}
+
 TEST(EditLineTest, KeysTypedAheadAreDiscarded) {
   ProgramHarness h;
   std::string text;
