@@ -45,6 +45,7 @@ int StrokeShiftByte(const KeyStroke& s) {
   if (s.shiftFlags & (shift::kLeftShift | shift::kRightShift)) b |= 1;
   if (s.shiftFlags & shift::kCtrl) b |= 4;
   if (s.shiftFlags & shift::kAlt) b |= 8;
+  if (s.shiftFlags & shift::kScrollLock) b |= 16;  // no definition covers Scroll Lock
   if (s.shiftFlags & shift::kNumLock) b |= 32;
   if (s.shiftFlags & shift::kCapsLock) b |= 64;
   if (s.extended) b |= 128;
