@@ -137,6 +137,23 @@ TEST_F(DosFilesTest, LongHostNamesAreReachedByTheir83Form) {
   for (const Case& c : cases) EXPECT_EQ(Host(c.dosPath), c.expected) << c.dosPath;
 }
 
+TEST_F(DosFilesTest, NamesBeyondAsciiAreCodePage437InDosAndUtf8OnTheHost) {
+  // Code page 437 137 is e with diaeresis, 142 A with diaeresis.
+  ASSERT_FALSE(dos.replaceFile("RECORDS\\ZO\x89.REC", "x"));
+  EXPECT_TRUE(fs::exists(root / "C" / "Records" / "ZO\u00cb.REC") || fs::exists(root / "C" / "Records" / "ZO\u00eb.REC"));
+  EXPECT_EQ(Host("RECORDS\\ZO\x89.REC"), "C/Records/ZO\u00eb.REC");
+  Write(root / "C" / "Records" / "\u00c4BY.REC", "x");
+  Write(root / "C" / "Records" / "\u4e2d.REC", "x");  // no such character in the code page
+  std::vector<std::string> names;
+  uint64_t freeBytes = 0;
+  EXPECT_FALSE(dos.list("RECORDS", "*.REC", names, freeBytes));
+  EXPECT_EQ(names, (std::vector<std::string>{"ZO\x89.REC", "\x8e" "BY.REC"}));
+  ASSERT_FALSE(dos.makeDirectory("\x8e" "RGER"));
+  ASSERT_FALSE(dos.changeDirectory("\x8e" "RGER"));
+  EXPECT_EQ(dos.currentDirectory('C'), "C:\\\x8e" "RGER");
+  EXPECT_TRUE(fs::is_directory(root / "C" / "\u00c4RGER"));
+}
+
 TEST_F(DosFilesTest, HostPathsOnlyInsideTheDrivesOrTheHomeDirectory) {
   const std::string inside = (root / "C" / "PHRASES" / "PHRASE1.DAT").string();
   EXPECT_EQ(Host(inside), "C/phrases/Phrase1.dat");

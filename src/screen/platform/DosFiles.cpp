@@ -1,5 +1,7 @@
 #include "screen/platform/DosFiles.h"
 
+#include "screen/platform/Cp437Unicode.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -173,6 +175,46 @@ bool FindEntry(const std::string& directory, const std::string& name, std::strin
   return false;
 }
 
+// DOS names are code page 437 text, host names UTF-8.
+std::string HostName(const std::string& dosName) {
+  std::string out;
+  for (char c : dosName) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 128) {
+      out += c;
+    } else {
+      out += Cp437Utf8(u);
+    }
+  }
+  return out;
+}
+
+// The code page 437 form of a host name; false when it holds a character
+// the code page does not have (or is no UTF-8).
+bool DosName(const std::string& hostName, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < hostName.size();) {
+    const auto lead = static_cast<unsigned char>(hostName[i]);
+    if (lead < 128) {
+      out += hostName[i++];
+      continue;
+    }
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + static_cast<size_t>(length) > hostName.size()) return false;
+    char32_t cp = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(hostName[i + static_cast<size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    const std::optional<uint8_t> byte = UnicodeToCp437(cp);
+    if (!byte || *byte < 128) return false;
+    out += static_cast<char>(*byte);
+    i += static_cast<size_t>(length);
+  }
+  return true;
+}
+
 bool IsNullDevice(const std::string& name) {
   const std::string base = UpperText(name.substr(0, name.find('.')));
   return base == "NUL";
@@ -332,6 +374,7 @@ DosError DosFiles::resolve(const std::string& path, Resolved& out, bool anyHost)
       continue;
     }
     if (!ValidComponent(part)) return Failure(dos::kBadFileName, device);
+    if (!hostForm) part = HostName(part);
     std::string found;
     if (FindEntry(out.host(), part, found)) {
       out.names.push_back(found);
@@ -427,7 +470,8 @@ std::string DosFiles::currentDirectory(char letter) const {
   std::string out = std::string(1, letter) + ":\\";
   for (size_t i = 0; i < it->second.size(); ++i) {
     if (i > 0) out += '\\';
-    out += UpperText(it->second[i]);
+    std::string name;
+    out += DosName(it->second[i], name) ? UpperText(name) : UpperText(it->second[i]);
   }
   return out;
 }
@@ -728,8 +772,8 @@ DosError DosFiles::list(const std::string& dosDirectory, const std::string& patt
   if (dir == nullptr) return Failure(CodeFromErrno(errno, FileStep::Enter), device);
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    std::string base, extension;
-    if (!ShortName(name, base, extension)) continue;
+    std::string dosName, base, extension;
+    if (!DosName(name, dosName) || !ShortName(dosName, base, extension)) continue;
     struct stat st {};
     if (::stat(JoinHost(directory, {name}).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (!FieldMatches(patternBase, base, 8) || !FieldMatches(patternExtension, extension, 3)) continue;
