@@ -1,33 +1,61 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <memory>
 
-#include "screen/KeyInput.h"
-#include "screen/Screen.h"
-#include "screen/ScreenKit.h"
+#include "screen/platform/HeadlessConsole.h"
+#include "screen/platform/SystemInfo.h"
 #include "screen/platform/TerminalConsole.h"
+#include "shell/CommandLineHelp.h"
 #include "shell/KeyCodeScreen.h"
 #include "shell/Program.h"
 #include "shell/ProgramEnd.h"
+#include "shell/Startup.h"
 
 namespace {
 
-// Until the start-up sequence is in place: the main frame, ended by Escape.
-void RunFrame(pel::Program& p) {
-  pel::ShowMainFrame(p, 25);
-  pel::DrawTitle(p, "PELMORIN");
-  pel::SetColour(p, 7, 0);
-  pel::PrintAt(p, 23, 4, "Press \xAE" "Esc\xAF to end.");
-  pel::ShowCursor(p, false);
-  while (pel::ReadKey(p, true) != pel::key::kEscape) {
+// The key code screen of --keys, ended by Escape pressed twice.
+int RunKeyCodes(pel::TerminalConsole& console) {
+  bool failed = false;
+  {
+    auto program = std::make_unique<pel::Program>(console);
+    try {
+      pel::RunKeyCodeScreen(*program);
+    } catch (const pel::ProgramEnd&) {
+    } catch (const std::exception& e) {
+      console.restore();
+      std::fprintf(stderr, "pelmorin: %s\n", e.what());
+      failed = true;
+    }
   }
+  console.restore();
+  return failed ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool keyCodes = argc > 1 && std::strcmp(argv[1], "--keys") == 0;
+  const char* first = argc > 1 ? argv[1] : "";
+  if (std::strcmp(first, "--help") == 0) {
+    pel::DosFiles dos;
+    pel::Printers printers;
+    pel::PrintCommandLineHelp(std::cout, dos, printers);
+    return 0;
+  }
+  if (std::strcmp(first, "--version") == 0) {
+    pel::PrintVersion(std::cout);
+    return 0;
+  }
+  const std::string tail = pel::CommandTail(argc, argv);
+  const std::string peldir = pel::EnvironmentValue("PELDIR");
+  if (pel::WantsDefaultFile(tail)) {
+    // Writing the default settings file needs no screen: the terminal is
+    // left alone.
+    pel::HeadlessConsole none;
+    auto program = std::make_unique<pel::Program>(none);
+    return pel::RunProgram(*program, tail, peldir, std::cout);
+  }
   std::unique_ptr<pel::TerminalConsole> console;
   try {
     console = std::make_unique<pel::TerminalConsole>();
@@ -35,31 +63,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pelmorin: %s.\n", e.what());
     return 1;
   }
-  pel::ProgramEnd end;
-  bool failed = false;
-  {
-    auto program = std::make_unique<pel::Program>(*console);
-    try {
-      if (keyCodes) {
-        pel::RunKeyCodeScreen(*program);
-      } else {
-        RunFrame(*program);
-      }
-    } catch (const pel::ProgramEnd& e) {
-      end = e;
-    } catch (const std::exception& e) {
-      console->restore();
-      std::fprintf(stderr, "pelmorin: %s\n", e.what());
-      failed = true;
-    }
-  }
-  // The terminal is put back before anything is printed on it.
-  console->restore();
-  if (failed) return 1;
-  if (end.error != 0 && end.error != 98) {
-    std::printf("Error %d has occurred.\n", end.error);
-    if (!end.device.empty()) std::printf("%s\n", end.device.c_str());
-  }
-  std::puts("Ending.");
-  return 0;
+  if (std::strcmp(first, "--keys") == 0) return RunKeyCodes(*console);
+  auto program = std::make_unique<pel::Program>(*console);
+  return pel::RunProgram(*program, tail, peldir, std::cout);
 }

@@ -92,6 +92,13 @@ void ParseCommandLine(Program& p, const std::string& tail) {
   }
 }
 
+bool WantsDefaultFile(const std::string& tail) {
+  HeadlessConsole scratch;
+  Program p(scratch);
+  ParseCommandLine(p, Upper(tail));
+  return p.startup.defaultFileMode;
+}
+
 void CheckDisplayAdapter(Program& p) {
   bool monochrome = false;
   if (!p.machine.egaInformation(monochrome)) {

@@ -23,6 +23,10 @@ int RunProgram(Program& p, const std::string& tail, const std::string& peldir, s
 // when the run is over; ending early unwinds as ProgramEnd.
 void StartUp(Program& p, const std::string& tail, const std::string& peldir);
 
+// True when the command tail asks for default-file mode (/W), which runs
+// without the screen.
+bool WantsDefaultFile(const std::string& tail);
+
 // The switches /A /B /C /D /E /H /M /W of an upper-cased command tail.
 void ParseCommandLine(Program& p, const std::string& tail);
 
