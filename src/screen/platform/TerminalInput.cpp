@@ -376,7 +376,8 @@ Parsed ParseCsi(std::string_view s) {
     } else if (code >= 0) {
       e = EventForCodepoint(static_cast<char32_t>(code), mods);
     }
-    e.modifierParameter = modifierParameter;
+    // No modifiers field means none held and no lock on.
+    e.modifierParameter = modifierParameter == 0 ? 1 : modifierParameter;
     e.kittyForm = true;
     return Complete(length, e);
   }

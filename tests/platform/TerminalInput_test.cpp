@@ -1,0 +1,298 @@
+// Terminal bytes → BIOS strokes → the key code the key reader returns.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen/KeyInput.h"
+#include "screen/platform/HeadlessConsole.h"
+#include "screen/platform/TerminalInput.h"
+#include "shell/Program.h"
+
+namespace pel {
+namespace {
+
+constexpr int kIgnored = 0;
+
+// The strokes for `bytes` fed at once and then left to time out (as a
+// person's key presses are).
+std::vector<KeyStroke> Strokes(TerminalInput& in, std::string_view bytes) {
+  std::vector<KeyStroke> out;
+  in.feed(bytes, out);
+  in.expire(out);
+  return out;
+}
+
+// What the key reader makes of each stroke; kIgnored for one it skips.
+std::vector<int> Codes(const std::vector<KeyStroke>& strokes) {
+  std::vector<int> codes;
+  for (const KeyStroke& s : strokes) {
+    HeadlessConsole console;  // no script: a reader that would wait ends the read
+    Program p(console);
+    p.machine.keyboard.setShiftFlags(static_cast<uint8_t>(s.shiftFlags & 0xF0));
+    p.machine.keyboard.push(s);
+    try {
+      codes.push_back(ReadKey(p, false));
+    } catch (const ScriptExhausted&) {
+      codes.push_back(kIgnored);
+    }
+  }
+  return codes;
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::vector<int> codes;
+};
+
+class LegacyAndProtocolKeys : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LegacyAndProtocolKeys, GiveTheKeyCodesOfThePcKeys) {
+  const Case& c = GetParam();
+  TerminalInput in;
+  EXPECT_EQ(Codes(Strokes(in, c.bytes)), c.codes) << c.what;
+}
+
+const Case kCases[] = {
+    // Characters.
+    {"letter", "a", {97}},
+    {"capital", "A", {65}},
+    {"digit", "7", {55}},
+    {"space", " ", {32}},
+    {"brace becomes parenthesis", "{}", {40, 41}},
+    {"e acute as UTF-8", "\xC3\xA9", {130}},
+    {"pound sign", "\xC2\xA3", {156}},
+    {"character code page 437 lacks", "\xE2\x82\xAC", {}},
+    {"invalid UTF-8 dropped", "\xFF" "a", {97}},
+    // Control characters.
+    {"Enter", "\r", {428}},
+    {"Tab", "\t", {415}},
+    {"Backspace is DEL", "\x7F", {414}},
+    {"BS is Ctrl+H, help", "\x08", {1459}},
+    {"Ctrl+W", "\x17", {1441}},
+    {"Ctrl+A S D F G", "\x01\x13\x04\x06\x07", {1454, 1455, 1456, 1457, 1458}},
+    {"Ctrl+E R Y O", "\x05\x12\x19\x0F", {1442, 1443, 1445, 1448}},
+    {"Ctrl+C B N", "\x03\x02\x0E", {1470, 1472, 1473}},
+    {"Ctrl+X and Ctrl+P", "\x18\x10", {1469, 1449}},
+    {"NUL is Ctrl+2", std::string(1, '\0'), {1427}},
+    {"Ctrl+J stands for Ctrl+Enter", "\n", {1452}},
+    // Escape and Alt.
+    {"lone Escape", "\x1B", {1}},
+    {"Alt+A", "\x1B" "a", {301}},
+    {"Alt+Shift+A", "\x1B" "A", {301}},
+    {"Alt+Z", "\x1Bz", {326}},
+    {"Alt+1 and Alt+0", "\x1B" "1\x1B" "0", {327, 336}},
+    {"Alt+=", "\x1B=", {337}},
+    {"Alt+[ alone", "\x1B[", {338}},
+    {"Alt+]", "\x1B]", {339}},
+    {"Alt+#", "\x1B#", {340}},
+    {"Alt+- is ignored", "\x1B-", {kIgnored}},
+    {"Alt+Shift+O alone", "\x1BO", {315}},
+    {"Escape twice", "\x1B\x1B", {1, 1}},
+    // Function keys.
+    {"F1 SS3", "\x1BOP", {459}},
+    {"F1 VT", "\x1B[11~", {459}},
+    {"F1 Linux console", "\x1B[[A", {459}},
+    {"F5 Linux console", "\x1B[[E", {463}},
+    {"F4 CSI", "\x1B[1;1S", {462}},
+    {"F5 F10", "\x1B[15~\x1B[21~", {463, 468}},
+    {"F11 F12", "\x1B[23~\x1B[24~", {469, 470}},
+    {"Shift+F1", "\x1B[1;2P", {996}},
+    {"Shift+F1 old SS3 form", "\x1BO2P", {996}},
+    {"Ctrl+F1", "\x1B[1;5P", {1518}},
+    {"Ctrl+F1 rxvt", "\x1B[11^", {1518}},
+    {"Shift+F3 as F13", "\x1B[25~", {998}},
+    {"Shift+F5", "\x1B[15;2~", {1000}},
+    {"Shift+F12", "\x1B[24;2~", {1048}},
+    {"Alt+F1 is ignored", "\x1B[1;3P", {kIgnored}},
+    // Cursor and editing keys.
+    {"arrows", "\x1B[A\x1B[B\x1B[D\x1B[C", {472, 480, 475, 477}},
+    {"arrows in application mode", "\x1BOA\x1BOD", {472, 475}},
+    {"Ctrl+arrows", "\x1B[1;5D\x1B[1;5C\x1B[1;5A\x1B[1;5B", {1539, 1540, 1565, 1569}},
+    {"Ctrl+Left rxvt", "\x1BOd", {1539}},
+    {"Shift+Up", "\x1B[1;2A", {984}},
+    {"Shift+Up rxvt", "\x1B[a", {984}},
+    {"Home End", "\x1B[H\x1B[F", {471, 479}},
+    {"Home End VT", "\x1B[1~\x1B[4~\x1B[7~\x1B[8~", {471, 479, 471, 479}},
+    {"PgUp PgDn Ins Del", "\x1B[5~\x1B[6~\x1B[2~\x1B[3~", {473, 481, 482, 483}},
+    {"Shift+Ins", "\x1B[2;2~", {994}},
+    {"Ctrl+Home End PgUp PgDn Del", "\x1B[1;5H\x1B[1;5F\x1B[5;5~\x1B[6;5~\x1B[3;5~", {1543, 1541, 1556, 1542, 1571}},
+    {"Shift+Tab", "\x1B[Z", {927}},
+    // Keypad in application mode.
+    {"keypad Enter", "\x1BOM", {428}},
+    {"keypad digits and plus", "\x1BOq\x1BOk", {49, 43}},
+    // Kitty keyboard protocol.
+    {"kitty letter with text", "\x1B[97;;97u", {97}},
+    {"kitty letter with modifiers 1", "\x1B[97;1;97u", {97}},
+    {"kitty Shift+A by its alternate key", "\x1B[97:65;2u", {65}},
+    {"kitty shifted text of another layout", "\x1B[51;2;163u", {156}},
+    {"kitty Ctrl+I and Tab", "\x1B[105;5u\x1B[9u", {1447, 415}},
+    {"kitty Ctrl+M and Enter", "\x1B[109;5u\x1B[13u", {1474, 428}},
+    {"kitty Ctrl+Enter", "\x1B[13;5u", {1452}},
+    {"kitty Ctrl+Backspace, Ctrl+H, Backspace", "\x1B[127;5u\x1B[104;5u\x1B[127u", {1438, 1459, 414}},
+    {"kitty Escape", "\x1B[27u", {1}},
+    {"kitty Alt+A", "\x1B[97;3u", {301}},
+    {"kitty Ctrl+2", "\x1B[50;5u", {1427}},
+    {"kitty Shift+Tab", "\x1B[9;2u", {927}},
+    {"kitty Print Screen", "\x1B[57361u", {455}},
+    {"kitty keypad Enter", "\x1B[57414u", {428}},
+    {"kitty keypad 1 and keypad End", "\x1B[57400;129u\x1B[57424u", {49, 479}},
+    {"kitty key release is no key", "\x1B[97;1:3u", {}},
+    {"kitty modifier key alone is no key", "\x1B[57441;2u", {}},
+    {"kitty F1 with Ctrl", "\x1B[1;5P", {1518}},
+    // xterm modifyOtherKeys.
+    {"modifyOtherKeys Ctrl+I", "\x1B[27;5;105~", {1447}},
+    {"modifyOtherKeys Ctrl+M", "\x1B[27;5;109~", {1474}},
+    {"modifyOtherKeys Ctrl+Enter", "\x1B[27;5;13~", {1452}},
+    {"modifyOtherKeys Ctrl+Backspace", "\x1B[27;5;127~", {1438}},
+    {"modifyOtherKeys Alt+A", "\x1B[27;3;97~", {301}},
+    {"modifyOtherKeys Shift+Tab", "\x1B[27;2;9~", {927}},
+    {"formatOtherKeys Ctrl+I", "\x1B[105;5u", {1447}},
+    // The chords for keys legacy terminals cannot send.
+    {"Ctrl+Alt+I or Alt+Tab for Ctrl+I", "\x1B\t", {1447}},
+    {"Ctrl+Alt+M or Alt+Enter for Ctrl+M", "\x1B\r", {1474}},
+    {"Alt+Backspace for Ctrl+Backspace", "\x1B\x7F", {1438}},
+    {"Ctrl+Alt+H for Ctrl+Backspace", "\x1B\x08", {1438}},
+    {"Ctrl+Alt+P for Print Screen", "\x1B\x10", {455}},
+    {"kitty Ctrl+Alt+I", "\x1B[105;7u", {1447}},
+    // Reports and unknown sequences are not keys.
+    {"device attributes report", "\x1B[?62;22c", {}},
+    {"cursor position report", "\x1B[12;40R", {}},
+    {"unknown numbered key", "\x1B[99~", {}},
+    {"paste markers", "\x1B[200~x\x1B[201~", {120}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, LegacyAndProtocolKeys, ::testing::ValuesIn(kCases));
+
+TEST(TerminalInput, StrokesAreTheBiosPairs) {
+  struct Pair {
+    std::string bytes;
+    KeyStroke stroke;
+  };
+  const Pair pairs[] = {
+      {"\x1BOP", {0, 59, 0, false}},
+      {"\x1B[1;5D", {0xE0, 0x73, shift::kCtrl, true}},
+      {"\xC3\xA9", {130, 0, 0, false}},
+      {"\x08", {8, 0x23, shift::kCtrl, false}},
+      {"\x7F", {8, 0x0E, 0, false}},
+      {"A", {'A', 0x1E, shift::kLeftShift, false}},
+      {"\x1B\x10", {0, 0x37, 0, true}},
+  };
+  for (const Pair& p : pairs) {
+    TerminalInput in;
+    const auto strokes = Strokes(in, p.bytes);
+    ASSERT_EQ(strokes.size(), 1u) << p.bytes;
+    EXPECT_EQ(strokes[0], p.stroke) << p.bytes;
+  }
+}
+
+TEST(TerminalInput, LoneEscapeWaitsForTheShortTimeoutOnly) {
+  TerminalInput in;
+  std::vector<KeyStroke> out;
+  in.feed("\x1B", out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(in.pending());
+  in.expire(out);
+  EXPECT_EQ(Codes(out), std::vector<int>{1});
+  EXPECT_FALSE(in.pending());
+  // The next letter after the wait is a letter, not Alt with it.
+  out.clear();
+  in.feed("a", out);
+  EXPECT_EQ(Codes(out), std::vector<int>{97});
+}
+
+TEST(TerminalInput, EscapeFollowedInTimeIsAlt) {
+  TerminalInput in;
+  std::vector<KeyStroke> out;
+  in.feed("\x1B", out);
+  in.feed("a", out);
+  EXPECT_EQ(Codes(out), std::vector<int>{301});
+}
+
+TEST(TerminalInput, SequencesSplitAcrossReadsAreJoined) {
+  TerminalInput in;
+  std::vector<KeyStroke> out;
+  in.feed("\x1B[1;", out);
+  EXPECT_TRUE(out.empty());
+  in.feed("5D\x1B[27;5;1", out);
+  in.feed("05~\xC3", out);
+  in.feed("\xA9", out);
+  EXPECT_EQ(Codes(out), (std::vector<int>{1539, 1447, 130}));
+  EXPECT_FALSE(in.pending());
+}
+
+TEST(TerminalInput, UnfinishedSequenceIsDroppedAfterTheWait) {
+  TerminalInput in;
+  std::vector<KeyStroke> out;
+  in.feed("\x1B[1;5", out);
+  in.expire(out);
+  EXPECT_TRUE(out.empty());
+  in.feed("b", out);
+  EXPECT_EQ(Codes(out), std::vector<int>{98});
+}
+
+TEST(TerminalInput, KittyAnswerAndLockStates) {
+  TerminalInput in;
+  std::vector<KeyStroke> out;
+  in.feed("\x1B[?29u", out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(in.kittyProtocol());
+  // Caps Lock (64) and Num Lock (128) come with each key.
+  in.feed("\x1B[97;193;65u", out);
+  EXPECT_TRUE(in.locks().capsLock);
+  EXPECT_TRUE(in.locks().numLock);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].shiftFlags & (shift::kCapsLock | shift::kNumLock), shift::kCapsLock | shift::kNumLock);
+  EXPECT_EQ(Codes(out), std::vector<int>{65});
+  out.clear();
+  in.feed("\x1B[98u", out);
+  EXPECT_FALSE(in.locks().capsLock);
+  EXPECT_FALSE(in.locks().numLock);
+}
+
+TEST(TerminalInput, ScrollLockIsSwitchedByItsKeyAndByCtrlAltS) {
+  TerminalInput in;
+  std::vector<KeyStroke> out;
+  in.feed("\x1B\x13", out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(in.locks().scrollLock);
+  in.feed("x", out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].shiftFlags & shift::kScrollLock, shift::kScrollLock);
+  in.feed("\x1B[57359u", out);  // the Scroll Lock key, reported by the kitty protocol
+  EXPECT_FALSE(in.locks().scrollLock);
+}
+
+TEST(TerminalInput, LinuxConsoleModifiersComeFromTheKeyboardDriver) {
+  struct LinuxCase {
+    const char* what;
+    std::string bytes;
+    Modifiers held;
+    int code;
+  };
+  const LinuxCase cases[] = {
+      {"Ctrl+Left", "\x1B[D", {.ctrl = true}, 1539},
+      {"Ctrl+F1", "\x1B[[A", {.ctrl = true}, 1518},
+      {"Shift+F1 sent as F11", "\x1B[23~", {.shift = true}, 996},
+      {"Shift+F2 sent as F12", "\x1B[24~", {.shift = true}, 997},
+      {"F11 itself", "\x1B[23~", {}, 469},
+      {"Ctrl+Enter", "\r", {.ctrl = true}, 1452},
+      {"Ctrl+Backspace", "\x7F", {.ctrl = true}, 1438},
+      {"Ctrl+Tab for Ctrl+I", "\t", {.ctrl = true}, 1447},
+      {"Shift+Tab", "\t", {.shift = true}, 927},
+      {"Ctrl+Home", "\x1B[1~", {.ctrl = true}, 1543},
+      {"Shift+Ins", "\x1B[2~", {.shift = true}, 994},
+      {"a letter keeps its own case", "a", {.ctrl = true}, 97},
+      {"explicit modifiers are not asked", "\x1B[1;2A", {.ctrl = true}, 984},
+  };
+  for (const LinuxCase& c : cases) {
+    TerminalInput in;
+    in.setModifierSource([held = c.held]() -> std::optional<Modifiers> { return held; });
+    EXPECT_EQ(Codes(Strokes(in, c.bytes)), std::vector<int>{c.code}) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace pel
