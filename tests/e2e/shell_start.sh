@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# A teacher's first run in a new, empty home directory, in a real terminal:
+# past the title screen, D at START-UP PROBLEMS, C for the reference data
+# that is not there yet, the main menu with today's date, 7 to finish;
+# then "Ending." on the terminal and a settings file of the defaults with
+# the 16 default record areas. And /W writing the default file without
+# opening the screen.
+#   bash shell_start.sh <path of pelmorin> <build directory>
+set -u
+program=$(realpath "$1")
+work=$(mktemp -d /tmp/pel-e2e-shell-XXXXXX)
+socket="pelmorin-shell-$$"
+tm() { tmux -L "$socket" "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  tm capture-pane -p -t run 2>/dev/null
+  exit 1
+}
+# Waits until the screen shows the text (fixed string), at most 10 s.
+wait_for() {
+  local i
+  for i in $(seq 1 100); do
+    if tm capture-pane -p -t run 2>/dev/null | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "the screen never showed: $1"
+}
+
+home="$work/home"
+mkdir -p "$home"
+tm -f /dev/null new-session -d -s run -x 80 -y 25 \
+  "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
+wait_for "Press any key to continue..."
+tm send-keys -t run Space
+wait_for "S T A R T - U P    P R O B L E M S"
+wait_for "(D/E)"
+tm send-keys -t run d
+# Without PELMORIN.INF in the home directory the program says so, once for
+# the first names and once for the word lists.
+for part in 1 2; do
+  for i in $(seq 1 50); do
+    screen=$(tm capture-pane -p -t run)
+    if grep -qF "M A I N    M E N U" <<<"$screen"; then break 2; fi
+    if grep -qF "PELMORIN.INF" <<<"$screen"; then tm send-keys -t run c; sleep 0.3; continue 2; fi
+    sleep 0.1
+  done
+done
+wait_for "M A I N    M E N U"
+wait_for "is $(date +%d/%m/%Y)"
+wait_for "7 - Finish Program"
+tm send-keys -t run 7
+wait_for "exit status 0"
+tm capture-pane -p -t run | grep -qx "Ending." || fail "no line Ending. on the terminal"
+
+ini="$home/PELM_V22.INI"
+[ -f "$ini" ] || fail "no PELM_V22.INI in the home directory"
+head -n 1 "$ini" | grep -q $'^; PELMORIN version 2.2 Initialisation File\r$' || fail "first line of the file"
+grep -q $'^RecordEntryRows=43\r$' "$ini" || fail "RecordEntryRows default"
+grep -q $'^Area1=Speaking and Listening\r$' "$ini" || fail "first default area"
+grep -q $'^Area16=General Comment\r$' "$ini" || fail "last default area"
+grep -q $'^Area17=\r$' "$ini" || fail "empty slot 17"
+[ "$(grep -c $'^Area[0-9]*=.\+\r$' "$ini")" = 16 ] || fail "16 areas expected"
+[ "$(grep -c $'\r$' "$ini")" = "$(wc -l <"$ini")" ] || fail "every line ends with CR LF"
+
+# /W: the default file, written without taking over the terminal.
+other="$work/other"
+mkdir -p "$other"
+out=$(cd "$work" && PELDIR="$other" "$program" /W </dev/null 2>&1)
+status=$?
+[ "$status" = 0 ] || fail "/W exit status $status"
+[ "$out" = $'\nDefault initialisation file successfully written.\n\nEnding.' ] || fail "/W said: $out"
+cmp -s "$ini" "$other/PELM_V22.INI" || fail "/W wrote a different file from the defaults"
+case "$out" in *$'\e'*) fail "/W wrote terminal control sequences" ;; esac
+
+echo "PASS"
