@@ -43,6 +43,11 @@ struct DataHome : ProgramHarness {
     std::filesystem::create_directories((root / path).parent_path());
     std::ofstream(root / path, std::ios::binary) << bytes;
   }
+  // As many characters of row r from column c as want has.
+  std::string at(int r, int c, const std::string& want) const {
+    return text(r, c, c + static_cast<int>(want.size()) - 1);
+  }
+  void mkdir(const std::string& path) const { std::filesystem::create_directories(root / path); }
   bool exists(const std::string& path) const { return std::filesystem::exists(root / path); }
   std::string read(const std::string& path) const {
     std::ifstream in(root / path, std::ios::binary);

@@ -1,0 +1,275 @@
+#include "data/ClassListFile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "data/DataHome.h"
+#include "shell/ProgramEnd.h"
+
+namespace pel {
+namespace {
+
+using testing::DataHome;
+using testing::Fixture;
+
+ClassList TwoPupils() {
+  ClassList list;
+  list.nextRecordNumber = 3;
+  list.sessions[99] = 380;
+  list.yearGroup = "Year 3";
+  list.slot(1) = {1, "O\"Brien", "Tom \"TJ\"", "M", "010190"};
+  list.slot(2) = {2, "Smith", "Ann", "F", ""};
+  list.changed = true;
+  return list;
+}
+
+const std::string kTwoPupilsFile =
+    "3,380,\"Year 3\"\r\n"
+    "1,\"O\xF0" "Brien\",\"Tom \xF0TJ\xF0\",\"M\",\"010190\"\r\n"
+    "2,\"Smith\",\"Ann\",\"F\",\"\"\r\n";
+
+TEST(ClassListFile, SavesByteForByteAndReadsBack) {
+  DataHome h;
+  h.mkdir("-99");
+  h.program.classList = TwoPupils();
+  SaveClassList(h.program, 99);
+  EXPECT_EQ(h.read("-99/CLIST.DAT"), kTwoPupilsFile);
+  EXPECT_FALSE(h.program.classList.changed);
+  // The list in memory keeps its double quotes.
+  EXPECT_EQ(h.program.classList.slot(1).surname, "O\"Brien");
+
+  h.program.classList = ClassList{};
+  int failed = 1;
+  LoadClassList(h.program, 99, failed);
+  EXPECT_EQ(failed, 0);
+  const ClassList want = TwoPupils();
+  EXPECT_EQ(h.program.classList.slots, want.slots);
+  EXPECT_EQ(h.program.classList.nextRecordNumber, 3);
+  EXPECT_EQ(h.program.classList.sessionsOf(99), 380);
+  EXPECT_EQ(h.program.classList.yearGroup, "Year 3");
+  EXPECT_EQ(h.program.classList.year, 99);
+  EXPECT_FALSE(h.program.classList.changed);
+}
+
+TEST(ClassListFile, ReadsTheLayoutAsOtherEditorsLeaveIt) {
+  // Blanks before fields, bare line feeds, an end-of-file mark, blank lines
+  // at the end: the same list.
+  ClassList list;
+  ASSERT_TRUE(ParseClassList(" 3, 380 , \"Year 3\"\n1, \"O\xF0" "Brien\",\"Tom \xF0TJ\xF0\",\"M\",\"010190\"\n"
+                             "2,\"Smith\",\"Ann\",\"F\",\"\"\n\n\x1A",
+                             99, list));
+  EXPECT_EQ(list.slots, TwoPupils().slots);
+  EXPECT_EQ(list.sessionsOf(99), 380);
+}
+
+TEST(ClassListFile, SchoolYearDirectories) {
+  EXPECT_EQ(SchoolYearDirectory(99), "-99\\");
+  EXPECT_EQ(SchoolYearDirectory(100), "-00\\");
+  EXPECT_EQ(SchoolYearDirectory(107), "-07\\");
+  EXPECT_EQ(SchoolYearDirectory(179), "-79\\");
+}
+
+TEST(ClassListFile, NoFileGivesAnEmptyList) {
+  DataHome h;
+  h.mkdir("-96");
+  h.program.classList = TwoPupils();
+  h.program.classList.sessions[96] = 12;
+  int failed = 1;
+  LoadClassList(h.program, 96, failed);
+  const ClassList& list = h.program.classList;
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(list.slot(1).empty());
+  EXPECT_EQ(list.nextRecordNumber, 1);
+  EXPECT_EQ(list.yearGroup, "");
+  EXPECT_EQ(list.sessionsOf(96), 0);
+  EXPECT_EQ(list.sessionsOf(99), 380);  // other years' counts stay
+  EXPECT_FALSE(list.changed);
+  EXPECT_FALSE(h.exists("-96/CLIST.DAT"));  // reading creates nothing
+}
+
+TEST(ClassListFile, FortyPupilLinesLoadOnlyThirtyFour) {
+  std::string bytes = "41,0,\"Year 6\"\r\n";
+  for (int n = 1; n <= 40; ++n) {
+    bytes += std::to_string(n) + ",\"Pupil" + std::to_string(n) + "\",\"A\",\"M\",\"\"\r\n";
+  }
+  ClassList list;
+  ASSERT_TRUE(ParseClassList(bytes, 99, list));
+  EXPECT_EQ(list.slot(34).surname, "Pupil34");
+  EXPECT_EQ(list.slot(34).recordNumber, 34);
+}
+
+TEST(ClassListFile, LinesWithoutASurnameAreClosedUp) {
+  ClassList list;
+  ASSERT_TRUE(ParseClassList("4,0,\"\"\r\n1,\"Ames\",\"A\",\"\",\"\"\r\n2,\"\",\"B\",\"\",\"\"\r\n"
+                             "3,\"Cole\",\"C\",\"\",\"\"\r\n",
+                             99, list));
+  EXPECT_EQ(list.slot(1).surname, "Ames");
+  EXPECT_EQ(list.slot(2).surname, "Cole");
+  EXPECT_TRUE(list.slot(3).empty());
+}
+
+TEST(ClassListFile, OverlongTextsAreCut) {
+  ClassList list;
+  ASSERT_TRUE(ParseClassList("2,0,\"" + std::string(50, 'Y') + "\"\r\n1,\"" + std::string(200, 's') + "\",\"" +
+                                 std::string(40, 'f') + "\",\"MALE\",\"01019099\"\r\n",
+                             99, list));
+  EXPECT_EQ(list.yearGroup.size(), 9u);
+  EXPECT_EQ(list.slot(1).surname.size(), 25u);
+  EXPECT_EQ(list.slot(1).firstName.size(), 25u);
+  EXPECT_EQ(list.slot(1).sex, "M");
+  EXPECT_EQ(list.slot(1).dateOfBirth, "010190");
+}
+
+TEST(ClassListFile, SameYearIsReadOnce) {
+  DataHome h;
+  h.write("-99/CLIST.DAT", kTwoPupilsFile);
+  int failed = 0;
+  LoadClassList(h.program, 99, failed);
+  h.write("-99/CLIST.DAT", "9,0,\"\"\r\n");
+  LoadClassList(h.program, 99, failed);
+  EXPECT_EQ(h.program.classList.slot(1).surname, "O\"Brien");
+  h.write("-98/CLIST.DAT", "9,0,\"Nursery\"\r\n");
+  LoadClassList(h.program, 98, failed);
+  EXPECT_EQ(h.program.classList.yearGroup, "Nursery");
+  EXPECT_TRUE(h.program.classList.slot(1).empty());
+}
+
+// Damaged class lists: each gives the corrupted-file dialog, and D leaves
+// an empty list.
+TEST(ClassListFile, DamagedFilesOfferToDiscard) {
+  for (const char* fixture : {"class_list/cut_after_surname.dat", "class_list/cut_in_first_line.dat",
+                              "class_list/huge_number.dat", "class_list/not_a_number.dat",
+                              "class_list/quote_never_closed.dat", "class_list/binary_garbage.dat"}) {
+    SCOPED_TRACE(fixture);
+    const std::string bytes = Fixture(fixture);
+    ASSERT_FALSE(bytes.empty());
+    DataHome h;
+    h.write("-99/CLIST.DAT", bytes);
+    h.program.classList = TwoPupils();
+    h.console.then([&] {
+      EXPECT_EQ(h.at(11, 15, "Sorry!  The file CLIST.DAT in the directory -99"), "Sorry!  The file CLIST.DAT in the directory -99");
+      EXPECT_EQ(h.at(12, 15, "has become corrupted.  Press D to discard the file"), "has become corrupted.  Press D to discard the file");
+      EXPECT_EQ(h.at(13, 15, "and create a new empty one, or E to exit the program"), "and create a new empty one, or E to exit the program");
+      EXPECT_EQ(h.at(14, 15, "and attempt to repair its structure yourself. (D/E)"), "and attempt to repair its structure yourself. (D/E)");
+    }).keys("D");
+    int failed = 1;
+    LoadClassList(h.program, 99, failed);
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(h.program.classList.slot(1).empty());
+    EXPECT_EQ(h.program.classList.nextRecordNumber, 1);
+    EXPECT_EQ(h.program.classList.year, 99);
+    EXPECT_EQ(h.at(11, 15, "      "), "      ");  // the screen is back
+    EXPECT_EQ(h.read("-99/CLIST.DAT"), bytes);  // overwritten only at the next save
+  }
+}
+
+TEST(ClassListFile, ExitFromTheCorruptedFileDialogEndsTheProgram) {
+  DataHome h;
+  h.write("-99/CLIST.DAT", Fixture("class_list/cut_after_surname.dat"));
+  h.console.keys("E");
+  int failed = 0;
+  EXPECT_THROW(LoadClassList(h.program, 99, failed), ProgramEnd);
+}
+
+TEST(ClassListFile, SavingToAMissingYearDirectoryOffersToCreateIt) {
+  {
+    DataHome h;
+    h.program.classList = TwoPupils();
+    h.console.then([&] {
+      EXPECT_EQ(h.at(12, 12, "Sorry!  The program cannot continue due to the absence of"), "Sorry!  The program cannot continue due to the absence of");
+      EXPECT_EQ(h.at(13, 12, "the directory -99 on the current drive."), "the directory -99 on the current drive.");
+      EXPECT_EQ(h.at(14, 12, "Press C to create the directory or A to abort. (C/A)"), "Press C to create the directory or A to abort. (C/A)");
+    }).keys("C");
+    SaveClassList(h.program, 99);
+    EXPECT_EQ(h.read("-99/CLIST.DAT"), kTwoPupilsFile);
+    EXPECT_FALSE(h.program.classList.changed);
+  }
+  {
+    DataHome h;
+    h.program.classList = TwoPupils();
+    h.console.keys("A");
+    SaveClassList(h.program, 99);
+    EXPECT_FALSE(h.exists("-99"));
+    EXPECT_TRUE(h.program.classList.changed);
+  }
+}
+
+TEST(ClassListFile, LoadingFromAMissingYearDirectory) {
+  {
+    DataHome h;
+    h.console.keys("C");
+    int failed = 1;
+    LoadClassList(h.program, 99, failed);
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(h.exists("-99"));
+    EXPECT_TRUE(h.program.classList.slot(1).empty());
+  }
+  {
+    DataHome h;
+    h.program.classList = TwoPupils();
+    h.program.classList.year = 98;
+    h.console.keys("A");
+    int failed = 0;
+    LoadClassList(h.program, 99, failed);
+    EXPECT_EQ(failed, -1);
+    EXPECT_EQ(h.program.classList.year, 98);  // the list held stays
+    EXPECT_EQ(h.program.classList.slot(1).surname, "O\"Brien");
+  }
+}
+
+TEST(ClassListFile, ReadOnlyFileLoadsButIsNotSaved) {
+  if (DataHome::Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
+  DataHome h;
+  h.write("-99/CLIST.DAT", kTwoPupilsFile);
+  h.makeReadOnly("-99/CLIST.DAT");
+  int failed = 0;
+  LoadClassList(h.program, 99, failed);
+  EXPECT_EQ(h.program.classList.slot(2).surname, "Smith");
+  h.program.classList.slot(2).surname = "Smythe";
+  h.program.classList.changed = true;
+  h.console.then([&] {
+    EXPECT_EQ(h.at(12, 14, "Sorry!  The file CLIST.DAT in the directory -99"), "Sorry!  The file CLIST.DAT in the directory -99");
+    EXPECT_EQ(h.at(13, 14, "has the read-only attribute set and cannot be updated."), "has the read-only attribute set and cannot be updated.");
+  }).keys("Space");
+  SaveClassList(h.program, 99);
+  EXPECT_TRUE(h.program.classList.changed);
+  EXPECT_EQ(h.read("-99/CLIST.DAT"), kTwoPupilsFile);
+}
+
+// A write that fails half-way (here the file size limit stands in for a
+// full disk) leaves the old file whole and the list marked changed, and the
+// teacher may retry.
+TEST(ClassListFile, FailedWriteKeepsTheOldFile) {
+  DataHome h;
+  h.write("-99/CLIST.DAT", kTwoPupilsFile);
+  ClassList big = TwoPupils();
+  for (int n = 1; n <= 34; ++n) big.slot(n) = {n, std::string(25, 'S'), std::string(6, 'F'), "M", "010190"};
+  h.program.classList = big;
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 512;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  h.console.then([&] {
+    EXPECT_EQ(h.at(12, 15, "Cannot write to the disk in"), "Cannot write to the disk in");
+    EXPECT_TRUE(h.program.classList.changed);
+    EXPECT_EQ(h.read("-99/CLIST.DAT"), kTwoPupilsFile);
+  }).keys("A");
+  SaveClassList(h.program, 99);
+  EXPECT_TRUE(h.program.classList.changed);
+  EXPECT_EQ(h.read("-99/CLIST.DAT"), kTwoPupilsFile);
+
+  // Room again: R writes it.
+  h.console.then([&] { ::setrlimit(RLIMIT_FSIZE, &saved); }).keys("R");
+  SaveClassList(h.program, 99);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(h.program.classList.changed);
+  EXPECT_EQ(h.read("-99/CLIST.DAT"), ClassListBytes(big, 99));
+}
+
+}  // namespace
+}  // namespace pel
