@@ -6,9 +6,11 @@
 // component is found without regard to case (an exact match first), and
 // new names are made in upper case. A long host name can also be reached
 // by its 8.3 form, the name DOS tidying makes of it when it is typed
-// ("C:\MYRECORD" reaches "My Records", "C:\DOCUMENT" "Documents"). Drive letters map to host directories
-// through the drive table (environment variables PELMORIN_DRIVE_A ...
-// PELMORIN_DRIVE_Z; C: defaults to the user's home directory). A drive
+// ("C:\MYRECORD" reaches "My Records", "C:\DOCUMENT" "Documents"). DOS
+// names are code page 437 text, host names UTF-8. Drive letters map to
+// host directories through the drive table (environment variables
+// PELMORIN_DRIVE_A ... PELMORIN_DRIVE_Z, each a host directory; C:
+// defaults to the user's home directory). A drive
 // without a mapping does not exist: paths on it are "path not found"; a
 // drive whose directory is missing is "disk not ready", like an empty
 // floppy drive. Each drive keeps its own current directory, as in DOS;
