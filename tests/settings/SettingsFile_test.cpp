@@ -344,12 +344,9 @@ TEST_F(SettingsFileOnDisk, DefaultFormWritesDefaultsAndAreasWithoutAWindow) {
 }
 
 TEST_F(SettingsFileOnDisk, DefaultFormThatCannotWriteEndsTheProgram) {
-  ::chmod(home.c().c_str(), 0555);
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root";
+  h.program.dos.mapDrive('C', "/proc/self");  // nobody can make a file there
   EXPECT_THROW(WriteSettingsFile(h.program, true), ProgramEnd);
-  ::chmod(home.c().c_str(), 0755);
   EXPECT_FALSE(h.program.startup.defaultFileWritten);
-  EXPECT_FALSE(home.exists("PELM_V22.INI"));
 }
 
 }  // namespace
