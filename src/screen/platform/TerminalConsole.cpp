@@ -179,6 +179,7 @@ TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
     restoreBytes += "\x1b[>4m";        // modifyOtherKeys back to the terminal's default
     restoreBytes += "\x1b[?1036r";     // Meta-sends-Escape as it was
     restoreBytes += "\x1b[?2026l";     // no frame left open
+    restoreBytes += "\x1b>";           // numeric keypad
   }
   restoreBytes += "\x1b[0m\x1b[?7h";   // plain colours, autowrap
   restoreBytes += linuxConsole_ ? "\x1b[?0c" : "\x1b[0 q";  // the terminal's own cursor shape
@@ -233,6 +234,9 @@ void TerminalConsole::enterProgramMode() {
   if (!linuxConsole_) {
     enter += "\x1b[?1036s\x1b[?1036h";  // Alt+key as ESC key in xterm
     enter += "\x1b[>4;2m";              // modifyOtherKeys: Ctrl+I, Ctrl+M and friends told apart
+    // Application keypad: keypad Enter comes as its own sequence instead
+    // of a CR or LF that could not be told from Enter or Ctrl+J.
+    enter += "\x1b=";
     // Kitty keyboard protocol: disambiguate (1), alternate keys (4), all
     // keys as escape codes (8) with their text (16); then ask what the
     // terminal took, so that its answer tells us it speaks the protocol.
@@ -320,6 +324,7 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
   const double deadline = Now() + std::max(timeoutMs, 0) / 1000.0;
   std::vector<KeyStroke> got;
   char buf[4096];
+  bool looked = false;  // the terminal has been looked at at least once
   for (;;) {
     serviceSignals();
     if (g_restore.endRequested) {
@@ -330,11 +335,13 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
     const double now = Now();
     if (input_.pending() && now - lastByteTime_ >= kEscapeWaitSeconds) input_.expire(got);
     if (got.empty()) {
+      // Time is up: an ESC still waiting for the rest of its sequence is
+      // settled at the next look.
+      if (now >= deadline && looked) return false;
       double until = deadline;
       if (input_.pending()) until = std::min(until, lastByteTime_ + kEscapeWaitSeconds);
-      if (until <= now && !input_.pending()) return false;
-      if (until <= now && timeoutMs <= 0) return false;
-      const int waitMs = std::max(0, static_cast<int>(std::ceil((until - now) * 1000.0)));
+      const int waitMs = now >= deadline ? 0 : std::max(1, static_cast<int>(std::ceil((until - now) * 1000.0)));
+      looked = true;
       pollfd pfd{inFd_, POLLIN, 0};
       const int r = ::poll(&pfd, 1, waitMs);
       if (r < 0) {
