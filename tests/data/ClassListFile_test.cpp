@@ -237,6 +237,21 @@ TEST(ClassListFile, ReadOnlyFileLoadsButIsNotSaved) {
   EXPECT_EQ(h.read("-99/CLIST.DAT"), kTwoPupilsFile);
 }
 
+// A directory the user may not write stands for a disk mounted read-only.
+TEST(ClassListFile, WriteProtectedDiskGivesTheDiskDialog) {
+  if (DataHome::Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
+  DataHome h;
+  h.write("-99/CLIST.DAT", kTwoPupilsFile);
+  h.makeReadOnly("-99");
+  std::filesystem::permissions(h.root / "-99", std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+  h.program.classList = TwoPupils();
+  h.console.then([&] { EXPECT_EQ(h.at(12, 15, "Cannot write to the disk in drive C:!"), "Cannot write to the disk in drive C:!"); })
+      .keys("A");
+  SaveClassList(h.program, 99);
+  EXPECT_TRUE(h.program.classList.changed);
+  EXPECT_EQ(h.read("-99/CLIST.DAT"), kTwoPupilsFile);
+}
+
 // A write that fails half-way (here the file size limit stands in for a
 // full disk) leaves the old file whole and the list marked changed, and the
 // teacher may retry.
