@@ -18,6 +18,15 @@ run_suite() {
 
 echo "== tests"
 run_suite "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Permission checks do not apply to the superuser: run the unit tests once
+# more as an ordinary user so that the read-only cases are tested too.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null 2>&1 && id nobody >/dev/null 2>&1; then
+  echo "== unit tests as an ordinary user"
+  for t in "$top"/build/test/tests_*; do
+    case "$t" in *.cmake) continue ;; esac
+    (cd /tmp && HOME=/tmp setpriv --reuid=nobody --regid=nogroup --clear-groups "$t" --gtest_brief=1)
+  done
+fi
 echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$top/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DPELMORIN_SANITIZE=ON -DPELMORIN_BENCHMARKS=OFF
