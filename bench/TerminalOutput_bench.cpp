@@ -1,0 +1,75 @@
+// Frame rendering cost: a whole screen changing (a new screen drawn, a
+// palette change) and a single cell changing (typing in a field).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "screen/platform/TerminalOutput.h"
+
+namespace {
+
+void FillScreen(pel::VideoMemory& v, uint8_t ch, uint8_t attr) {
+  for (int r = 1; r <= v.rows(); ++r)
+    for (int c = 1; c <= pel::kColumns; ++c)
+      v.setCell(0, r, c, pel::Cell{static_cast<uint8_t>(ch + (c % 26)), static_cast<uint8_t>(attr + (r % 7))});
+}
+
+void BM_FullScreenChange(benchmark::State& state) {
+  pel::VideoMemory v;
+  pel::TerminalRenderer r(static_cast<pel::ColourDepth>(state.range(0)));
+  std::string out;
+  FillScreen(v, 'A', 0x10);
+  r.render(v, out);
+  bool flip = false;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    flip = !flip;
+    FillScreen(v, flip ? 'a' : 'A', flip ? 0x20 : 0x10);
+    out.clear();
+    r.render(v, out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FullScreenChange)
+    ->Arg(static_cast<int>(pel::ColourDepth::TrueColour))
+    ->Arg(static_cast<int>(pel::ColourDepth::Colours256))
+    ->Arg(static_cast<int>(pel::ColourDepth::Colours16));
+
+void BM_OneCellChange(benchmark::State& state) {
+  pel::VideoMemory v;
+  pel::TerminalRenderer r(pel::ColourDepth::TrueColour);
+  std::string out;
+  FillScreen(v, 'A', 0x10);
+  r.render(v, out);
+  bool flip = false;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    flip = !flip;
+    v.setCell(0, 12, 40, pel::Cell{static_cast<uint8_t>(flip ? 'x' : 'y'), 0x1F});
+    out.clear();
+    r.render(v, out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_OneCellChange);
+
+void BM_NothingChanged(benchmark::State& state) {
+  pel::VideoMemory v;
+  pel::TerminalRenderer r(pel::ColourDepth::TrueColour);
+  std::string out;
+  FillScreen(v, 'A', 0x10);
+  r.render(v, out);
+  for (auto _ : state) {
+    out.clear();
+    r.render(v, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_NothingChanged);
+
+}  // namespace
