@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A window smaller than the screen gets a request for a larger one, keys
+# typed meanwhile are held back from the program, and the screen comes
+# back when the window is made larger again.
+# Usage: terminal_resize.sh <pelmorin> [build-dir]
+set -u
+PEL=$1
+SOCK="pelmorin-$$"
+WORK=$(mktemp -d)
+tm() { tmux -L "$SOCK" -f /dev/null "$@"; }
+cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$WORK"; }
+trap cleanup EXIT
+screen() { tm capture-pane -p -t t 2>/dev/null; }
+fail() { echo "FAIL: $*"; echo "--- screen:"; screen; exit 1; }
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+wait_for() {
+  local pattern=$1 limit=${2:-5000} start
+  start=$(now_ms)
+  until screen | grep -qE -- "$pattern"; do
+    (( $(now_ms) - start > limit )) && return 1
+    sleep 0.02
+  done
+}
+
+tm new-session -d -s t -x 80 -y 25 "\"$PEL\" --keys; echo EXIT:\$?; sleep 60" || fail "tmux did not start"
+wait_for "K E Y    C O D E S" || fail "the key code screen did not come up"
+tm resize-window -t t -x 60 -y 20
+wait_for "Please make this window larger" 3000 || fail "no request for a larger window"
+screen | grep -q "K E Y" && fail "the screen was still drawn in a window too small for it"
+tm send-keys -t t x
+sleep 0.2
+tm resize-window -t t -x 100 -y 30
+wait_for "K E Y    C O D E S" 3000 || fail "the screen did not come back"
+screen | grep -q "Please make" && fail "the request stayed on the screen"
+screen | grep -qE "^║ +1 " && fail "a key typed while the screen could not be seen reached the program"
+tm send-keys -t t b
+wait_for "^║ +1 +98 " 3000 || fail "keys do not reach the program after the resize"
+echo "PASS"
