@@ -33,7 +33,7 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C
   -DPELMORIN_FUZZERS=ON -DPELMORIN_TESTS=OFF -DPELMORIN_BENCHMARKS=OFF >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(class_list phrase_list subject_descriptions pupil_record reference_data)
+  targets=(class_list phrase_list subject_descriptions pupil_record reference_data settings_file style_file)
 fi
 ninja -C "$build" -j2 "${targets[@]/#/fuzz_}"
 
@@ -42,10 +42,11 @@ failed=0
 for name in "${targets[@]}"; do
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
-  seeds="$top/tests/fixtures/data/$name"
+  seeds=()
+  if [ -d "$top/tests/fixtures/data/$name" ]; then seeds=("$top/tests/fixtures/data/$name"); fi
   echo "== fuzz_$name for ${seconds}s"
   if ! "$build/fuzz_$name" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=1024 \
-      -artifact_prefix="$build/crashes/$name-" -print_final_stats=0 "$corpus" "$seeds" 2>"$build/$name.log"; then
+      -artifact_prefix="$build/crashes/$name-" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>"$build/$name.log"; then
     tail -40 "$build/$name.log" >&2
     echo "fuzz.sh: fuzz_$name failed; the input is in $build/crashes/" >&2
     failed=1
