@@ -68,6 +68,26 @@ kill -s CONT "$pid"
 wait_for "^EXIT:0$" 5000 || fail "two signals: the program did not end with status 0"
 check_restored "two signals"
 
+# Stopped from outside: the terminal is given back while stopped and
+# taken again, with the screen redrawn, when the program goes on.
+start "\"$PEL\" --keys"
+wait_for "K E Y    C O D E S" || fail "stop: the key code screen did not come up"
+pid=$(cat "$WORK/pid")
+kill -s TSTP "$pid"
+start_ms=$(now_ms)
+until [ "$(tm display -p -t t '#{alternate_on}')" = 0 ]; do
+  (( $(now_ms) - start_ms > 3000 )) && fail "SIGTSTP: the terminal was not given back"
+  sleep 0.02
+done
+kill -s CONT "$pid"
+wait_for "K E Y    C O D E S" 3000 || fail "SIGCONT: the screen was not drawn again"
+[ "$(tm display -p -t t '#{alternate_on}')" = 1 ] || fail "SIGCONT: the alternate screen was not taken again"
+tm send-keys -t t z
+wait_for "^║ +1 +122 " 3000 || fail "SIGCONT: keys do not reach the program"
+kill -s TERM "$pid"
+wait_for "^EXIT:0$" 5000 || fail "stop: the program did not end with status 0"
+check_restored "stop and go on"
+
 # Crashes: the terminal comes back, the signal keeps its default action.
 for sig in SEGV ABRT; do
   start "\"$PEL\" --keys"

@@ -89,6 +89,8 @@ extern "C" void OnCrash(int sig) {
 
 extern "C" void OnResize(int) { g_restore.resized = 1; }
 
+extern "C" void OnContinue(int) { g_restore.continued = 1; }
+
 extern "C" void OnStop(int) {
   RestoreTerminalNow();
   ::kill(::getpid(), SIGSTOP);
@@ -115,6 +117,7 @@ void InstallHandlers() {
     Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER);
   Install(SIGWINCH, OnResize, SA_RESTART);
   Install(SIGTSTP, OnStop, SA_RESTART);
+  Install(SIGCONT, OnContinue, SA_RESTART);
   if (!g_restore.atexitRegistered) {
     g_restore.atexitRegistered = true;
     std::atexit(RestoreAtExit);
@@ -125,7 +128,7 @@ void UninstallHandlers() {
   if (!g_restore.installed) return;
   g_restore.installed = false;
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP,
-                  SIGSYS, SIGWINCH, SIGTSTP})
+                  SIGSYS, SIGWINCH, SIGTSTP, SIGCONT})
     ::signal(sig, SIG_DFL);
 }
 
@@ -218,7 +221,7 @@ TerminalConsole::~TerminalConsole() {
   g_restore.fd = -1;
 }
 
-void TerminalConsole::enterProgramMode() {
+void TerminalConsole::applyRawMode() {
   termios raw = g_restore.saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -228,8 +231,11 @@ void TerminalConsole::enterProgramMode() {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   ::tcsetattr(inFd_, TCSAFLUSH, &raw);
-  g_restore.active = 1;
+}
 
+void TerminalConsole::enterProgramMode() {
+  applyRawMode();
+  g_restore.active = 1;
   std::string enter = "\x1b[?1049h\x1b[?7l\x1b[?25l";
   if (!linuxConsole_) {
     enter += "\x1b[?1036s\x1b[?1036h";  // Alt+key as ESC key in xterm
@@ -261,8 +267,16 @@ void TerminalConsole::readSize() {
 void TerminalConsole::serviceSignals() {
   if (closed_) return;
   if (g_restore.continued) {
+    // Running again after a stop: whoever had the terminal meanwhile may
+    // have changed its modes and its screen.
     g_restore.continued = 0;
-    enterProgramMode();
+    if (g_restore.active) {
+      applyRawMode();
+      readSize();
+      renderer_.invalidate();
+    } else {
+      enterProgramMode();
+    }
   }
   if (g_restore.resized) {
     g_restore.resized = 0;
@@ -313,7 +327,9 @@ void TerminalConsole::readLinuxLocks() {
   char flags = 0;
   if (::ioctl(inFd_, KDGKBLED, &flags) != 0) return;
   LockState locks;
-  locks.scrollLock = (flags & K_SCROLLLOCK) != 0;
+  // The console's own Scroll Lock holds its output, so Scroll Lock is the
+  // one switched by Ctrl+Alt+S here too.
+  locks.scrollLock = input_.locks().scrollLock;
   locks.numLock = (flags & K_NUMLOCK) != 0;
   locks.capsLock = (flags & K_CAPSLOCK) != 0;
   input_.setLocks(locks);

@@ -50,6 +50,7 @@ class TerminalConsole : public Console {
 
  private:
   void enterProgramMode();
+  void applyRawMode();
   void serviceSignals();
   void readSize();
   void writeAll(const std::string& bytes);
