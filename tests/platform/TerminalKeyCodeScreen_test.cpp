@@ -34,7 +34,7 @@ TEST(KeyCodeScreen, KeysTheReaderIgnoresAreMarked) {
   ProgramHarness h;
   h.console.keys("Alt+-")
       .then([&] {
-        EXPECT_EQ(h.text(8, 4, 12), "  1      -");
+        EXPECT_EQ(h.text(8, 4, 13), "  1      -");
         EXPECT_NE(h.row(8).find("Alt+- (ignored)"), std::string::npos);
       })
       .keys("Esc Esc");
