@@ -23,8 +23,18 @@ namespace pel {
 namespace {
 
 // How long the rest of an escape sequence may take to arrive before a
-// lone ESC counts as the Escape key.
+// lone ESC counts as the Escape key; PELMORIN_ESCAPE_MS sets it for slow
+// connections (from 5 to 1000 milliseconds).
 constexpr double kEscapeWaitSeconds = 0.025;
+
+double EscapeWaitSeconds() {
+  if (const char* ms = std::getenv("PELMORIN_ESCAPE_MS")) {
+    char* end = nullptr;
+    const long v = std::strtol(ms, &end, 10);
+    if (end != ms && *end == '\0' && v >= 5 && v <= 1000) return static_cast<double>(v) / 1000.0;
+  }
+  return kEscapeWaitSeconds;
+}
 // How long the program has, after a termination signal, to come back to
 // the keyboard and end in order.
 constexpr unsigned kOrderlyEndSeconds = 2;
@@ -35,7 +45,8 @@ constexpr unsigned kOrderlyEndSeconds = 2;
 // filled in before any handler is installed and the restore bytes are
 // ready-made so that a handler only has to write(2) them.
 struct RestoreState {
-  int fd = -1;
+  int fd = -1;     // the terminal written to
+  int inFd = -1;   // the terminal whose settings were saved
   termios saved{};
   char bytes[256] = {};
   size_t length = 0;
@@ -59,7 +70,7 @@ void RestoreTerminalNow() {
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
-  ::tcsetattr(g_restore.fd, TCSAFLUSH, &g_restore.saved);
+  ::tcsetattr(g_restore.inFd, TCSAFLUSH, &g_restore.saved);
 }
 
 extern "C" void OnEndSignal(int) {
@@ -172,6 +183,7 @@ TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
     throw TerminalUnavailable("the terminal's settings cannot be read");
   }
   linuxConsole_ = IsLinuxConsole();
+  escapeWait_ = EscapeWaitSeconds();
   renderer_.setLinuxCursorShapes(linuxConsole_);
 
   // The bytes that put the terminal back, made once so that a signal
@@ -189,7 +201,8 @@ TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
   restoreBytes += "\x1b[?25h";         // cursor shown
   if (linuxConsole_) restoreBytes += "\x1b[2J\x1b[H";  // the console has no alternate screen
   restoreBytes += "\x1b[?1049l";       // the normal screen back
-  g_restore.fd = inFd_ == outFd_ ? outFd_ : outFd_;
+  g_restore.fd = outFd_;
+  g_restore.inFd = inFd_;
   g_restore.saved = saved;
   std::memcpy(g_restore.bytes, restoreBytes.data(), restoreBytes.size());
   g_restore.length = restoreBytes.size();
@@ -219,6 +232,7 @@ TerminalConsole::~TerminalConsole() {
   UninstallHandlers();
   if (ownFd_) ::close(inFd_);
   g_restore.fd = -1;
+  g_restore.inFd = -1;
 }
 
 void TerminalConsole::applyRawMode() {
@@ -349,13 +363,13 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
       return strokes.size() > before;
     }
     const double now = Now();
-    if (input_.pending() && now - lastByteTime_ >= kEscapeWaitSeconds) input_.expire(got);
+    if (input_.pending() && now - lastByteTime_ >= escapeWait_) input_.expire(got);
     if (got.empty()) {
       // Time is up: an ESC still waiting for the rest of its sequence is
       // settled at the next look.
       if (now >= deadline && looked) return false;
       double until = deadline;
-      if (input_.pending()) until = std::min(until, lastByteTime_ + kEscapeWaitSeconds);
+      if (input_.pending()) until = std::min(until, lastByteTime_ + escapeWait_);
       const int waitMs = now >= deadline ? 0 : std::max(1, static_cast<int>(std::ceil((until - now) * 1000.0)));
       looked = true;
       pollfd pfd{inFd_, POLLIN, 0};

@@ -8,6 +8,8 @@
 // into BIOS key strokes by TerminalInput. Environment:
 //   PELMORIN_COLOURS  "24bit", "256" or "16" to choose the colour depth
 //                     (otherwise taken from COLORTERM and TERM)
+//   PELMORIN_ESCAPE_MS  how long (5-1000 ms, default 25) the rest of a key's
+//                     escape sequence may take before ESC counts as Escape
 //   TERM=linux        the Linux console: shift and lock state are read
 //                     from the keyboard driver
 
@@ -65,6 +67,7 @@ class TerminalConsole : public Console {
   TerminalInput input_;
   const VideoMemory* lastVideo_ = nullptr;
   double lastByteTime_ = 0;
+  double escapeWait_ = 0.025;
   std::string frame_;
 };
 
