@@ -1,5 +1,7 @@
 #include "data/FileGuard.h"
 
+#include <algorithm>
+
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
@@ -148,6 +150,21 @@ void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int k
   }
 }
 
+bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::string& bytes) {
+  bytes.clear();
+  int handle = -1;
+  if (!Attempt(p, [&] { return p.dos.open(path, OpenMode::Read, handle); })) return false;
+  int64_t length = 0;
+  bool read = Attempt(p, [&] { return p.dos.length(handle, length); });
+  if (read) {
+    const auto count = static_cast<size_t>(std::clamp<int64_t>(length, 0, static_cast<int64_t>(longest)));
+    read = Attempt(p, [&] { return p.dos.readAt(handle, 0, count, bytes); });
+  }
+  p.dos.close(handle);
+  if (!read) bytes.clear();
+  return read;
+}
+
 bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes) {
   bytes.clear();
   int found = 0;
@@ -157,8 +174,11 @@ bool ReadDataFile(Program& p, const std::string& directory, const std::string& n
   ProbeFile(p, found, hasData, status, filekind::kDataRead, dir, name);
   if (found != -1) return false;
   if (hasData == -1) {
+    // The readers stop after their fixed number of records, far inside
+    // this; a bigger file is not one of ours and is not read whole.
+    constexpr size_t kLongestDataFile = 1 << 20;
     p.errors.context = context::kReadingDataFile;
-    if (!Attempt(p, [&] { return p.dos.readFile(dir + name, bytes); })) bytes.clear();
+    if (!ReadFileFront(p, dir + name, kLongestDataFile, bytes)) bytes.clear();
     p.errors.context = 0;
   }
   return true;

@@ -6,6 +6,7 @@
 // drive that cannot be reached. The dialogs for a corrupted file and a full
 // disk live here too, for the readers and writers to call.
 
+#include <cstddef>
 #include <string>
 
 namespace pel {
@@ -45,6 +46,11 @@ void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int k
 // whole file into bytes. False when the directory is missing; bytes is empty
 // when the file has no data.
 bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes);
+
+// Reads at most the first `longest` bytes of a file, under the error
+// handling in force (the caller sets ErrorContext). False when the file
+// could not be read; bytes is then empty.
+bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::string& bytes);
 
 // The writing pattern: probes directory + name for writing (kind 1 for the
 // data text files, 4 for the reference data) and, when that is allowed,

@@ -175,7 +175,7 @@ void LoadReferenceData(Program& p, bool startupProblemsShown) {
   if (found == -1 && hasData == -1) {
     std::string bytes;
     p.errors.context = context::kReadingDataFile;
-    if (Attempt(p, [&] { return p.dos.readFile(kReferenceFileName, bytes); })) parse = ParseReferenceData(bytes, data);
+    if (ReadFileFront(p, kReferenceFileName, kLongestReferenceFile, bytes)) parse = ParseReferenceData(bytes, data);
     p.errors.context = 0;
   }
   data.firstNamesMissing = parse.firstNamesMissing;

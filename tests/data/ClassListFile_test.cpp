@@ -99,6 +99,17 @@ TEST(ClassListFile, FortyPupilLinesLoadOnlyThirtyFour) {
   EXPECT_EQ(list.slot(34).recordNumber, 34);
 }
 
+TEST(ClassListFile, AHugeFileIsReadOnlyAsFarAsItMatters) {
+  DataHome h;
+  std::string bytes = kTwoPupilsFile;
+  bytes.resize(3u << 20, '\n');  // three megabytes of blank lines
+  h.write("-99/CLIST.DAT", bytes);
+  int failed = 1;
+  LoadClassList(h.program, 99, failed);  // no dialog: the script is empty
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(h.program.classList.slot(2).surname, "Smith");
+}
+
 TEST(ClassListFile, LinesWithoutASurnameAreClosedUp) {
   ClassList list;
   ASSERT_TRUE(ParseClassList("4,0,\"\"\r\n1,\"Ames\",\"A\",\"\",\"\"\r\n2,\"\",\"B\",\"\",\"\"\r\n"
