@@ -22,6 +22,9 @@ wait_for() {
   done
 }
 
+# A session that outlives the others keeps the server up between them.
+tm new-session -d -s keep -x 80 -y 25 "sleep 600" || { echo "FAIL: tmux did not start"; exit 1; }
+
 cat > "$WORK/run.sh" <<RUN
 "$PEL" --keys
 echo "EXIT:\$?"
@@ -79,4 +82,19 @@ grep -qE '(^| )isig( |;|$)' "$WORK/stty" || fail "signals from the keyboard were
 tm send-keys -t t "hello" Enter
 wait_for "^READY:hello$" 2000 || fail "typed text is not echoed after the program"
 wait_for "^GOT:hello$" 2000 || fail "a line is not read after the program"
+# With tmux's extended keys (the CSI u and modifyOtherKeys forms) the keys
+# a legacy terminal cannot send come through as themselves.
+tm kill-session -t t >/dev/null 2>&1
+tm new-session -d -s t -x 80 -y 25 "sleep 60" || fail "tmux did not start"
+tm set -s extended-keys always
+tm respawn-pane -k -t t "\"$PEL\" --keys; sleep 60"
+wait_for "K E Y    C O D E S" || fail "the key code screen did not come up again"
+keys=(C-Enter 1452   C-BSpace 1438   C-h 1459   BSpace 414   M-a 301   C-S-a 1966   C-Left 1539   F1 459)
+n=0
+for ((i = 0; i < ${#keys[@]}; i += 2)); do
+  name=${keys[i]} code=${keys[i + 1]}
+  n=$((n + 1))
+  tm send-keys -t t "$name"
+  wait_for "^║ +$n +$code " 3000 || fail "extended key $name: expected code $code on line $n"
+done
 echo "PASS"

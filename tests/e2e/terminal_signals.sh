@@ -23,11 +23,16 @@ wait_for() {
   done
 }
 
+# A session that outlives the others keeps the server up between them.
+tm new-session -d -s keep -x 80 -y 25 "sleep 600" || { echo "FAIL: tmux did not start"; exit 1; }
+
 # Starts a command (the program, with its arguments) in a fresh 80x25 window;
 # when it has ended the window shows its exit status and the terminal
 # settings are in $WORK/stty.
 start() {
-  tm kill-server >/dev/null 2>&1
+  # A new session on the same server: a server just killed may still be
+  # going away when the next one is asked for.
+  tm kill-session -t t >/dev/null 2>&1
   rm -f "$WORK/pid" "$WORK/stty"
   cat > "$WORK/run.sh" <<RUN
 sh -c 'echo \$\$ > "$WORK/pid"; exec $*'
