@@ -138,7 +138,10 @@ void RunKeyCodeScreen(Program& p) {
   bool escapeOnce = false;
   Keyboard& kb = p.machine.keyboard;
   for (;;) {
-    while (kb.empty()) p.machine.pump(kKeyPollMilliseconds);
+    while (kb.empty()) {
+      p.machine.pump(kKeyPollMilliseconds);
+      showStatus();  // a lock switched by a chord gives no key but shows here
+    }
     const KeyStroke stroke = kb.take();
     const uint8_t flags = kb.shiftFlags();
     const int code = KeyCodeOfStroke(stroke, flags);

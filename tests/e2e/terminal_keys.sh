@@ -62,6 +62,14 @@ n=$((n + 1))
 tm send-keys -t t -l "é"
 wait_for "^║ +$n +130 " 3000 || fail "é typed as UTF-8 did not give 130"
 
+# Ctrl+Alt+S switches Scroll Lock, which the program sees in the shift
+# state; it is no key of its own.
+tm send-keys -t t C-M-s
+wait_for "Locks: num caps SCROLL" 2000 || fail "Ctrl+Alt+S did not switch Scroll Lock on"
+tm send-keys -t t C-M-s
+wait_for "Locks: num caps scroll" 2000 || fail "Ctrl+Alt+S did not switch Scroll Lock off"
+screen | grep -qE "^║ +$((n + 1)) " && fail "Ctrl+Alt+S reached the program as a key"
+
 # A lone Escape is answered without waiting for another key.
 start=$(now_ms)
 tm send-keys -t t Escape
