@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "screen/platform/Cp437Unicode.h"
 #include "screen/platform/TerminalOutput.h"
@@ -211,6 +213,105 @@ TEST(TerminalRenderer, TooSmallTerminalGetsAMessageUntilResized) {
   EXPECT_EQ(GlyphCount(Visible(out)), static_cast<size_t>(80 * 25));
   // 43 rows do not fit in 25.
   EXPECT_TRUE(r.tooSmall(43));
+}
+
+// A small model of a terminal: it keeps what the renderer's output would
+// leave on the screen (glyph and 24-bit colours of each cell).
+struct ModelTerminal {
+  struct Cell {
+    std::string glyph = " ";
+    std::string fg, bg;
+  };
+  int rows, cols;
+  std::vector<Cell> cells;
+  int row = 1, col = 1;
+  std::string fg, bg;
+  ModelTerminal(int r, int c) : rows(r), cols(c), cells(static_cast<size_t>(r * c)) {}
+
+  void apply(const std::string& out) {
+    size_t i = 0;
+    while (i < out.size()) {
+      if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+        size_t j = i + 2;
+        while (j < out.size() && !(out[j] >= 0x40 && out[j] <= 0x7E)) ++j;
+        control(out.substr(i + 2, j - i - 2), out[j]);
+        i = j + 1;
+        continue;
+      }
+      size_t len = 1;
+      while (i + len < out.size() && (static_cast<unsigned char>(out[i + len]) & 0xC0) == 0x80) ++len;
+      if (row >= 1 && row <= rows && col >= 1 && col <= cols)
+        cells[static_cast<size_t>((row - 1) * cols + col - 1)] = Cell{out.substr(i, len), fg, bg};
+      if (col < cols) ++col;  // no autowrap: the last column is overwritten
+      i += len;
+    }
+  }
+  void control(const std::string& params, char final) {
+    if (final == 'H') {
+      const size_t semi = params.find(';');
+      row = std::stoi(params.substr(0, semi));
+      col = std::stoi(params.substr(semi + 1));
+    } else if (final == 'J' && params == "2") {
+      for (Cell& c : cells) c = Cell{" ", "", ""};
+    } else if (final == 'm') {
+      std::vector<std::string> parts;
+      size_t start = 0;
+      for (size_t k = 0; k <= params.size(); ++k) {
+        if (k == params.size() || params[k] == ';') {
+          parts.push_back(params.substr(start, k - start));
+          start = k + 1;
+        }
+      }
+      for (size_t k = 0; k < parts.size(); ++k) {
+        if (parts[k] == "0" || parts[k].empty()) {
+          fg.clear();
+          bg.clear();
+        } else if ((parts[k] == "38" || parts[k] == "48") && k + 4 < parts.size() && parts[k + 1] == "2") {
+          (parts[k] == "38" ? fg : bg) = parts[k + 2] + "," + parts[k + 3] + "," + parts[k + 4];
+          k += 4;
+        }
+      }
+    }
+  }
+};
+
+TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
+  std::mt19937 rng(7);
+  VideoMemory v;
+  TerminalRenderer r(ColourDepth::TrueColour);
+  r.setSize(52, 90);
+  ModelTerminal t(52, 90);
+  for (int frame = 0; frame < 300; ++frame) {
+    const int action = static_cast<int>(rng() % 20);
+    if (action == 0) {
+      static constexpr int kRows[] = {25, 43, 50};
+      v.setRows(kRows[rng() % 3]);
+    } else if (action == 1) {
+      Palette p;
+      for (auto& e : p) e = static_cast<uint8_t>(rng() % 64);
+      v.loadPalette(p);
+    } else {
+      const int changes = action == 2 ? 4000 : static_cast<int>(rng() % 30);
+      for (int k = 0; k < changes; ++k)
+        v.setCell(0, 1 + static_cast<int>(rng() % 50), 1 + static_cast<int>(rng() % 80),
+                  Cell{static_cast<uint8_t>(rng() % 256), static_cast<uint8_t>(rng() % 256)});
+    }
+    v.setCursor(1 + static_cast<int>(rng() % 25), 1 + static_cast<int>(rng() % 80));
+    std::string out;
+    r.render(v, out);
+    t.apply(out);
+    for (int row = 1; row <= v.rows(); ++row) {
+      for (int col = 1; col <= kColumns; ++col) {
+        const Cell c = v.cell(0, row, col);
+        const Rgb f = EgaToRgb(v.palette()[c.attr & 15]);
+        const Rgb b = EgaToRgb(v.palette()[(c.attr >> 4) & 7]);
+        const auto& shown = t.cells[static_cast<size_t>((row - 1) * 90 + col - 1)];
+        ASSERT_EQ(shown.glyph, std::string(Cp437Utf8(c.ch))) << "frame " << frame << " at " << row << "," << col;
+        ASSERT_EQ(shown.fg, std::to_string(f.r) + "," + std::to_string(f.g) + "," + std::to_string(f.b));
+        ASSERT_EQ(shown.bg, std::to_string(b.r) + "," + std::to_string(b.g) + "," + std::to_string(b.b));
+      }
+    }
+  }
 }
 
 TEST(Cp437Unicode, EveryPositionHasAGlyphThatMapsBack) {
