@@ -31,7 +31,9 @@ enum class FieldStatus {
 
 class FieldReader {
  public:
+  // The reader keeps a view of the bytes: they must outlive it.
   explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
+  explicit FieldReader(std::string&&) = delete;
 
   // True when nothing but blanks, line ends and an end-of-file mark
   // (character 26) is left: the test made before each record.

@@ -88,9 +88,11 @@ TEST(FieldReader, DamageIsReportedNeverReadPast) {
 TEST(FieldReader, OverlongFieldIsDamage) {
   const std::string longText(FieldReader::kLongestField + 1, 'x');
   std::string t;
-  FieldReader quoted("\"" + longText + "\"\r\n");
+  const std::string quotedBytes = "\"" + longText + "\"\r\n";
+  FieldReader quoted(quotedBytes);
   EXPECT_EQ(quoted.readText(t), FieldStatus::TooLong);
-  FieldReader bare(longText + "\r\n");
+  const std::string bareBytes = longText + "\r\n";
+  FieldReader bare(bareBytes);
   EXPECT_EQ(bare.readText(t), FieldStatus::TooLong);
 }
 
