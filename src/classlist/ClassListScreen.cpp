@@ -57,7 +57,10 @@ void DrawSessions(Program& p) {
   const int sessions = p.classList.sessionsOf(p.startup.schoolYear);
   if (sessions != 0) {
     SetColour(p, 11);
-    PrintAt(p, 3, 61, " " + NumberText(sessions) + " sessions  ");
+    std::string line(1, ' ');
+    line += NumberText(sessions);
+    line += " sessions  ";
+    PrintAt(p, 3, 61, line);
   } else {
     PrintAt(p, 3, 61, Repeat(' ', 78 - 61 + 1));
   }
@@ -109,7 +112,7 @@ std::string ConvertYearGroup(std::string_view text, std::string_view fallback) {
   if (text >= "1" && text <= "6") return "Year " + std::string(text);
   if (text == "Nursery") return "NY";
   if (text == "Reception") return "RN";
-  if (text >= "Year 1" && text <= "Year 6") return "Y" + std::string(1, text.back());
+  if (text >= "Year 1" && text <= "Year 6") return std::string{'Y', text.back()};
   return std::string(fallback);
 }
 
