@@ -8,28 +8,8 @@
 set -u
 program=$(realpath "$1")
 build=$(realpath "$2")
-work=$(mktemp -d /tmp/pel-e2e-classlist-XXXXXX)
-socket="pelmorin-classlist-$$"
-tm() { tmux -L "$socket" "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tm capture-pane -p -t run 2>/dev/null
-  exit 1
-}
-wait_for() {
-  local i
-  for i in $(seq 1 100); do
-    if tm capture-pane -p -t run 2>/dev/null | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "the screen never showed: $1"
-}
+. "$(dirname "$0")/support/tmux.sh"
+work=$WORK
 # Sends keys and waits until the screen has taken them in.
 type_text() {
   tm send-keys -t run -l -- "$1"
@@ -41,26 +21,26 @@ mkdir -p "$home"
 cp "$build/share/PELMORIN.INF" "$home/"
 PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
 
-tm -f /dev/null new-session -d -s run -x 80 -y 25 \
+tm new-session -d -s run -x 80 -y 25 \
   "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
-wait_for "Press any key to continue..."
+expect_screen "Press any key to continue..."
 tm send-keys -t run Space
-wait_for "7 - Finish Program"
+expect_screen "7 - Finish Program"
 tm send-keys -t run 2
 # The school year's directory does not exist yet: create it.
-wait_for "(C/A)"
+expect_screen "(C/A)"
 tm send-keys -t run c
-wait_for "To which year group does this class belong? (N/R/1/2/3/4/5/6)"
+expect_screen "To which year group does this class belong? (N/R/1/2/3/4/5/6)"
 tm send-keys -t run 3
-wait_for "Number of sessions in school year"
+expect_screen "Number of sessions in school year"
 type_text "190"
 tm send-keys -t run Enter
-wait_for "Year 3"
-wait_for "190 sessions"
+expect_screen "Year 3"
+expect_screen "190 sessions"
 # Three pupils, each in the pupil details form: surname, first name, date of birth.
 add_pupil() {
   tm send-keys -t run Enter
-  wait_for "Surname:"
+  expect_screen "Surname:"
   type_text "$1"
   tm send-keys -t run Enter
   type_text "$2"
@@ -70,10 +50,10 @@ add_pupil() {
   sleep 0.3
 }
 add_pupil "smith" "tom" "010318"
-wait_for " 1 - Tom Smith"
+expect_screen " 1 - Tom Smith"
 tm send-keys -t run Down
 add_pupil "o'brien" "jess" "150917"
-wait_for " 1 - Jess O'Brien"
+expect_screen " 1 - Jess O'Brien"
 # The screen discards keys typed ahead of it (as it flushes the keyboard
 # before each key), so each move is sent on its own.
 tm send-keys -t run Down
@@ -81,12 +61,12 @@ sleep 0.3
 tm send-keys -t run Down
 sleep 0.3
 add_pupil "adams" "sam" ""
-wait_for " 1 - Sam Adams"
-wait_for " 3 - Tom Smith"
+expect_screen " 1 - Sam Adams"
+expect_screen " 3 - Tom Smith"
 tm send-keys -t run Escape
-wait_for "7 - Finish Program"
+expect_screen "7 - Finish Program"
 tm send-keys -t run 7
-wait_for "exit status 0"
+expect_screen "exit status 0"
 
 year=$(date +%y)
 [ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))

@@ -8,55 +8,34 @@
 #   bash shell_start.sh <path of pelmorin> <build directory>
 set -u
 program=$(realpath "$1")
-work=$(mktemp -d /tmp/pel-e2e-shell-XXXXXX)
-socket="pelmorin-shell-$$"
-tm() { tmux -L "$socket" "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tm capture-pane -p -t run 2>/dev/null
-  exit 1
-}
-# Waits until the screen shows the text (fixed string), at most 10 s.
-wait_for() {
-  local i
-  for i in $(seq 1 100); do
-    if tm capture-pane -p -t run 2>/dev/null | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "the screen never showed: $1"
-}
+. "$(dirname "$0")/support/tmux.sh"
+work=$WORK
 
 home="$work/home"
 mkdir -p "$home"
-tm -f /dev/null new-session -d -s run -x 80 -y 25 \
+tm new-session -d -s run -x 80 -y 25 \
   "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
-wait_for "Press any key to continue..."
+expect_screen "Press any key to continue..."
 tm send-keys -t run Space
-wait_for "S T A R T - U P    P R O B L E M S"
-wait_for "(D/E)"
+expect_screen "S T A R T - U P    P R O B L E M S"
+expect_screen "(D/E)"
 tm send-keys -t run d
 # Without PELMORIN.INF in the home directory the program says so, once for
 # the first names and once for the word lists.
 for part in 1 2; do
   for i in $(seq 1 50); do
-    screen=$(tm capture-pane -p -t run)
+    screen=$(screen)
     if grep -qF "M A I N    M E N U" <<<"$screen"; then break 2; fi
     if grep -qF "PELMORIN.INF" <<<"$screen"; then tm send-keys -t run c; sleep 0.3; continue 2; fi
     sleep 0.1
   done
 done
-wait_for "M A I N    M E N U"
-wait_for "is $(date +%d/%m/%Y)"
-wait_for "7 - Finish Program"
+expect_screen "M A I N    M E N U"
+expect_screen "is $(date +%d/%m/%Y)"
+expect_screen "7 - Finish Program"
 tm send-keys -t run 7
-wait_for "exit status 0"
-tm capture-pane -p -t run | grep -qx "Ending." || fail "no line Ending. on the terminal"
+expect_screen "exit status 0"
+screen | grep -qx "Ending." || fail "no line Ending. on the terminal"
 
 ini="$home/PELM_V22.INI"
 [ -f "$ini" ] || fail "no PELM_V22.INI in the home directory"

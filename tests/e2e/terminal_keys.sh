@@ -4,23 +4,8 @@
 # Usage: terminal_keys.sh <pelmorin> [build-dir]
 set -u
 PEL=$1
-SOCK="pelmorin-$$"
-WORK=$(mktemp -d)
-tm() { tmux -L "$SOCK" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$WORK"; }
-trap cleanup EXIT
-screen() { tm capture-pane -p -t t 2>/dev/null; }
-fail() { echo "FAIL: $*"; echo "--- screen:"; screen; exit 1; }
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# Polls the pane until the extended regex appears; fails after `limit` ms.
-wait_for() {
-  local pattern=$1 limit=${2:-5000} start
-  start=$(now_ms)
-  until screen | grep -qE -- "$pattern"; do
-    (( $(now_ms) - start > limit )) && return 1
-    sleep 0.02
-  done
-}
+PANE=t
+. "$(dirname "$0")/support/tmux.sh"
 
 # A session that outlives the others keeps the server up between them.
 tm new-session -d -s keep -x 80 -y 25 "sleep 600" || { echo "FAIL: tmux did not start"; exit 1; }
