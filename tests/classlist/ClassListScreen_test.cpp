@@ -430,7 +430,7 @@ TEST(MergeTest, CtrlMDoesNothingInTheFirstSchoolYear) {
 
 TEST(RecordFilesTest, SevenFilesMakeTwoLinesInAWindowOfEight) {
   ClassHome h;
-  std::filesystem::create_directories(h.root / "RECORDS");
+  h.mkdir("RECORDS");
   for (const char* name : {"A1", "B2", "C3", "D4", "E5", "F6", "G7"}) h.write(std::string("RECORDS/") + name + ".REC", "x");
   h.write("RECORDS/OTHER.TXT", "x");
   h.program.settings[Setting::WordProcessorDirectory] = "C:\\RECORDS\\";
@@ -450,7 +450,7 @@ TEST(RecordFilesTest, SevenFilesMakeTwoLinesInAWindowOfEight) {
 
 TEST(RecordFilesTest, ADirectoryWithoutRecordFilesSaysSo) {
   ClassHome h;
-  std::filesystem::create_directories(h.root / "RECORDS");
+  h.mkdir("RECORDS");
   h.program.settings[Setting::WordProcessorDirectory] = "C:\\RECORDS\\";
   const std::string before = h.dump(0, true);
   h.console.then([&] {

@@ -254,7 +254,7 @@ TEST(ClassListFile, WriteProtectedDiskGivesTheDiskDialog) {
   DataHome h;
   h.write("-99/CLIST.DAT", kTwoPupilsFile);
   h.makeReadOnly("-99");
-  std::filesystem::permissions(h.root / "-99", std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+  std::filesystem::permissions(h.c() / "-99", std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
   h.program.classList = TwoPupils();
   h.console.then([&] { EXPECT_EQ(h.at(12, 15, "Cannot write to the disk in drive C:!"), "Cannot write to the disk in drive C:!"); })
       .keys("A");

@@ -118,7 +118,7 @@ TEST(ProbeFile, ReadOnlyFileRefusesTheWrite) {
 TEST(ProbeFile, ADirectoryThatCannotBeCreatedGivesTheDiskDialog) {
   if (DataHome::Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
   DataHome h;
-  std::filesystem::permissions(h.root, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(h.c(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   h.console.keys("C").then([&] {
     EXPECT_EQ(h.at(12, 15, "Cannot write to the disk in drive C:!  Press A to"),
               "Cannot write to the disk in drive C:!  Press A to");

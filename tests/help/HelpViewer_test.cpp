@@ -16,10 +16,12 @@
 #include "help/HelpViewer.h"
 #include "screen/Screen.h"
 #include "support/ProgramHarness.h"
+#include "support/TempHome.h"
 
 namespace pel {
 namespace {
 
+using testing::HomeHarness;
 using testing::ProgramHarness;
 
 constexpr int kFirstRow = 6;  // first text row of the window on 25 rows
@@ -229,17 +231,8 @@ TEST(HelpViewer, ABadTopicShowsNothing) {
 
 // A home directory on drive C: (the current directory) and a second
 // drive D:, both fresh temporary directories.
-struct HelpHome : ProgramHarness {
+struct HelpHome : HomeHarness {
   HelpHome() {
-    char pattern[] = "/tmp/pel-help-XXXXXX";
-    root = ::mkdtemp(pattern);
-    std::filesystem::create_directories(root / "C");
-    std::filesystem::create_directories(root / "D");
-    for (char letter = 'A'; letter <= 'Z'; ++letter) program.dos.mapDrive(letter, "");
-    program.dos.mapDrive('C', (root / "C").string());
-    program.dos.mapDrive('D', (root / "D").string());
-    program.dos.selectDrive('C');
-    program.dos.changeDirectory("C:\\");
     const char* old = ::getenv("PELDIR");
     hadPeldir = old != nullptr;
     if (hadPeldir) oldPeldir = old;
@@ -251,8 +244,6 @@ struct HelpHome : ProgramHarness {
     } else {
       ::unsetenv("PELDIR");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
   }
   HelpHome(const HelpHome&) = delete;
   HelpHome& operator=(const HelpHome&) = delete;
@@ -276,7 +267,6 @@ struct HelpHome : ProgramHarness {
     EXPECT_TRUE(console.scriptDone());
   }
 
-  std::filesystem::path root;
   bool hadPeldir = false;
   std::string oldPeldir;
 };

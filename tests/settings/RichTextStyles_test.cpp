@@ -4,7 +4,7 @@
 
 #include "settings/SettingsSchema.h"
 #include "shell/Program.h"
-#include "shell/TempHome.h"
+#include "support/TempHome.h"
 #include "support/ProgramHarness.h"
 
 namespace pel {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/Program.h"
-#include "shell/TempHome.h"
+#include "support/TempHome.h"
 #include "support/ProgramHarness.h"
 
 namespace pel {

@@ -10,7 +10,7 @@
 #include "shell/ErrorHandler.h"
 #include "shell/Program.h"
 #include "shell/ProgramEnd.h"
-#include "shell/TempHome.h"
+#include "support/TempHome.h"
 #include "support/ProgramHarness.h"
 
 namespace pel {

@@ -23,6 +23,10 @@ struct ProgramHarness {
   std::string row(int r) const;
   // Columns [from, to] of row r of page 0.
   std::string text(int r, int from, int to) const;
+  // As many characters of row r from column c as `want` has.
+  std::string at(int r, int c, const std::string& want) const {
+    return text(r, c, c + static_cast<int>(want.size()) - 1);
+  }
   Cell cell(int r, int c, int page = 0) const { return program.machine.video.cell(page, r, c); }
   int foreground(int r, int c) const { return cell(r, c).attr & 15; }
   int background(int r, int c) const { return (cell(r, c).attr >> 4) & 7; }
