@@ -165,23 +165,27 @@ bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::str
   return read;
 }
 
-bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes) {
+ProbedRead ReadProbedFile(Program& p, int kind, const std::string& directory, const std::string& name,
+                          std::string& bytes) {
   bytes.clear();
   int found = 0;
   int hasData = 0;
   int status = 1;
   std::string dir = directory;
-  ProbeFile(p, found, hasData, status, filekind::kDataRead, dir, name);
-  if (found != -1) return false;
-  if (hasData == -1) {
-    // The readers stop after their fixed number of records, far inside
-    // this; a bigger file is not one of ours and is not read whole.
-    constexpr size_t kLongestDataFile = 1 << 20;
-    p.errors.context = context::kReadingDataFile;
-    if (!ReadFileFront(p, dir + name, kLongestDataFile, bytes)) bytes.clear();
-    p.errors.context = 0;
-  }
-  return true;
+  ProbeFile(p, found, hasData, status, kind, dir, name);
+  if (found != -1) return ProbedRead::NoDirectory;
+  if (hasData != -1) return ProbedRead::NoData;
+  // The readers stop after their fixed number of records, far inside this;
+  // a bigger file is not one of ours and is not read whole.
+  constexpr size_t kLongestFile = 1 << 20;
+  p.errors.context = context::kReadingDataFile;
+  const bool read = ReadFileFront(p, dir + name, kLongestFile, bytes);
+  p.errors.context = 0;
+  return read ? ProbedRead::Read : ProbedRead::NoData;
+}
+
+bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes) {
+  return ReadProbedFile(p, filekind::kDataRead, directory, name, bytes) != ProbedRead::NoDirectory;
 }
 
 bool WriteDataFile(Program& p, int kind, const std::string& directory, const std::string& name,

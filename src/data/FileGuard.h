@@ -41,10 +41,15 @@ constexpr int kStyleRead = 13;
 void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int kind, std::string& directory,
                const std::string& name);
 
-// The reading pattern of the data text files: probes directory + name for
-// reading (kind 9, which offers to create a missing directory) and reads the
-// whole file into bytes. False when the directory is missing; bytes is empty
-// when the file has no data.
+// The reading pattern: probes directory + name with a read kind and, when
+// the file has data, reads it (at most its first MiB: every file the
+// program reads is far smaller) into bytes, under ErrorContext 1.
+enum class ProbedRead { NoDirectory, NoData, Read };
+ProbedRead ReadProbedFile(Program& p, int kind, const std::string& directory, const std::string& name,
+                          std::string& bytes);
+// The data text files' reading (kind 9, which offers to create a missing
+// directory). False when the directory is missing; bytes is empty when the
+// file has no data.
 bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes);
 
 // Reads at most the first `longest` bytes of a file, under the error

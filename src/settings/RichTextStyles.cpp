@@ -89,20 +89,14 @@ void ParseStyleFile(std::string_view bytes, ImportedStyle (&styles)[4]) {
 }
 
 void ImportStyleFile(Program& p) {
-  std::string directory;
-  int directoryFound = 0;
-  int hasData = 0;
-  int status = 1;
-  ProbeFile(p, directoryFound, hasData, status, filekind::kStyleRead, directory, kStyleFileName);
-  if (directoryFound == -1 && hasData == -1) {
-    std::string bytes;
-    if (Attempt(p, [&] { return p.dos.readFile(directory + kStyleFileName, bytes); })) {
-      ImportedStyle styles[4];
-      ParseStyleFile(bytes, styles);
-      for (int s = 1; s <= 4; ++s) {
-        p.settings[FontSetting(s)] = styles[s - 1].fontName;
-        p.settings[OptionsSetting(s)] = styles[s - 1].options;
-      }
+  const std::string directory;
+  std::string bytes;
+  if (ReadProbedFile(p, filekind::kStyleRead, directory, kStyleFileName, bytes) == ProbedRead::Read) {
+    ImportedStyle styles[4];
+    ParseStyleFile(bytes, styles);
+    for (int s = 1; s <= 4; ++s) {
+      p.settings[FontSetting(s)] = styles[s - 1].fontName;
+      p.settings[OptionsSetting(s)] = styles[s - 1].options;
     }
   }
   if (p.dos.exists(directory + kStyleFileName)) {

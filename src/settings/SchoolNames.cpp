@@ -51,27 +51,14 @@ void ApplySchoolNamesText(Program& p, std::string_view bytes) {
 }
 
 void ReadSchoolNames(Program& p) {
-  std::string directory;
-  int directoryFound = 0;
-  int hasData = 0;
-  int status = 1;
-  ProbeFile(p, directoryFound, hasData, status, filekind::kSettingsRead, directory, kSchoolNamesFileName);
-  if (directoryFound != -1 || hasData != -1) return;
   std::string bytes;
-  if (Attempt(p, [&] { return p.dos.readFile(directory + kSchoolNamesFileName, bytes); })) {
+  if (ReadProbedFile(p, filekind::kSettingsRead, "", kSchoolNamesFileName, bytes) == ProbedRead::Read) {
     ApplySchoolNamesText(p, bytes);
   }
 }
 
 bool WriteSchoolNames(Program& p) {
-  std::string directory;
-  int directoryFound = 0;
-  int hasData = 0;
-  int status = 0;
-  ProbeFile(p, directoryFound, hasData, status, filekind::kSettingsWrite, directory, kSchoolNamesFileName);
-  if (status != 0) return false;
-  const std::string bytes = SchoolNamesText(p);
-  return Attempt(p, [&] { return p.dos.replaceFile(directory + kSchoolNamesFileName, bytes); });
+  return WriteDataFile(p, filekind::kSettingsWrite, "", kSchoolNamesFileName, SchoolNamesText(p));
 }
 
 void SchoolNamesForm(Program& p) {

@@ -222,16 +222,21 @@ bool WriteSettingsFile(Program& p, bool defaultForm) {
     OpenWindow(p, 3, 16, 6);
     Print(p, "Please wait...");
   }
-  std::string directory;
-  int directoryFound = 0;
-  int hasData = 0;
-  int status = 0;
-  ProbeFile(p, directoryFound, hasData, status, filekind::kSettingsWrite, directory, kSettingsFileName);
   bool written = false;
-  if (status == 0) {
-    const std::string bytes = SettingsFileText(p);
-    if (defaultForm) p.errors.context = context::kWritingDefaultSettings;
-    written = Attempt(p, [&] { return p.dos.replaceFile(directory + kSettingsFileName, bytes); });
+  if (defaultForm) {
+    // Any failure here ends the program with its own message.
+    std::string directory;
+    int directoryFound = 0;
+    int hasData = 0;
+    int status = 0;
+    ProbeFile(p, directoryFound, hasData, status, filekind::kSettingsWrite, directory, kSettingsFileName);
+    if (status == 0) {
+      const std::string bytes = SettingsFileText(p);
+      p.errors.context = context::kWritingDefaultSettings;
+      written = Attempt(p, [&] { return p.dos.replaceFile(directory + kSettingsFileName, bytes); });
+    }
+  } else {
+    written = WriteDataFile(p, filekind::kSettingsWrite, "", kSettingsFileName, SettingsFileText(p));
   }
   if (defaultForm) p.startup.defaultFileWritten = written;
   p.errors.context = context::kNone;
