@@ -136,13 +136,8 @@ std::string SchoolYearText(int schoolYear) {
   return text + "-" + ending;
 }
 
-MemoryReport MeasureMemory() {
-  const MemoryFigures m = MeasureMemoryFigures();
-  return MemoryReport{m.freeData, m.unusedStack, m.freeText};
-}
-
 void SizeCacheFromMemory(Program& p) {
-  const MemoryReport m = MeasureMemory();
+  const MemoryFigures m = MeasureMemoryFigures();
   // Texts are kept in the same memory as the data here, so the free text
   // space is all of the free memory again; what is held back for texts is
   // at most what a separate text space could ever hold (64 KB), or the

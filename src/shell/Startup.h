@@ -45,14 +45,6 @@ int DefaultSchoolYear(const CivilDate& today);
 // " 1995-96", " 1999-2000", " 2026-27".
 std::string SchoolYearText(int schoolYear);
 
-// The memory figures of the /M report and the phrase-list cache sizing.
-struct MemoryReport {
-  int64_t freeData = 0;
-  int64_t unusedStack = 0;
-  int64_t freeText = 0;
-};
-MemoryReport MeasureMemory();
-
 // Sizes the phrase-list cache from the memory available for data, less the
 // free text space, in units of one cache slot (10240 bytes), capped at the
 // record area count.

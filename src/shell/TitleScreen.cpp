@@ -7,6 +7,7 @@
 #include "screen/Screen.h"
 #include "shell/ErrorHandler.h"
 #include "shell/HotKeys.h"
+#include "screen/platform/SystemInfo.h"
 #include "shell/Program.h"
 #include "shell/Startup.h"
 
@@ -96,7 +97,7 @@ void ShowTitleScreen(Program& p, int mode) {
   PrintAt(p, 22, 26, "Press any key to continue...");
   const int bottom = TitleBorderBottom(p.video().rowsMinusOne());
   if (p.startup.memoryReport) {
-    const MemoryReport m = MeasureMemory();
+    const MemoryFigures m = MeasureMemoryFigures();
     SetColour(p, 14);
     PrintAt(p, 1, 7, MemoryReportLine(m.freeData, m.unusedStack, m.freeText));
   }
