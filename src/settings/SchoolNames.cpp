@@ -70,7 +70,10 @@ void SchoolNamesForm(Program& p) {
   PrintAt(p, row + 3, 8, "Teacher:");
   PrintAt(p, row + 4, 8, "School:");
   std::vector<std::string> fields = {p.settings.teacherName, p.settings.schoolName};
-  const std::string rows = std::to_string(row + 3) + std::to_string(row + 4);
+  // The form's rows are given as on a 25-row screen; the field editor moves
+  // them with the window on taller ones.
+  const int formRow = row - FormRowOffset(p);
+  const std::string rows = std::to_string(formRow + 3) + std::to_string(formRow + 4);
   const bool done = EditField(p, fields, rows, "1717", "3252", " 32 52", rows, "11", "11", " 0 0", "00", 1);
   SetColour(p, -1, 0);
   CopyPage(p, 1, 0);
