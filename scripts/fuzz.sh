@@ -33,7 +33,8 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C
   -DPELMORIN_FUZZERS=ON -DPELMORIN_TESTS=OFF -DPELMORIN_BENCHMARKS=OFF >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(class_list phrase_list subject_descriptions pupil_record reference_data settings_file style_file)
+  targets=(class_list phrase_list subject_descriptions pupil_record reference_data settings_file style_file
+    terminal_input)
 fi
 ninja -C "$build" -j2 "${targets[@]/#/fuzz_}"
 

@@ -223,6 +223,21 @@ TEST(TerminalInput, SequencesSplitAcrossReadsAreJoined) {
   EXPECT_FALSE(in.pending());
 }
 
+TEST(TerminalInput, AnOverlongSequenceGivesTheSameKeysHoweverItIsSplit) {
+  // A malformed sequence that runs past the longest one known, then a key.
+  const std::string bytes = "\x1B[=" + std::string(70, '%') + "\x1B[Dx";
+  TerminalInput whole;
+  std::vector<KeyStroke> once;
+  whole.feed(bytes, once);
+  whole.expire(once);
+  TerminalInput pieces;
+  std::vector<KeyStroke> split;
+  for (char c : bytes) pieces.feed(std::string(1, c), split);
+  pieces.expire(split);
+  EXPECT_EQ(split, once);
+  EXPECT_EQ(Codes(once).back(), 'x');
+}
+
 TEST(TerminalInput, UnfinishedSequenceIsDroppedAfterTheWait) {
   TerminalInput in;
   std::vector<KeyStroke> out;

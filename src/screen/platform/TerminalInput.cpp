@@ -335,7 +335,10 @@ Parsed ParseCsi(std::string_view s) {
   // rxvt ends Shift+key sequences with '$', which is otherwise an
   // intermediate byte.
   while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F && s[i] != '$') ++i;
-  if (i >= s.size()) return i >= kLongestSequence ? Invalid(i) : Incomplete();
+  // However the bytes were split between reads, a sequence that runs on
+  // past the longest one we know is dropped at the same place.
+  if (i >= kLongestSequence) return Invalid(kLongestSequence);
+  if (i >= s.size()) return Incomplete();
   const char final = s[i];
   if (!((final >= 0x40 && final <= 0x7E) || final == '$')) return Invalid(i);
   const size_t length = i + 1;
@@ -423,7 +426,8 @@ Parsed ParseSs3(std::string_view s) {
   // s starts with ESC O.
   size_t i = 2;
   while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
-  if (i >= s.size()) return i >= kLongestSequence ? Invalid(i) : Incomplete();
+  if (i >= kLongestSequence) return Invalid(kLongestSequence);
+  if (i >= s.size()) return Incomplete();
   const char final = s[i];
   const size_t length = i + 1;
   const Parameters params = SplitParameters(s.substr(2, i - 2));

@@ -1,0 +1,30 @@
+// The terminal input parser on arbitrary bytes: it never crashes or holds
+// bytes for ever, and the strokes do not depend on how the bytes were split
+// between reads.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "screen/platform/TerminalInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const size_t step = 1 + data[0] % 7;  // how the second parser is fed
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  pel::TerminalInput whole;
+  std::vector<pel::KeyStroke> once;
+  whole.feed(bytes, once);
+  whole.expire(once);
+  FUZZ_CHECK(!whole.pending());
+
+  pel::TerminalInput pieces;
+  std::vector<pel::KeyStroke> split;
+  for (size_t at = 0; at < bytes.size(); at += step) pieces.feed(bytes.substr(at, step), split);
+  pieces.expire(split);
+  FUZZ_CHECK(!pieces.pending());
+  FUZZ_CHECK(split == once);
+  return 0;
+}
