@@ -52,11 +52,26 @@ int StrokeShiftByte(const KeyStroke& s) {
   return b;
 }
 
+void PrintRequest(Program& p) {
+  auto portNumber = [&p] {
+    const std::string& port = p.settings[Setting::PrinterPort];
+    return port.size() >= 4 ? port[3] - '0' : 1;
+  };
+  if (portNumber() > p.printers.portCount()) p.settings[Setting::PrinterPort] = "LPT1:";
+  if (portNumber() <= p.printers.portCount()) p.traps.injectedKey = 256;
+}
+
 bool TrapStroke(Program& p, const KeyStroke& stroke) {
   const int number = MatchHotKey(p, stroke);
   if (number == 0) return false;
-  const bool colourOrTitle = DefinitionOf(number).handler != kPrintRequest;
-  if (colourOrTitle && !p.traps.ctrlXPEnabled) return true;  // dropped while switched off
+  if (DefinitionOf(number).handler == kPrintRequest) {
+    // Handled as the key is seen: the key reader clears the injected key
+    // when it starts, so a Print Screen pressed while no key is being read
+    // (on the title screen, say) is lost rather than printing later.
+    PrintRequest(p);
+    return true;
+  }
+  if (!p.traps.ctrlXPEnabled) return true;  // dropped while switched off
   p.traps.pendingHotKeys.push_back(number);
   return true;
 }
@@ -71,15 +86,6 @@ void TitleScreenOverCurrent(Program& p) {
   CopyPage(p, 3, 0);
   SetColour(p, attribute & 15, (attribute & 0x70) / 16);
   Locate(p, row, col);
-}
-
-void PrintRequest(Program& p) {
-  auto portNumber = [&p] {
-    const std::string& port = p.settings[Setting::PrinterPort];
-    return port.size() >= 4 ? port[3] - '0' : 1;
-  };
-  if (portNumber() > p.printers.portCount()) p.settings[Setting::PrinterPort] = "LPT1:";
-  if (portNumber() <= p.printers.portCount()) p.traps.injectedKey = 256;
 }
 
 void SearchTimerFired(Program& p) {

@@ -269,6 +269,16 @@ TEST_F(ShellScreen, PrintScreenBecomesThePrintRequest) {
   EXPECT_EQ(ReadKey(none.program, true), key::kEnter);
 }
 
+TEST_F(ShellScreen, PrintScreenWhileNoKeyIsReadIsLost) {
+  h.program.printers.configure(1, "/dev/null");
+  // Pressed on the title screen, which reads no keys through the key
+  // reader: the next screen must not start printing.
+  h.console.keys("PrtSc").then([&] { EXPECT_EQ(h.text(22, 26, 53), "Press any key to continue..."); });
+  h.console.keys("Space Enter");
+  ShowTitleScreen(h.program, 0);
+  EXPECT_EQ(ReadKey(h.program, false), key::kEnter);
+}
+
 TEST_F(ShellScreen, SearchTimerBlanksTheLettersOnce) {
   PrintAt(h.program, 3, 70, "ABCDE");
   Locate(h.program, 10, 10);
