@@ -15,7 +15,8 @@ struct Program;
 
 struct ShutDownLines {
   std::vector<std::string> lines;  // printed one per line on the terminal
-  bool pauseAfterError = false;    // two seconds, so the error can be read
+  bool pauseAfterError = false;    // two seconds before the last line, "Ending.",
+                                   // so the error can be read
 };
 
 ShutDownLines ShutDown(Program& p, const ProgramEnd& end);

@@ -217,9 +217,16 @@ int RunProgram(Program& p, const std::string& tail, const std::string& peldir, s
   Console& console = p.machine.console();
   console.present(p.video());
   console.restore();
-  for (const std::string& line : lines.lines) out << line << "\n";
+  for (size_t i = 0; i < lines.lines.size(); ++i) {
+    // After an error the lines stay up for two seconds before the closing
+    // "Ending.", the last line.
+    if (lines.pauseAfterError && i + 1 == lines.lines.size()) {
+      out.flush();
+      console.sleep(2.0);
+    }
+    out << lines.lines[i] << "\n";
+  }
   out.flush();
-  if (lines.pauseAfterError) console.sleep(2.0);
   return 0;
 }
 

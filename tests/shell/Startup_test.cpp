@@ -234,10 +234,41 @@ TEST_F(ProgramRun, DefaultFileModeThatCannotWrite) {
   EXPECT_EQ(out.str(), "\nUnable to write default initialisation file.\n\nEnding.\n");
 }
 
+// The closing lines as they reach the terminal, each with the console's
+// clock at that moment.
+class TimedLines : public std::streambuf {
+ public:
+  explicit TimedLines(HeadlessConsole& console) : console_(console) {}
+  std::vector<std::pair<std::string, double>> lines;
+
+ protected:
+  int overflow(int c) override {
+    if (c == '\n') {
+      lines.emplace_back(current_, console_.secondsSinceMidnight());
+      current_.clear();
+    } else if (c != traits_type::eof()) {
+      current_ += static_cast<char>(c);
+    }
+    return c;
+  }
+
+ private:
+  HeadlessConsole& console_;
+  std::string current_;
+};
+
 TEST_F(ProgramRun, AnUnexpectedFailureEndsWithItsNumber) {
+  h.console.setTime(1000.0);
   h.console.keys("Space D").then([&] { throw ProgramEnd{61, "C:"}; });
-  Run("");
-  EXPECT_EQ(out.str(), "Error 61 has occurred.\nError device is C:.\n\nEnding.\n");
+  TimedLines timed(h.console);
+  std::ostream terminal(&timed);
+  RunProgram(h.program, "", "", terminal);
+  using Line = std::pair<std::string, double>;
+  // The error stays up for two seconds before the program says it is ending.
+  EXPECT_EQ(timed.lines, (std::vector<Line>{{"Error 61 has occurred.", 1000.0},
+                                            {"Error device is C:.", 1000.0},
+                                            {"", 1000.0},
+                                            {"Ending.", 1002.0}}));
 }
 
 }  // namespace
