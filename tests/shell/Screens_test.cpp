@@ -331,6 +331,29 @@ TEST(ErrorHandler, Rules) {
   }
 }
 
+TEST(ErrorHandler, OutOfMemoryReleasesThePhraseCacheAndRetriesOnce) {
+  for (int code : {dos::kOutOfMemory, 14}) {
+    ProgramHarness h;
+    h.program.phraseCache.slotCount = 2;
+    h.program.phraseCache.state[1] = -1;
+    h.program.phraseCache.state[2] = 1;
+    h.program.phraseCache.slots.resize(2);
+    h.program.errors.context = context::kReadingDataFile;
+    EXPECT_EQ(HandleFailure(h.program, DosError{code, {}}), FailureOutcome::Retry) << code;
+    EXPECT_FALSE(h.program.phraseCache.inUse());
+    EXPECT_EQ(h.program.phraseCache.state[2], 0);
+    EXPECT_TRUE(h.program.phraseCache.slots.empty());
+    EXPECT_EQ(h.program.errors.context, context::kReadingDataFile);
+    // With the cache gone the same failure ends the program.
+    try {
+      HandleFailure(h.program, DosError{code, {}});
+      ADD_FAILURE() << code << " did not end the program";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.error, code);
+    }
+  }
+}
+
 TEST(ErrorHandler, UnexpectedFailureOnATallScreenGoesBackTo25Rows) {
   ProgramHarness h;
   h.program.machine.setScreenRows(50);
