@@ -16,6 +16,9 @@ const char kClassListName[] = "CLIST.DAT";
 // Longest texts the class list screens are made for; longer ones in a file
 // are cut to these.
 constexpr size_t kNameLength = 25;
+// Surname and first name together, as the pupil details form allows them:
+// the class list columns and the dialogs that name a pupil are made for it.
+constexpr size_t kNamesLength = 31;
 constexpr size_t kSexLength = 1;
 constexpr size_t kDateLength = 6;
 constexpr size_t kYearGroupLength = 9;  // "Reception"
@@ -72,6 +75,7 @@ bool ParseClassList(const std::string& bytes, int schoolYear, ClassList& list) {
     number(pupil.recordNumber);
     text(pupil.surname, kNameLength);
     text(pupil.firstName, kNameLength);
+    Fit(pupil.firstName, kNamesLength - pupil.surname.size());
     text(pupil.sex, kSexLength);
     text(pupil.dateOfBirth, kDateLength);
     ConvertQuotes(pupil.surname, 1);

@@ -123,13 +123,16 @@ TEST(ClassListFile, LinesWithoutASurnameAreClosedUp) {
 TEST(ClassListFile, OverlongTextsAreCut) {
   ClassList list;
   ASSERT_TRUE(ParseClassList("2,0,\"" + std::string(50, 'Y') + "\"\r\n1,\"" + std::string(200, 's') + "\",\"" +
-                                 std::string(40, 'f') + "\",\"MALE\",\"01019099\"\r\n",
+                                 std::string(40, 'f') + "\",\"MALE\",\"01019099\"\r\n2,\"" + std::string(20, 't') +
+                                 "\",\"" + std::string(20, 'g') + "\",\"F\",\"\"\r\n",
                              99, list));
   EXPECT_EQ(list.yearGroup.size(), 9u);
   EXPECT_EQ(list.slot(1).surname.size(), 25u);
-  EXPECT_EQ(list.slot(1).firstName.size(), 25u);
+  EXPECT_EQ(list.slot(1).firstName.size(), 6u);  // both names together fit 31 characters
   EXPECT_EQ(list.slot(1).sex, "M");
   EXPECT_EQ(list.slot(1).dateOfBirth, "010190");
+  EXPECT_EQ(list.slot(2).surname.size(), 20u);
+  EXPECT_EQ(list.slot(2).firstName.size(), 11u);
 }
 
 TEST(ClassListFile, SameYearIsReadOnce) {
