@@ -115,6 +115,8 @@ int FindLineBreak(std::string_view text, int width) {
 }
 
 void PrintWrapped(Program& p, std::string_view textIn, int row, int col, int width, int lastRow, int mode) {
+  // A rectangle narrower than one column would never use the text up.
+  width = std::max(width, 1);
   std::string text(textIn);
   Locate(p, row, col);
   ShowCursor(p, false);

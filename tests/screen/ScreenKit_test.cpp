@@ -193,6 +193,15 @@ TEST(PrintWrappedTest, HighlightInDroppedBlanksStartsTheNextLine) {
   EXPECT_EQ(h.foreground(2, 1), 15);
 }
 
+TEST(PrintWrappedTest, ARectangleWithoutWidthStillEnds) {
+  for (int width : {0, -3}) {
+    ProgramHarness h;
+    PrintWrapped(h.program, "ab", 1, 1, width, 2, -1);
+    EXPECT_EQ(h.text(1, 1, 1), "a");
+    EXPECT_EQ(h.text(2, 1, 1), "b");
+  }
+}
+
 TEST(PrintWrappedTest, CarriageReturnAtWidthPlusOneGivesNoEmptyLine) {
   ProgramHarness h;
   PrintWrapped(h.program, "abcde\rfgh", 1, 1, 5, 3, -2);
