@@ -22,8 +22,12 @@ Pupils Occupied(const ClassList& list) {
   return copy;
 }
 
+// True when pupil i is past the last pupil of the list. A pupil whose name
+// holds no letters has a key of blanks too, so the key cannot tell.
+bool Exhausted(const Pupils& pupils, int i) { return i > kClassSlots || pupils[static_cast<size_t>(i - 1)].empty(); }
+
 std::string KeyOf(const Pupils& pupils, int i) {
-  if (i > kClassSlots || pupils[static_cast<size_t>(i - 1)].empty()) return std::string(32, ' ');
+  if (Exhausted(pupils, i)) return std::string(32, ' ');
   const Pupil& pupil = pupils[static_cast<size_t>(i - 1)];
   return NameSortKey(pupil.surname, pupil.firstName);
 }
@@ -72,9 +76,10 @@ void MergeLastYearsClassList(Program& p) {
   for (int n = 1; n <= kClassSlots; ++n) {
     const std::string lastKey = KeyOf(lastYear, i);
     const std::string thisKey = KeyOf(thisYear, j);
-    const bool thisDone = thisKey == blank;
+    const bool thisDone = Exhausted(thisYear, j);
+    const bool lastDone = Exhausted(lastYear, i);
     if (thisDone || (lastKey != blank && lastKey < thisKey)) {
-      if (thisDone && lastKey == blank) {
+      if (thisDone && lastDone) {
         list.slot(n) = Pupil{};
         continue;
       }
@@ -84,11 +89,11 @@ void MergeLastYearsClassList(Program& p) {
       ++i;
     } else {
       list.slot(n) = thisYear[static_cast<size_t>(j - 1)];
-      if (lastKey == thisKey) ++i;
+      if (!lastDone && lastKey == thisKey) ++i;
       ++j;
     }
   }
-  if (KeyOf(lastYear, i) != blank || KeyOf(thisYear, j) != blank) {
+  if (!Exhausted(lastYear, i) || !Exhausted(thisYear, j)) {
     OpenWindow(p, 5, 42, 4);
     const int row = CursorRow(p);
     Print(p, "Sorry!  Unable to merge since combined");

@@ -402,6 +402,18 @@ TEST(MergeTest, PupilsInBothYearsKeepThisYearsDetails) {
   EXPECT_EQ(h.list().slot(2).dateOfBirth, "010118");
 }
 
+TEST(MergeTest, APupilWhoseNameHasNoLettersIsNotTakenForTheEndOfTheList) {
+  ClassHome h;
+  WriteLastYear(h, 2, "L");
+  h.addPupil("?", "?");  // its sort key is all blanks, and it sorts first
+  h.addPupil("Adams", "Jess");
+  h.console.keys("Y");
+  MergeLastYearsClassList(h.program);
+  EXPECT_EQ(h.surnames(), (std::vector<std::string>{"?", "Adams", "LAA", "LAB"}));
+  EXPECT_EQ(h.list().slot(1).recordNumber, 1);
+  EXPECT_EQ(h.list().slot(2).recordNumber, 2);
+}
+
 TEST(MergeTest, AnEmptyOrMissingPreviousListChangesNothing) {
   ClassHome h;
   h.addPupil("Adams", "Jess");
