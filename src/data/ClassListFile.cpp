@@ -1,5 +1,7 @@
 #include "data/ClassListFile.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "data/FieldLines.h"
@@ -95,6 +97,11 @@ bool ParseClassList(const std::string& bytes, int schoolYear, ClassList& list) {
     return false;
   }
   if (schoolYear >= 0 && schoolYear <= kLastSchoolYear) read.sessions[static_cast<size_t>(schoolYear)] = sessions;
+  // Record numbers name the pupils' record files: a next number that a
+  // damaged file puts at or below one in use would give a new pupil another
+  // pupil's record, so it is moved past them. A list we wrote never needs it.
+  for (const Pupil& pupil : read.slots) read.nextRecordNumber = std::max(read.nextRecordNumber, pupil.recordNumber + 1);
+  read.nextRecordNumber = std::max(read.nextRecordNumber, 1);
   list = read;
   return true;
 }

@@ -120,6 +120,23 @@ TEST(ClassListFile, LinesWithoutASurnameAreClosedUp) {
   EXPECT_TRUE(list.slot(3).empty());
 }
 
+TEST(ClassListFile, ANextRecordNumberInUseIsMovedPastThePupils) {
+  struct Case {
+    int next;
+    int expected;
+  };
+  for (const Case c : {Case{0, 8}, Case{-5, 8}, Case{3, 8}, Case{7, 8}, Case{8, 8}, Case{12, 12}}) {
+    ClassList list;
+    ASSERT_TRUE(ParseClassList(std::to_string(c.next) + ",0,\"\"\r\n7,\"Ames\",\"A\",\"\",\"\"\r\n" +
+                                   "2,\"Cole\",\"C\",\"\",\"\"\r\n",
+                               99, list));
+    EXPECT_EQ(list.nextRecordNumber, c.expected) << "next record number " << c.next << " in the file";
+  }
+  ClassList empty;
+  ASSERT_TRUE(ParseClassList("0,0,\"\"\r\n", 99, empty));
+  EXPECT_EQ(empty.nextRecordNumber, 1);
+}
+
 TEST(ClassListFile, OverlongTextsAreCut) {
   ClassList list;
   ASSERT_TRUE(ParseClassList("2,0,\"" + std::string(50, 'Y') + "\"\r\n1,\"" + std::string(200, 's') + "\",\"" +
