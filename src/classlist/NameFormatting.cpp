@@ -7,6 +7,7 @@
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "shell/Program.h"
+#include "screen/Text.h"
 
 namespace pel {
 
@@ -40,7 +41,6 @@ constexpr AccentRow kAccentTable[] = {
     {'y', {0, 0, 0, 0, 0, 0, 152}},
 };
 
-char Raised(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 bool IsWordBreak(char c) { return c == ' ' || c == '-'; }
 
 // The key text of one character after raising.
@@ -68,13 +68,13 @@ std::string_view Folded(unsigned char c) {
 void FitTo(std::string& key, size_t width) { key.resize(width, ' '); }
 
 void FormatFirstName(std::string& firstName) {
-  if (firstName.size() == 2 && Raised(firstName[0]) == 'J' && Raised(firstName[1]) == 'J') {
+  if (firstName.size() == 2 && RaiseLetter(firstName[0]) == 'J' && RaiseLetter(firstName[1]) == 'J') {
     firstName = "JJ";
     return;
   }
   if (firstName.empty()) return;
   for (size_t i = 0; i < firstName.size(); ++i) {
-    if (i == 0 || IsWordBreak(firstName[i - 1])) firstName[i] = Raised(firstName[i]);
+    if (i == 0 || IsWordBreak(firstName[i - 1])) firstName[i] = RaiseLetter(firstName[i]);
   }
   ApplyAccentCodes(firstName);
 }
@@ -115,11 +115,11 @@ void FormatSurname(std::string& surname, size_t firstNameLength) {
     while (end < surname.size() && !IsWordBreak(surname[end])) ++end;
     const std::string_view word(surname.data() + start, end - start);
     const bool particle = IsParticle(word);
-    if (!word.empty() && !afterParticle && !KeepsSmallLetter(word)) surname[start] = Raised(surname[start]);
+    if (!word.empty() && !afterParticle && !KeepsSmallLetter(word)) surname[start] = RaiseLetter(surname[start]);
     afterParticle = particle;
     const std::string_view two = std::string_view(surname).substr(start, std::min<size_t>(2, end - start));
     if (two == "l'" || two == "d'" || two == "O'" || two == "Mc") {
-      if (start + 2 < end) surname[start + 2] = Raised(surname[start + 2]);
+      if (start + 2 < end) surname[start + 2] = RaiseLetter(surname[start + 2]);
     } else if (two == "St" && start + 2 < surname.size() && surname[start + 2] == ' ' &&
                surname.size() + firstNameLength <= 32) {
       surname.insert(start + 2, 1, '.');
@@ -151,9 +151,9 @@ void ApplyAccentCodes(std::string& text) {
 
 std::string NameSortKey(const std::string& surname, const std::string& firstName) {
   std::string key;
-  for (char c : surname) key += Folded(static_cast<unsigned char>(Raised(c)));
+  for (char c : surname) key += Folded(static_cast<unsigned char>(RaiseLetter(c)));
   FitTo(key, 16);
-  for (char c : firstName) key += Folded(static_cast<unsigned char>(Raised(c)));
+  for (char c : firstName) key += Folded(static_cast<unsigned char>(RaiseLetter(c)));
   FitTo(key, 32);
   return key;
 }

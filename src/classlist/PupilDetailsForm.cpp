@@ -13,6 +13,7 @@
 #include "screen/ScreenKit.h"
 #include "shell/Program.h"
 #include "shell/Startup.h"
+#include "screen/Text.h"
 
 namespace pel {
 
@@ -34,7 +35,7 @@ std::string NameProbe(const std::string& firstName) {
     if (c == ' ' || c == '-') break;
     probe += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
   }
-  if (!probe.empty() && probe[0] >= 'a' && probe[0] <= 'z') probe[0] = static_cast<char>(probe[0] - 32);
+  if (!probe.empty()) probe[0] = RaiseLetter(probe[0]);
   return probe;
 }
 

@@ -6,6 +6,7 @@
 #include "data/WordLists.h"
 #include "screen/ScreenKit.h"
 #include "shell/Program.h"
+#include "screen/Text.h"
 
 namespace pel {
 
@@ -35,7 +36,6 @@ bool EndsSentence(std::string_view d) {
   return last == '.' || last == ':' || last == '?' || last == '!';
 }
 
-char Raised(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char Lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsPronounCode(std::string_view text, size_t pos) {
@@ -100,11 +100,11 @@ void FillWordCode(Program& p, std::string& text, size_t& offset, std::string_vie
   const bool vowel = !word.empty() && std::string_view("aeiou").find(word[0]) != std::string_view::npos;
   if (vowel) {
     if (offset > 2) {
-      if (text[offset - 3] == ' ' && Raised(text[offset - 2]) == 'A' && text[offset - 1] == ' ') {
+      if (text[offset - 3] == ' ' && RaiseLetter(text[offset - 2]) == 'A' && text[offset - 1] == ' ') {
         text.insert(offset - 1, 1, 'n');
         ++offset;
       }
-    } else if (text.size() >= 2 && Raised(text[0]) == 'A' && text[1] == ' ') {
+    } else if (text.size() >= 2 && RaiseLetter(text[0]) == 'A' && text[1] == ' ') {
       text.replace(0, 2, "An ");
       ++offset;
     }
@@ -167,7 +167,7 @@ void ExpandPronounCodes(Program& p, std::string& text, std::string_view firstNam
       default: replacement = male ? "him" : "her"; break;  // '9'
     }
     if (text[pos + 2] == '2' || text[pos + 2] == '5') ++counter;
-    if (text[pos + 1] == '+' && !replacement.empty()) replacement[0] = Raised(replacement[0]);
+    if (text[pos + 1] == '+' && !replacement.empty()) replacement[0] = RaiseLetter(replacement[0]);
     out += replacement;
     from = pos + 3;
     previousCodeEnd = from;

@@ -7,6 +7,7 @@
 #include "screen/ScreenKit.h"
 #include "settings/SettingsSchema.h"
 #include "shell/Program.h"
+#include "screen/Text.h"
 
 namespace pel {
 
@@ -15,7 +16,6 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-char Raise(char c) { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The decimal value of a text as a number field holds it: leading blanks,
@@ -44,13 +44,6 @@ constexpr std::string_view kNameSeparators = "*?/<>:+;|[( )],\\.\"";
 // class list and the record areas.
 constexpr std::array<int, 18> kRangeMinima = {0, 1, 0, 0, 0, 0, 0, 0, 6, 0, 1, 1, 100, 10, 10, 10, 10, 40};
 constexpr std::array<int, 18> kRangeMaxima = {0, 0, 90, 45, 5, 5, 5, 15, 72, 99, 9, 999, 500, 60, 60, 60, 60, 320};
-
-std::string Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 }  // namespace
 
@@ -119,7 +112,7 @@ void FinishFieldText(Program& p, std::string& text, int finishKind) {
       text = NumberText(NumberValue(text));
       break;
     case 4:
-      text = Trimmed(FilterCharacters(text, 1, 1, std::string("\x07") + " -()*+"));
+      text = TrimBlanks(FilterCharacters(text, 1, 1, std::string("\x07") + " -()*+"));
       break;
     case 5:
       TidyText(p, text, true);
@@ -217,7 +210,7 @@ void CreateFractions(Program& p, std::string& text, std::string_view fraction, s
     if (at == std::string::npos) return;
     from = at + 1;
     if (at + 3 < text.size()) {
-      const char after = Raise(text[at + 3]);
+      const char after = RaiseLetter(text[at + 3]);
       if (after == '/' || IsDigit(after) || IsUpper(after)) continue;
     }
     if (at >= 1 && (text[at - 1] == '/' || IsDigit(text[at - 1]))) continue;
@@ -289,8 +282,8 @@ void TidyText(Program& p, std::string& text, bool raiseFirst) {
   CreateFractions(p, text, "1/2", std::string(1, '\xAB'));
   CreateFractions(p, text, "1/4", std::string(1, '\xAC'));
   if (!text.empty() && std::string_view(" .,;:!?()[]").find(text.back()) == std::string_view::npos) text += '.';
-  if (raiseFirst && !text.empty()) text[0] = Raise(text[0]);
-  text = Trimmed(text);
+  if (raiseFirst && !text.empty()) text[0] = RaiseLetter(text[0]);
+  text = TrimBlanks(text);
 }
 
 }  // namespace pel

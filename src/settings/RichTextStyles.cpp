@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "shell/ErrorHandler.h"
 #include "shell/Program.h"
+#include "screen/Text.h"
 
 namespace pel {
 
@@ -18,13 +19,6 @@ std::string FieldText(int value) {
   std::string s = std::to_string(value);
   if (s.size() < 2) s += ' ';
   return s;
-}
-
-std::string Trimmed(const std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
 }
 
 Setting FontSetting(int style) { return static_cast<Setting>(static_cast<int>(Setting::CustomStyle1Font) + 2 * (style - 1)); }
@@ -46,7 +40,7 @@ int StyleField(std::string_view options, int field) {
 }
 
 void CheckCustomStyle(std::string& fontName, std::string& options) {
-  std::string name = Trimmed(FilterCharacters(fontName, 1, 1, std::string("\x07") + " -()*+"));
+  std::string name = TrimBlanks(FilterCharacters(fontName, 1, 1, std::string("\x07") + " -()*+"));
   fontName = name.empty() ? std::string(kDefaultFontName) : name.substr(0, 41);
   std::string rebuilt = FieldText(static_cast<int>(fontName.size()));
   for (int k = 2; k <= kStyleFields; ++k) {

@@ -10,21 +10,15 @@
 #include "screen/ScreenKit.h"
 #include "shell/ErrorHandler.h"
 #include "shell/Program.h"
+#include "screen/Text.h"
 
 namespace pel {
 
 namespace {
 
-std::string Trimmed(const std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
-
 std::string Stored(std::string text, int length) {
   ConvertQuotes(text, 1);
-  return Trimmed(text).substr(0, static_cast<size_t>(length));
+  return TrimBlanks(text).substr(0, static_cast<size_t>(length));
 }
 
 }  // namespace
@@ -78,8 +72,8 @@ void SchoolNamesForm(Program& p) {
   SetColour(p, -1, 0);
   CopyPage(p, 1, 0);
   if (!done) return;
-  const std::string teacher = Trimmed(fields[0]).substr(0, kTeacherNameLength);
-  const std::string school = Trimmed(fields[1]).substr(0, kSchoolNameLength);
+  const std::string teacher = TrimBlanks(fields[0]).substr(0, kTeacherNameLength);
+  const std::string school = TrimBlanks(fields[1]).substr(0, kSchoolNameLength);
   if (teacher == p.settings.teacherName && school == p.settings.schoolName) return;
   p.settings.teacherName = teacher;
   p.settings.schoolName = school;

@@ -12,20 +12,13 @@
 #include "settings/SettingsSchema.h"
 #include "shell/ErrorHandler.h"
 #include "shell/Program.h"
+#include "screen/Text.h"
 
 namespace pel {
 
 namespace {
 
 constexpr char kAltComment = '\x9D';  // character 157 also starts a comment
-
-std::string Upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return s;
-}
 
 std::string_view TrimLeft(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -59,7 +52,7 @@ void ApplyValue(Program& p, Setting which, std::string_view value) {
       if (!value.empty()) s[which] = NormaliseDirectory(value);
       return;
     case Setting::RecordFileExtension: {
-      const std::string extension = Upper(value);
+      const std::string extension = RaiseLetters(value);
       if (CheckExtension(extension) == 0) s[which] = extension;
       return;
     }
@@ -126,7 +119,7 @@ void ApplySettingsLine(Program& p, std::string_view raw) {
   line = TrimRight(TrimLeft(line));
   const size_t eq = line.find('=');
   if (eq == std::string_view::npos) return;
-  const std::string key(TrimRight(Upper(line.substr(0, eq))));
+  const std::string key(TrimRight(RaiseLetters(line.substr(0, eq))));
   const std::string_view value = TrimLeft(line.substr(eq + 1));
   Setting which{};
   if (FindSettingByKey(key, which)) {
@@ -244,7 +237,7 @@ bool WriteSettingsFile(Program& p, bool defaultForm) {
 }
 
 std::string NormaliseDirectory(std::string_view text) {
-  std::string s = Upper(text);
+  std::string s = RaiseLetters(text);
   auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
   if (s.size() < 2) {
     if (s.size() == 1 && isLetter(s[0])) {

@@ -23,6 +23,7 @@
 #include "shell/ShutDown.h"
 #include "shell/StartUpProblems.h"
 #include "shell/TitleScreen.h"
+#include "screen/Text.h"
 
 namespace pel {
 
@@ -30,20 +31,6 @@ namespace {
 
 // The error number of a failure the platform gave no number for.
 constexpr int kInternalError = 51;
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
-}
-
-std::string Trimmed(const std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
 
 bool IsDriveLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
@@ -86,7 +73,7 @@ void ParseCommandLine(Program& p, const std::string& tail) {
     const size_t next = tail.find('/', at + 1);
     const char letter = tail[at + 1];
     const size_t valueEnd = next == std::string::npos ? tail.size() : next;
-    const std::string value = at + 2 < valueEnd ? Trimmed(tail.substr(at + 2, valueEnd - at - 2)) : std::string();
+    const std::string value = at + 2 < valueEnd ? TrimBlanks(tail.substr(at + 2, valueEnd - at - 2)) : std::string();
     ApplySwitch(p, letter, value);
     at = next;
   }
@@ -95,7 +82,7 @@ void ParseCommandLine(Program& p, const std::string& tail) {
 bool WantsDefaultFile(const std::string& tail) {
   HeadlessConsole scratch;
   Program p(scratch);
-  ParseCommandLine(p, Upper(tail));
+  ParseCommandLine(p, RaiseLetters(tail));
   return p.startup.defaultFileMode;
 }
 
@@ -158,8 +145,8 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   CheckDisplayAdapter(p);
   // A host path ("/home/me/records") keeps its case: the host's names are
   // case sensitive where DOS names are not.
-  s.homeDirectory = !peldir.empty() && peldir[0] == '/' ? peldir : Upper(peldir);
-  if (!tail.empty()) ParseCommandLine(p, Upper(tail));
+  s.homeDirectory = !peldir.empty() && peldir[0] == '/' ? peldir : RaiseLetters(peldir);
+  if (!tail.empty()) ParseCommandLine(p, RaiseLetters(tail));
   const std::string& home = s.homeDirectory;
   if (home.size() == 2 && IsDriveLetter(home[0]) && home[1] == ':') s.homeDirectory += '.';
 

@@ -1,0 +1,27 @@
+#pragma once
+// Small operations on the program's texts (code page 437 bytes): raising
+// letters means the 26 letters a-z raised to A-Z and nothing else, and
+// blanks are the blank character only.
+
+#include <string>
+#include <string_view>
+
+namespace pel {
+
+inline char RaiseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+inline std::string RaiseLetters(std::string_view text) {
+  std::string raised(text);
+  for (char& c : raised) c = RaiseLetter(c);
+  return raised;
+}
+
+// The text without leading and trailing blanks.
+inline std::string TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace pel
