@@ -10,11 +10,6 @@ program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 work=$WORK
-# Sends keys and waits until the screen has taken them in.
-type_text() {
-  tm send-keys -t run -l -- "$1"
-  sleep 0.2
-}
 
 home="$work/home"
 mkdir -p "$home"
@@ -24,48 +19,43 @@ PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
 tm new-session -d -s run -x 80 -y 25 \
   "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
 expect_screen "Press any key to continue..."
-tm send-keys -t run Space
+press Space
 expect_screen "7 - Finish Program"
-tm send-keys -t run 2
+press 2
 # The school year's directory does not exist yet: create it.
 expect_screen "(C/A)"
-tm send-keys -t run c
+press c
 expect_screen "To which year group does this class belong? (N/R/1/2/3/4/5/6)"
-tm send-keys -t run 3
+press 3
 expect_screen "Number of sessions in school year"
 type_text "190"
-tm send-keys -t run Enter
+press Enter
 expect_screen "Year 3"
 expect_screen "190 sessions"
 # Three pupils, each in the pupil details form: surname, first name, date of birth.
 add_pupil() {
-  tm send-keys -t run Enter
+  press Enter
   expect_screen "Surname:"
   type_text "$1"
-  tm send-keys -t run Enter
+  press Enter
   type_text "$2"
-  tm send-keys -t run Enter
+  press Enter
   type_text "$3"
-  tm send-keys -t run Enter
-  sleep 0.3
+  press Enter
 }
 add_pupil "smith" "tom" "010318"
 expect_screen " 1 - Tom Smith"
-tm send-keys -t run Down
+press Down
 add_pupil "o'brien" "jess" "150917"
 expect_screen " 1 - Jess O'Brien"
-# The screen discards keys typed ahead of it (as it flushes the keyboard
-# before each key), so each move is sent on its own.
-tm send-keys -t run Down
-sleep 0.3
-tm send-keys -t run Down
-sleep 0.3
+press Down
+press Down
 add_pupil "adams" "sam" ""
 expect_screen " 1 - Sam Adams"
 expect_screen " 3 - Tom Smith"
-tm send-keys -t run Escape
+press Escape
 expect_screen "7 - Finish Program"
-tm send-keys -t run 7
+press 7
 expect_screen "exit status 0"
 
 year=$(date +%y)

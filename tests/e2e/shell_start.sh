@@ -16,24 +16,24 @@ mkdir -p "$home"
 tm new-session -d -s run -x 80 -y 25 \
   "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
 expect_screen "Press any key to continue..."
-tm send-keys -t run Space
+press Space
 expect_screen "S T A R T - U P    P R O B L E M S"
 expect_screen "(D/E)"
-tm send-keys -t run d
+press d
 # Without PELMORIN.INF in the home directory the program says so, once for
 # the first names and once for the word lists.
 for part in 1 2; do
   for i in $(seq 1 50); do
     screen=$(screen)
     if grep -qF "M A I N    M E N U" <<<"$screen"; then break 2; fi
-    if grep -qF "PELMORIN.INF" <<<"$screen"; then tm send-keys -t run c; sleep 0.3; continue 2; fi
+    if grep -qF "PELMORIN.INF" <<<"$screen"; then press c; sleep 0.3; continue 2; fi
     sleep 0.1
   done
 done
 expect_screen "M A I N    M E N U"
 expect_screen "is $(date +%d/%m/%Y)"
 expect_screen "7 - Finish Program"
-tm send-keys -t run 7
+press 7
 expect_screen "exit status 0"
 screen | grep -qx "Ending." || fail "no line Ending. on the terminal"
 

@@ -38,3 +38,14 @@ expect_screen() {
     sleep 0.05
   done
 }
+# Screens empty the keyboard before they wait for a key, so a key is sent
+# only once the program has had time to reach its wait.
+settle() { sleep 0.3; }
+press() {
+  settle
+  tm send-keys -t "$PANE" "$@"
+}
+type_text() {
+  settle
+  tm send-keys -t "$PANE" -l -- "$1"
+}
