@@ -34,7 +34,7 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(class_list phrase_list subject_descriptions pupil_record reference_data settings_file style_file
-    terminal_input)
+    terminal_input help_file)
 fi
 ninja -C "$build" -j2 "${targets[@]/#/fuzz_}"
 
