@@ -43,23 +43,17 @@ void VideoMemory::setShownPage(int page) {
 }
 
 void VideoMemory::scrollUp(int top, int left, int bottom, int right, int lines, uint8_t attr) {
-  top = std::max(top, 0);
-  left = std::max(left, 0);
-  bottom = std::min(bottom, rows_ - 1);
-  right = std::min(right, kColumns - 1);
-  if (top > bottom || left > right) return;
-  const int height = bottom - top + 1;
-  if (lines <= 0 || lines >= height) lines = height;
-  for (int r = top; r <= bottom; ++r) {
-    for (int c = left; c <= right; ++c) {
-      Cell v{' ', attr};
-      if (r + lines <= bottom) v = cell(writePage_, r + lines + 1, c + 1);
-      setCell(writePage_, r + 1, c + 1, v);
-    }
-  }
+  scroll(top, left, bottom, right, lines, attr, 1);
 }
 
 void VideoMemory::scrollDown(int top, int left, int bottom, int right, int lines, uint8_t attr) {
+  scroll(top, left, bottom, right, lines, attr, -1);
+}
+
+// Moves the window's rows `lines` rows up (direction 1) or down (-1),
+// walking from the edge they move towards so no row is read after it was
+// overwritten; the rows left behind are blanks in `attr`.
+void VideoMemory::scroll(int top, int left, int bottom, int right, int lines, uint8_t attr, int direction) {
   top = std::max(top, 0);
   left = std::max(left, 0);
   bottom = std::min(bottom, rows_ - 1);
@@ -67,10 +61,12 @@ void VideoMemory::scrollDown(int top, int left, int bottom, int right, int lines
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1;
   if (lines <= 0 || lines >= height) lines = height;
-  for (int r = bottom; r >= top; --r) {
+  for (int i = 0; i < height; ++i) {
+    const int r = direction > 0 ? top + i : bottom - i;
+    const int from = r + direction * lines;
     for (int c = left; c <= right; ++c) {
       Cell v{' ', attr};
-      if (r - lines >= top) v = cell(writePage_, r - lines + 1, c + 1);
+      if (from >= top && from <= bottom) v = cell(writePage_, from + 1, c + 1);
       setCell(writePage_, r + 1, c + 1, v);
     }
   }

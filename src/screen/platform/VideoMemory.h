@@ -81,6 +81,7 @@ class VideoMemory {
   uint64_t generation() const { return generation_; }
 
  private:
+  void scroll(int top, int left, int bottom, int right, int lines, uint8_t attr, int direction);
   static bool inside(int row, int col) { return row >= 1 && row <= kMaxRows && col >= 1 && col <= kColumns; }
   std::array<Page, kPageCount> pages_{};
   int rows_ = 25;
