@@ -150,6 +150,21 @@ void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int k
   }
 }
 
+ProbeResult ProbeFile(Program& p, FileKind kind, std::string& directory, const std::string& name) {
+  const int number = static_cast<int>(kind);
+  int found = 0;
+  int hasData = 0;
+  int status = number < 8 ? 0 : 1;
+  ProbeFile(p, found, hasData, status, number, directory, name);
+  ProbeResult result;
+  result.directoryFound = found == -1;
+  result.hasData = hasData == -1;
+  result.verdict = status == -1   ? ProbeResult::Verdict::Refused
+                   : status == 99 ? ProbeResult::Verdict::DiskFull
+                                  : ProbeResult::Verdict::GoAhead;
+  return result;
+}
+
 bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::string& bytes) {
   bytes.clear();
   int handle = -1;

@@ -29,6 +29,38 @@ constexpr int kReferenceRead = 12;
 constexpr int kStyleRead = 13;
 }  // namespace filekind
 
+enum class FileKind {
+  DataWrite = 1,
+  OutputWrite = 2,
+  SettingsWrite = 3,
+  ReferenceWrite = 4,
+  HelpRead = 8,
+  DataRead = 9,
+  OutputDirectoryRead = 10,
+  SettingsRead = 11,
+  ReferenceRead = 12,
+  StyleRead = 13,
+};
+
+// What a probe found. Read the file when mayRead(); write it when
+// mayWrite().
+struct ProbeResult {
+  enum class Verdict { GoAhead, Refused, DiskFull };
+  bool directoryFound = false;
+  bool hasData = false;  // the file exists and is not empty
+  Verdict verdict = Verdict::GoAhead;
+
+  bool mayRead() const { return directoryFound && hasData && verdict == Verdict::GoAhead; }
+  bool mayWrite() const { return verdict == Verdict::GoAhead; }
+  bool diskFull() const { return verdict == Verdict::DiskFull; }
+};
+
+// Probes directory + name for the access its kind names (kinds below 8
+// write, the others read). For the output kinds the directory may be
+// replaced by the one the teacher gives in the word-processor directory
+// dialog. ErrorContext is 0 on return.
+ProbeResult ProbeFile(Program& p, FileKind kind, std::string& directory, const std::string& name);
+
 // Probes directory + name.
 //   status on entry: 1 for a read access, 0 for a write access.
 //   On return: directoryFound is -1 when the directory exists; hasData is -1
@@ -47,6 +79,10 @@ void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int k
 enum class ProbedRead { NoDirectory, NoData, Read };
 ProbedRead ReadProbedFile(Program& p, int kind, const std::string& directory, const std::string& name,
                           std::string& bytes);
+inline ProbedRead ReadProbedFile(Program& p, FileKind kind, const std::string& directory, const std::string& name,
+                                 std::string& bytes) {
+  return ReadProbedFile(p, static_cast<int>(kind), directory, name, bytes);
+}
 // The data text files' reading (kind 9, which offers to create a missing
 // directory). False when the directory is missing; bytes is empty when the
 // file has no data.
@@ -65,6 +101,10 @@ bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::str
 // false leaves the file as it was.
 bool WriteDataFile(Program& p, int kind, const std::string& directory, const std::string& name,
                    const std::string& bytes);
+inline bool WriteDataFile(Program& p, FileKind kind, const std::string& directory, const std::string& name,
+                          const std::string& bytes) {
+  return WriteDataFile(p, static_cast<int>(kind), directory, name, bytes);
+}
 
 // The directory text without one trailing backslash: "PHRASES\" gives
 // "PHRASES", "A:\" gives "A:", "" gives "".

@@ -4,17 +4,12 @@
 // source that lacks any of them, and a test holds the shipped file to the
 // same list.
 
-#include <span>
 #include <vector>
+
+#include "screen/HelpTopic.h"
 
 namespace pel {
 
-struct HelpTopicUse {
-  int topic;
-  const char* usedBy;
-};
-
-std::span<const HelpTopicUse> HelpTopicsUsed();
 std::vector<int> HelpTopicNumbersUsed();
 
 namespace helptopic {

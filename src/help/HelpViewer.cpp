@@ -132,7 +132,7 @@ bool RunHelpViewer(Program& p, HelpBytes& file, int topic, std::string_view choi
   HelpView view;
   if (LoadHelpTopic(file, topic, choice, view) != HelpFault::None) return false;
 
-  if (topic == 12 || topic == 57 || topic == 58) CopyPage(p, 1, 0);
+  if (KeepsScreenBehind(TopicOfNumber(topic))) CopyPage(p, 1, 0);
   OpenWindow(p, 17, 76, 2);
   const int r = CursorRow(p);
   SetColour(p, 14);

@@ -114,7 +114,7 @@ int FormRowOffset(Program& p) {
 }
 
 void EditLine(Program& p, std::string& text, int row, int column, int width, int maxLength, int lastRow,
-              int neighbours, int kind, int& cursor, int helpTopic) {
+              int neighbours, int kind, int& cursor, HelpTopic helpTopic) {
   p.errors.context = context::kEditingLine;
   FlushKeyboard(p);
   width = std::max(width, 1);  // a missing width column must not stall the wrapping
@@ -298,15 +298,13 @@ void EditLine(Program& p, std::string& text, int row, int column, int width, int
   p.errors.context = context::kNone;
 }
 
-bool EditField(Program& p, std::vector<std::string>& fields, std::string_view rows, std::string_view columns,
-               std::string_view widths, std::string_view maxLengths, std::string_view lastRows,
-               std::string_view kinds, std::string_view blankSqueezes, std::string_view checkKinds,
-               std::string_view finishKinds, int helpTopic) {
-  const int count = static_cast<int>(fields.size());
+bool EditField(Program& p, std::vector<std::string>& fields, std::span<const FormField> form, HelpTopic topic) {
+  const int count = static_cast<int>(std::min(fields.size(), form.size()));
   const int offset = FormRowOffset(p);
   auto fieldText = [&](int n) -> std::string& { return fields[static_cast<size_t>(n - 1)]; };
+  auto fieldOf = [&](int n) -> const FormField& { return form[static_cast<size_t>(n - 1)]; };
   auto maximumOf = [&](int n) {
-    const int maximum = FieldParameter(maxLengths, n, 3);
+    const int maximum = fieldOf(n).maxLength;
     if (maximum >= 0) return maximum;
     const int other = -maximum;
     const int used = other <= count ? static_cast<int>(fieldText(other).size()) : 0;
@@ -321,9 +319,9 @@ bool EditField(Program& p, std::vector<std::string>& fields, std::string_view ro
       if (n > 1) neighbours |= neighbour::kPreceding;
       if (n < count) neighbours |= neighbour::kFollowing;
       std::string& text = fieldText(n);
-      EditLine(p, text, FieldParameter(rows, n, 2) + offset, FieldParameter(columns, n, 2),
-               FieldParameter(widths, n, 2), maximumOf(n), FieldParameter(lastRows, n, 2) + offset, neighbours,
-               FieldParameter(kinds, n, 1), cursor, helpTopic);
+      const FormField& f = fieldOf(n);
+      EditLine(p, text, f.row + offset, f.column, f.width, maximumOf(n), f.lastRow + offset, neighbours,
+               static_cast<int>(f.kind), cursor, topic);
       if (text == kEscapeMarker) return false;
       if (!text.empty() && text.front() == kShiftTabMark) {
         text.erase(0, 1);
@@ -336,8 +334,7 @@ bool EditField(Program& p, std::vector<std::string>& fields, std::string_view ro
 
     bool failed = false;
     for (int i = 1; i <= count && !failed; ++i) {
-      const int checkKind = FieldParameter(checkKinds, i, 2);
-      if (const auto failure = CheckFieldText(p, fieldText(i), checkKind)) {
+      if (const auto failure = CheckFieldText(p, fieldText(i), fieldOf(i).check)) {
         n = i;
         // Any position before the text means its end.
         cursor = failure->cursor < 0 ? -1 : std::min(failure->cursor, static_cast<int>(fieldText(i).size()));
@@ -348,9 +345,29 @@ bool EditField(Program& p, std::vector<std::string>& fields, std::string_view ro
     if (!failed) break;
   }
 
-  for (int i = 1; i <= count; ++i) SqueezeBlanks(fieldText(i), FieldParameter(blankSqueezes, i, 1));
-  for (int i = 1; i <= count; ++i) FinishFieldText(p, fieldText(i), FieldParameter(finishKinds, i, 1));
+  for (int i = 1; i <= count; ++i) SqueezeBlanks(fieldText(i), fieldOf(i).squeezeBlanks);
+  for (int i = 1; i <= count; ++i) FinishFieldText(p, fieldText(i), fieldOf(i).finish);
   return true;
+}
+
+bool EditField(Program& p, std::vector<std::string>& fields, std::string_view rows, std::string_view columns,
+               std::string_view widths, std::string_view maxLengths, std::string_view lastRows,
+               std::string_view kinds, std::string_view blankSqueezes, std::string_view checkKinds,
+               std::string_view finishKinds, int helpTopic) {
+  std::vector<FormField> form(fields.size());
+  for (int n = 1; n <= static_cast<int>(form.size()); ++n) {
+    FormField& f = form[static_cast<size_t>(n - 1)];
+    f.row = FieldParameter(rows, n, 2);
+    f.column = FieldParameter(columns, n, 2);
+    f.width = FieldParameter(widths, n, 2);
+    f.maxLength = FieldParameter(maxLengths, n, 3);
+    f.lastRow = FieldParameter(lastRows, n, 2);
+    f.kind = static_cast<FieldKind>(FieldParameter(kinds, n, 1));
+    f.squeezeBlanks = FieldParameter(blankSqueezes, n, 1);
+    f.check = FieldParameter(checkKinds, n, 2);
+    f.finish = FieldParameter(finishKinds, n, 1);
+  }
+  return EditField(p, fields, form, TopicOfNumber(helpTopic));
 }
 
 void EditField(Program& p, std::vector<std::string>& fields, std::string_view rows, std::string_view columns,

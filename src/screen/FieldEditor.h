@@ -13,9 +13,13 @@
 //   check kinds: 2
 // For example rows "111315" puts three fields on rows 11, 13 and 15.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "screen/FormField.h"
+#include "screen/HelpTopic.h"
 
 namespace pel {
 
@@ -43,6 +47,12 @@ int FieldParameter(std::string_view parameters, int field, int width);
 // form laid out for 25 rows stays inside its centred window.
 int FormRowOffset(Program& p);
 
+// Edits the form: fields[i] is typed into form[i]. Returns true when every
+// field was left, checked and tidied; false when the teacher pressed Escape
+// (the fields then hold what was typed, the current one the escape marker,
+// and are to be discarded). Ctrl+H in any field shows the topic.
+bool EditField(Program& p, std::vector<std::string>& fields, std::span<const FormField> form, HelpTopic topic);
+
 // Edits the form. Returns true when every field was left, checked and
 // tidied; false when the teacher pressed Escape (the fields then hold what
 // was typed, the current one the escape marker, and are to be discarded).
@@ -64,6 +74,6 @@ void EditField(Program& p, std::vector<std::string>& fields, std::string_view ro
 // after Escape, or the edited text behind kShiftTabMark after Shift+Tab to
 // the preceding field.
 void EditLine(Program& p, std::string& text, int row, int column, int width, int maxLength, int lastRow,
-              int neighbours, int kind, int& cursor, int helpTopic);
+              int neighbours, int kind, int& cursor, HelpTopic helpTopic);
 
 }  // namespace pel

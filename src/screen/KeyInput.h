@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/HelpTopic.h"
+
 namespace pel {
 
 struct Program;
@@ -76,5 +78,11 @@ void FlushKeyboard(Program& p);
 // One of the allowed letters, or the escape marker.
 std::string AskChoice(Program& p, std::string_view allowed, int helpTopic);
 void WaitForSpacebar(Program& p, int helpTopic, bool showLine, bool beep);
+inline std::string AskChoice(Program& p, std::string_view allowed, HelpTopic topic) {
+  return AskChoice(p, allowed, TopicNumber(topic));
+}
+inline void WaitForSpacebar(Program& p, HelpTopic topic, bool showLine, bool beep) {
+  WaitForSpacebar(p, TopicNumber(topic), showLine, beep);
+}
 
 }  // namespace pel

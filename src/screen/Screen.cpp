@@ -70,4 +70,13 @@ int ScreenAttribute(Program& p, int row, int col) {
 
 std::string Repeat(char c, int count) { return count > 0 ? std::string(static_cast<size_t>(count), c) : std::string(); }
 
+SavedScreen::SavedScreen(Program& p, int page) : p_(p), page_(page) { CopyPage(p_, 0, page_); }
+
+SavedScreen::~SavedScreen() {
+  SetColour(p_, -1, colour::kBlack);
+  CopyPage(p_, page_, 0);
+}
+
+void SavedScreen::restore() { CopyPage(p_, page_, 0); }
+
 }  // namespace pel

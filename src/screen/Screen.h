@@ -33,4 +33,44 @@ int ScreenChar(Program& p, int row, int col);
 int ScreenAttribute(Program& p, int row, int col);
 std::string Repeat(char c, int count);
 
+// The sixteen colours, by the numbers the screens are specified with, shown
+// through the colour scheme in force. Backgrounds are 0-7.
+namespace colour {
+constexpr int kBlack = 0;
+constexpr int kBlue = 1;
+constexpr int kGreen = 2;
+constexpr int kCyan = 3;
+constexpr int kRed = 4;
+constexpr int kMagenta = 5;
+constexpr int kBrown = 6;
+constexpr int kWhite = 7;
+constexpr int kGrey = 8;
+constexpr int kLightBlue = 9;
+constexpr int kLightGreen = 10;
+constexpr int kLightCyan = 11;
+constexpr int kLightRed = 12;
+constexpr int kLightMagenta = 13;
+constexpr int kYellow = 14;
+constexpr int kBrightWhite = 15;
+}  // namespace colour
+
+// A dialog's hold on the screen behind it: the shown page is copied to
+// `page` when the guard is made, and copied back, with the background
+// reset to black, when it goes, however the dialog is left. Dialogs save
+// to page 1, the help viewer to 2, the title screen over a screen to 3,
+// the failure dialogs to 4, the missing-directory dialog to 5.
+class SavedScreen {
+ public:
+  explicit SavedScreen(Program& p, int page = 1);
+  ~SavedScreen();
+  SavedScreen(const SavedScreen&) = delete;
+  SavedScreen& operator=(const SavedScreen&) = delete;
+  // Puts the saved screen back now (the guard still restores it at the end).
+  void restore();
+
+ private:
+  Program& p_;
+  int page_;
+};
+
 }  // namespace pel

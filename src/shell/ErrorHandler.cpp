@@ -130,4 +130,10 @@ void ReinsertDiskDialog(Program& p, const std::string& device) {
   if (listing) v.setWritePage(5);
 }
 
+ErrorContextScope::ErrorContextScope(Program& p, int situation) : p_(p) { p_.errors.context = situation; }
+
+ErrorContextScope::~ErrorContextScope() { p_.errors.context = context::kNone; }
+
+bool ErrorContextScope::abandoned() const { return p_.errors.context == context::kNone; }
+
 }  // namespace pel

@@ -29,6 +29,21 @@ constexpr int kEditingLine = 9;
 constexpr int kWritingRecordFile = 10;
 }  // namespace context
 
+// Sets ErrorContext for a risky step and puts it back to 0 when the step
+// is over, however it ends. abandoned() tells whether the handler gave the
+// step up (it set the context to 0).
+class ErrorContextScope {
+ public:
+  ErrorContextScope(Program& p, int situation);
+  ~ErrorContextScope();
+  ErrorContextScope(const ErrorContextScope&) = delete;
+  ErrorContextScope& operator=(const ErrorContextScope&) = delete;
+  bool abandoned() const;
+
+ private:
+  Program& p_;
+};
+
 enum class FailureOutcome { Retry, Abandon };
 
 // Decides what a failure means in the situation in force, showing the

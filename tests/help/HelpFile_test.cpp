@@ -247,9 +247,9 @@ TEST(ShippedHelp, SourceHoldsEveryTopicTheProgramPasses) {
   HelpBytesInMemory bytes(BuildHelpFile(topics));
   for (const HelpTopicUse& use : HelpTopicsUsed()) {
     HelpView view;
-    ASSERT_EQ(LoadHelpTopic(bytes, use.topic, "", view), HelpFault::None) << use.topic;
-    if (use.topic == helptopic::kChoiceDialogKeys || use.topic == helptopic::kFieldEditorKeys) continue;
-    EXPECT_GT(view.textLines, 0) << "topic " << use.topic << " (" << use.usedBy << ") has no text";
+    ASSERT_EQ(LoadHelpTopic(bytes, TopicNumber(use.topic), "", view), HelpFault::None) << TopicNumber(use.topic);
+    if (use.topic == HelpTopic::ChoiceDialogKeys || use.topic == HelpTopic::FieldEditorKeys) continue;
+    EXPECT_GT(view.textLines, 0) << "topic " << TopicNumber(use.topic) << " (" << use.usedBy << ") has no text";
   }
   for (int shared : {helptopic::kChoiceDialogKeys, helptopic::kFieldEditorKeys}) {
     HelpView view;

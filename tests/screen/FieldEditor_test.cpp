@@ -91,7 +91,7 @@ TEST(EditLineTest, AFullFieldEnteredAtItsFaultIsTypedOver) {
   });
   h.console.keys("Home").then([&] { EXPECT_EQ(h.foreground(10, 14), 15) << "on entry only"; });
   h.console.keys("x y Enter");
-  EditLine(h.program, text, 10, 10, 10, 4, 10, 0, 1, cursor, 1);
+  EditLine(h.program, text, 10, 10, 10, 4, 10, 0, 1, cursor, TopicOfNumber(1));
   EXPECT_EQ(text, "xycd");
   EXPECT_EQ(cursor, 2);
 }
@@ -160,7 +160,7 @@ TEST(EditLineTest, EditingKeys) {
     int cursor = c.cursor;
     h.program.editor.cutBuffers[1] = "keep";
     h.console.keys(c.keys).keys("Enter");
-    EditLine(h.program, text, 10, 10, 40, c.maxLength, 10, 0, c.kind, cursor, 1);
+    EditLine(h.program, text, 10, 10, 40, c.maxLength, 10, 0, c.kind, cursor, TopicOfNumber(1));
     EXPECT_EQ(text, c.text) << c.keys << " @" << c.cursor;
     EXPECT_EQ(cursor, c.cursorAfter) << c.keys << " @" << c.cursor;
     EXPECT_EQ(h.program.editor.cutBuffers[1], c.cut) << c.keys << " @" << c.cursor;
@@ -172,11 +172,11 @@ TEST(EditLineTest, ErrorContextIsNineExactlyWhileALineIsEdited) {
   std::string text;
   int cursor = 0;
   h.console.then([&] { EXPECT_EQ(h.program.errors.context, context::kEditingLine); }).keys("a Enter");
-  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, 1);
+  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, TopicOfNumber(1));
   EXPECT_EQ(h.program.errors.context, context::kNone);
   EXPECT_FALSE(h.program.video().cursorVisible());
   h.console.keys("Esc");
-  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, 1);
+  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, TopicOfNumber(1));
   EXPECT_EQ(h.program.errors.context, context::kNone);
   EXPECT_EQ(text, kEscapeMarker);
 }
@@ -191,7 +191,7 @@ TEST(EditLineTest, HelpLeavesTheLineBeingEdited) {
     EXPECT_TRUE(h.program.video().cursorVisible());
     EXPECT_EQ(h.text(10, 10, 11), "ab");
   }).keys("x Enter");
-  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, 7);
+  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, TopicOfNumber(7));
   EXPECT_EQ(text, "axb");
 }
 
@@ -200,7 +200,7 @@ TEST(EditLineTest, KeysTypedAheadAreDiscarded) {
   std::string text;
   int cursor = 0;
   h.console.typeAhead("x Enter").keys("y Enter");
-  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, 1);
+  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, TopicOfNumber(1));
   EXPECT_EQ(text, "y");
 }
 
