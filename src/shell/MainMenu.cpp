@@ -4,10 +4,15 @@
 #include <string>
 
 #include "classlist/ClassListScreen.h"
+#include "composition/RecordAreaScreen.h"
+#include "editors/PhraseListScreen.h"
+#include "editors/SubjectDescriptionsEditor.h"
 #include "help/Help.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "settings/OptionDialogs.h"
+#include "settings/RecordFormatCustomisation.h"
 #include "settings/SchoolNames.h"
 #include "shell/HotKeys.h"
 #include "shell/Program.h"
@@ -37,19 +42,22 @@ void BuildMenuScreen(Program& p) {
   for (int i = 0; i < 7; ++i) PrintAt(p, 7 + 2 * i, 27, kItems[i]);
 }
 
-// The Ctrl keys of the menu. The option dialogs are not wired yet: their
-// keys are taken and the menu keeps waiting.
+// The Ctrl keys of the menu.
 void MenuKey(Program& p, int k) {
   switch (k) {
     case key::kF1:
-    case key::kCtrlH: ShowHelp(p, 1, ""); break;
+    case key::kCtrlH: ShowHelp(p, HelpTopic::MainMenu, ""); break;
     case kCtrlT: SchoolNamesForm(p); break;
     case key::kCtrlD:
-    case key::kCtrlW:
-    case key::kCtrlE:
-    case key::kCtrlO:
-    case key::kCtrlI:
-    case key::kCtrlF:
+      DateDialog(p);
+      SetColour(p, colour::kLightCyan, colour::kBlack);
+      PrintAt(p, 3, 62, DateText(p));
+      break;
+    case key::kCtrlW: WordProcessorDirectoryDialog(p); break;
+    case key::kCtrlE: RecordFileExtensionDialog(p); break;
+    case key::kCtrlO: PrinterSetupDialog(p); break;
+    case key::kCtrlI: FeatureSwitchDialog(p, 8); break;
+    case key::kCtrlF: RecordOutputFormatDialog(p); break;
     default: break;
   }
 }
@@ -66,8 +74,14 @@ std::string DateText(Program& p) {
 std::array<MenuItem, 6> MainMenuItems() {
   // 1 SET SCHOOL YEAR, 2 class list editor, 3 phrase list editor,
   // 4 subject descriptions editor, 5 pupil records, 6 record format.
-  const MenuItem classList = [](Program& p, bool&) { EditClassList(p); };
-  return {MenuItem{}, classList, MenuItem{}, MenuItem{}, MenuItem{}, MenuItem{}};
+  return {
+      MenuItem{[](Program& p, bool&) { SetSchoolYear(p); }},
+      MenuItem{[](Program& p, bool&) { EditClassList(p); }},
+      MenuItem{[](Program& p, bool&) { EditPhraseLists(p); }},
+      MenuItem{[](Program& p, bool&) { EditSubjectDescriptions(p); }},
+      MenuItem{EditPupilRecords},
+      MenuItem{CustomiseRecordFormat},
+  };
 }
 
 void MainMenu(Program& p) {

@@ -1,0 +1,7 @@
+#include "composition/RecordAreaScreen.h"
+
+namespace pel {
+
+void EditPupilRecords(Program&, bool&) {}
+
+}  // namespace pel

@@ -1,0 +1,20 @@
+#pragma once
+// The phrase list of one record area on the screen: edited in the phrase
+// list editor, chosen from when a phrase goes into a pupil's record.
+
+namespace pel {
+
+struct Program;
+
+enum class PhraseListMode { Edit, Choose };
+
+// Shows the area's phrase list from phraseSlot (1-40, updated) and handles
+// keys until it ends. Returns the ending key: Escape (1), Enter (428) or,
+// in choose mode, Ctrl+Enter (1452). pupilSlot is the pupil written about
+// in choose mode.
+int PhraseListScreen(Program& p, PhraseListMode mode, int area, int pupilSlot, int& phraseSlot);
+
+// Main menu item 3: choose a record area, then edit its phrase list.
+void EditPhraseLists(Program& p);
+
+}  // namespace pel

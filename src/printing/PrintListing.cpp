@@ -1,0 +1,7 @@
+#include "printing/PrintListing.h"
+
+namespace pel {
+
+void PrintListing(Program&, ListingKind, int, const std::string&) {}
+
+}  // namespace pel

@@ -1,0 +1,7 @@
+#include "settings/RecordFormatCustomisation.h"
+
+namespace pel {
+
+void CustomiseRecordFormat(Program&, bool&) {}
+
+}  // namespace pel
