@@ -107,6 +107,7 @@ constexpr std::array kTopics = {
     HelpTopicUse{HelpTopic::FirstNamesNotLoaded, "first name data could not be loaded (C/E)"},
     HelpTopicUse{HelpTopic::RecordContentOptions, "RECORD CONTENT OPTIONS"},
     HelpTopicUse{HelpTopic::AccentCodesWithoutCapitalisation, "accent codes with name formatting off (Y/N)"},
+    HelpTopicUse{HelpTopic::HomeInUse, "START-UP PROBLEMS: the home directory is in use by another copy (E)"},
 };
 
 }  // namespace

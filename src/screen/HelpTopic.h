@@ -111,6 +111,7 @@ enum class HelpTopic : uint8_t {
   FirstNamesNotLoaded = 100,
   RecordContentOptions = 101,
   AccentCodesWithoutCapitalisation = 102,
+  HomeInUse = 103,
 };
 
 constexpr int TopicNumber(HelpTopic topic) { return static_cast<int>(topic); }

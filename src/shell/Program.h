@@ -15,6 +15,7 @@
 #include "data/SubjectDescriptions.h"
 #include "screen/platform/Console.h"
 #include "screen/platform/DosFiles.h"
+#include "screen/platform/HomeLock.h"
 #include "screen/platform/Machine.h"
 #include "screen/platform/Printers.h"
 #include "settings/Settings.h"
@@ -36,6 +37,9 @@ struct StartupState {
   std::string schoolYearText;
   bool startupProblemsShown = false;
   int titleBlockColour = 0;  // colour counter of the title screen's border, 1-4
+  // Lines for the console at the end of the run, before "Ending.": what the
+  // teacher should know about the run that no dialog told.
+  std::vector<std::string> closingNotes;
 };
 
 // The run-time error handling state.
@@ -93,6 +97,7 @@ struct Program {
   Machine machine;
   DosFiles dos;
   Printers printers;
+  HomeLock homeLock;  // held for the whole run
 
   StartupState startup;
   ErrorState errors;

@@ -32,6 +32,7 @@ ShutDownLines ShutDown(Program& p, const ProgramEnd& end) {
       out.pauseAfterError = true;
     }
   }
+  for (const std::string& note : p.startup.closingNotes) line(note);
   line("Ending.");
   Keyboard& kb = p.machine.keyboard;
   kb.setShiftFlags(static_cast<uint8_t>(kb.shiftFlags() | p.startup.savedLockBits));

@@ -16,6 +16,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSchema.h"
 #include "shell/ErrorHandler.h"
+#include "shell/HomeInUse.h"
 #include "shell/HotKeys.h"
 #include "shell/MainMenu.h"
 #include "shell/Program.h"
@@ -152,7 +153,15 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
 
   if (s.defaultFileMode) {
     if (!home.empty() && EnterHomeDirectory(p)) SelectDrive(p, home, "");
-    WriteSettingsFile(p, true);
+    // The defaults must not land under a copy that is running there.
+    const LockOutcome lock = LockHomeDirectory(p);
+    if (lock == LockOutcome::HeldElsewhere) {
+      p.startup.closingNotes.push_back("The home directory is in use by " + LockHolderText(p) +
+                                       ": nothing was written.");
+      EndProgram(0);
+    }
+    if (WriteSettingsFile(p, true) && lock == LockOutcome::Unavailable) NoteUnlockedHome(p);
+    p.homeLock.release();
     EndProgram(0);
   }
   if (s.adapterState == 0) EndProgram(0);
@@ -162,6 +171,15 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   p.video().setShownPage(0);
   p.machine.keyboard.setShiftFlags(0);
   if (!home.empty() && EnterHomeDirectory(p)) s.startDrive = SelectDrive(p, home, s.startDrive);
+  switch (LockHomeDirectory(p)) {
+    case LockOutcome::Held: break;
+    case LockOutcome::Unavailable: NoteUnlockedHome(p); break;
+    case LockOutcome::HeldElsewhere:
+      // Another copy works here: nothing is read or written by this one.
+      ShowMainFrame(p, 25);
+      HomeInUseDialog(p);
+      EndProgram(0);
+  }
 
   p.errors.context = context::kNone;
   ReadSettingsFile(p);

@@ -7,6 +7,7 @@
 #include "data/ReferenceDataFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSchema.h"
+#include "screen/platform/HomeLock.h"
 #include "shell/Program.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShutDown.h"
@@ -232,6 +233,65 @@ TEST_F(ProgramRun, DefaultFileModeThatCannotWrite) {
   h.program.dos.mapDrive('C', "/proc/self");
   Run("/W");
   EXPECT_EQ(out.str(), "\nUnable to write default initialisation file.\n\nEnding.\n");
+}
+
+// A second copy in the same home directory: told who has it, and gone
+// without reading or writing a file, by E or by Escape.
+TEST_F(ProgramRun, ASecondCopyIsTurnedAwayAndTouchesNothing) {
+  const std::string settings = "PageWidth=132\r\nArea1=Reading\r\n";
+  for (const char* key : {"E", "Esc"}) {
+    ProgramHarness second;
+    TempHome secondHome{second.program.dos};
+    secondHome.write("PELM_V22.INI", settings);
+    HomeLock first;
+    ASSERT_EQ(first.acquire(secondHome.c().string(), {"teacher", "classroom-pc", "23/12/2026 09:15"}),
+              LockOutcome::Held);
+    bool shown = false;
+    second.console.then([&] {
+      shown = true;
+      EXPECT_NE(second.row(3).find("S T A R T - U P    P R O B L E M S"), std::string::npos);
+      // The window's text as one line, as it reads.
+      std::string window;
+      for (int r = 10; r <= 15; ++r) {
+        std::string line = second.text(r, 10, 71);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        window += line + " ";
+      }
+      EXPECT_NE(window.find("another copy of it is using this home directory: "
+                            "teacher on classroom-pc since 23/12/2026 09:15.  Press E"),
+                std::string::npos)
+          << window;
+    });
+    second.console.keys(key);
+    std::ostringstream lines;
+    RunProgram(second.program, "", "", lines);
+    EXPECT_TRUE(shown) << key;
+    EXPECT_EQ(lines.str(), "Ending.\n") << key;
+    EXPECT_EQ(second.program.settings.areaCount, 0) << key;  // the settings were never read
+    EXPECT_EQ(secondHome.read("PELM_V22.INI"), settings) << key;
+    EXPECT_EQ(ParseLockFile(secondHome.read("PELMORIN.LCK")).user, "teacher") << key;
+  }
+}
+
+TEST_F(ProgramRun, DefaultFileModeWaitsForNoOneAndWritesNothingUnderARunningCopy) {
+  home.write("PELM_V22.INI", "PageWidth=132\r\n");
+  HomeLock first;
+  ASSERT_EQ(first.acquire(home.c().string(), {"teacher", "classroom-pc", "23/12/2026 09:15"}), LockOutcome::Held);
+  Run("/W");
+  EXPECT_EQ(out.str(),
+            "\nUnable to write default initialisation file.\n\n"
+            "The home directory is in use by teacher on classroom-pc since 23/12/2026 09:15: nothing was written.\n"
+            "Ending.\n");
+  EXPECT_EQ(home.read("PELM_V22.INI"), "PageWidth=132\r\n");
+  // Once the first has ended, /W writes, and lets the lock go again.
+  first.release();
+  std::ostringstream again;
+  ProgramHarness next;
+  next.program.dos.mapDrive('C', home.c().string());
+  next.program.dos.changeDirectory("C:\\");
+  RunProgram(next.program, "/W", "", again);
+  EXPECT_EQ(again.str(), "\nDefault initialisation file successfully written.\n\nEnding.\n");
+  EXPECT_FALSE(next.program.homeLock.held());
 }
 
 // The closing lines as they reach the terminal, each with the console's

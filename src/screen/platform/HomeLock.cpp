@@ -1,0 +1,173 @@
+#include "screen/platform/HomeLock.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+namespace pel {
+
+namespace {
+
+// The longest name kept from the lock file: it is shown in a window.
+constexpr size_t kLongestField = 32;
+
+// What a window can show of a field: printable ASCII, nothing that could
+// reach the terminal as a control, cut to kLongestField.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (out.size() == kLongestField) break;
+    out += c >= 32 && c < 127 ? c : '?';
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// Takes the lock without waiting: a lock of the open file itself where the
+// system has those (a second open in the same process is turned away too,
+// and closing another descriptor of the file cannot drop it), else a lock
+// of the process.
+int TryLock(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return 0;
+  if (errno != EINVAL) return errno;
+  lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+#endif
+  return ::fcntl(fd, F_SETLK, &lock) == 0 ? 0 : errno;
+}
+
+std::string ReasonOf(int err) {
+  switch (err) {
+    case EROFS: return "the disk is read-only";
+    case EACCES:
+    case EPERM: return "the directory may not be written";
+    case ENOLCK:
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case EINVAL: return "its file system has no locks";
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    default: return "the lock file cannot be used";
+  }
+}
+
+}  // namespace
+
+LockOutcome LockOutcomeOfErrno(int err) {
+  return err == EAGAIN || err == EACCES ? LockOutcome::HeldElsewhere : LockOutcome::Unavailable;
+}
+
+std::string LockFileText(const LockHolder& holder) {
+  return "This home directory is in use by PELMORIN.\n"
+         "user=" + holder.user + "\nmachine=" + holder.machine + "\nsince=" + holder.since + "\n";
+}
+
+LockHolder ParseLockFile(const std::string& text) {
+  LockHolder holder;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals);
+    const std::string value = Printable(line.substr(equals + 1));
+    if (key == "user") holder.user = value;
+    if (key == "machine") holder.machine = value;
+    if (key == "since") holder.since = value;
+  }
+  return holder;
+}
+
+LockHolder ThisProgram() {
+  LockHolder me;
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_name != nullptr) me.user = pw->pw_name;
+  if (me.user.empty()) {
+    const char* name = std::getenv("USER");
+    if (name == nullptr) name = std::getenv("LOGNAME");
+    me.user = name != nullptr ? name : "user " + std::to_string(::geteuid());
+  }
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) == 0) me.machine = host;
+  const time_t now = ::time(nullptr);
+  tm local{};
+  ::localtime_r(&now, &local);
+  char since[32];
+  std::strftime(since, sizeof since, "%d/%m/%Y %H:%M", &local);
+  me.since = since;
+  me.user = Printable(me.user);
+  me.machine = Printable(me.machine);
+  return me;
+}
+
+HomeLock::~HomeLock() { release(); }
+
+LockOutcome HomeLock::acquire(const std::string& hostDirectory, const LockHolder& me) {
+  release();
+  holder_ = {};
+  reason_.clear();
+  std::string path = hostDirectory;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += kHomeLockFileName;
+  // Never waits: a named pipe put in the lock file's place is refused
+  // below instead of holding the start up.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    reason_ = ReasonOf(errno);
+    return LockOutcome::Unavailable;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    reason_ = "the lock file is not an ordinary file";
+    return LockOutcome::Unavailable;
+  }
+  if (const int err = TryLock(fd); err != 0) {
+    const LockOutcome outcome = LockOutcomeOfErrno(err);
+    if (outcome == LockOutcome::HeldElsewhere) {
+      std::string text(1024, '\0');
+      const ssize_t n = ::pread(fd, text.data(), text.size(), 0);
+      text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      holder_ = ParseLockFile(text);
+    } else {
+      reason_ = ReasonOf(err);
+    }
+    ::close(fd);
+    return outcome;
+  }
+  // Ours: say who holds it. The text is only information, so a failure to
+  // write it changes nothing.
+  const std::string text = LockFileText(me);
+  if (::ftruncate(fd, 0) == 0) {
+    size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+  }
+  fd_ = fd;
+  holder_ = me;
+  return LockOutcome::Held;
+}
+
+void HomeLock::release() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace pel

@@ -1,0 +1,66 @@
+#pragma once
+// One program at a time in a home directory. The program holds an
+// exclusive record lock on the lock file PELMORIN.LCK in its home directory
+// for the whole run; the operating system lets go of it however the
+// program ends (a crash or a kill included), and file systems that share
+// locks over the network honour it from other machines too. Whoever holds
+// the lock writes into the file who they are, so that a copy that is
+// turned away can say by whom; the contents are only information, the
+// lock alone decides. The file itself is never removed: a copy that had
+// opened it just before would otherwise lock a file nobody else sees.
+
+#include <string>
+
+namespace pel {
+
+inline constexpr const char* kHomeLockFileName = "PELMORIN.LCK";
+
+// Who holds the lock, as its holder wrote it into the lock file. A field
+// the holder has not written yet (it has only just started) is empty.
+struct LockHolder {
+  std::string user;
+  std::string machine;
+  std::string since;  // dd/mm/yyyy hh:mm, local time of the holder
+};
+
+enum class LockOutcome {
+  Held,         // this program holds the lock
+  HeldElsewhere,  // another running program holds it
+  Unavailable,  // the directory cannot be locked (no locking on its file
+                // system, or the lock file cannot be made there)
+};
+
+// What a lock error number means: another holder, or no locking here.
+LockOutcome LockOutcomeOfErrno(int err);
+
+// The lock file's text for a holder, and reading it back.
+std::string LockFileText(const LockHolder& holder);
+LockHolder ParseLockFile(const std::string& text);
+// This process: user name, machine name and the time now.
+LockHolder ThisProgram();
+
+class HomeLock {
+ public:
+  HomeLock() = default;
+  ~HomeLock();
+  HomeLock(const HomeLock&) = delete;
+  HomeLock& operator=(const HomeLock&) = delete;
+
+  // Tries to lock the lock file in the host directory, without waiting.
+  // Held: the lock is this program's until release() or the end of the
+  // process, and the file names `me`. HeldElsewhere: holder() tells who
+  // has it. Unavailable: reason() tells why in a few words.
+  LockOutcome acquire(const std::string& hostDirectory, const LockHolder& me);
+  // Lets the lock go (the file stays).
+  void release();
+  bool held() const { return fd_ >= 0; }
+  const LockHolder& holder() const { return holder_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  int fd_ = -1;
+  LockHolder holder_;
+  std::string reason_;
+};
+
+}  // namespace pel

@@ -1,0 +1,122 @@
+#include "screen/platform/HomeLock.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace pel {
+namespace {
+
+class HomeLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pel-lock-XXXXXX";
+    dir = ::mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string lockFile() const { return (dir / kHomeLockFileName).string(); }
+  std::string read() const {
+    std::ifstream in(lockFile(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::filesystem::path dir;
+  const LockHolder first{"teacher", "classroom-pc", "23/12/2026 09:15"};
+  const LockHolder second{"head", "office-pc", "23/12/2026 10:00"};
+};
+
+TEST_F(HomeLockTest, SecondHolderIsTurnedAwayAndToldWhoHasIt) {
+  HomeLock a;
+  ASSERT_EQ(a.acquire(dir.string(), first), LockOutcome::Held);
+  EXPECT_TRUE(a.held());
+  HomeLock b;
+  EXPECT_EQ(b.acquire(dir.string(), second), LockOutcome::HeldElsewhere);
+  EXPECT_FALSE(b.held());
+  EXPECT_EQ(b.holder().user, "teacher");
+  EXPECT_EQ(b.holder().machine, "classroom-pc");
+  EXPECT_EQ(b.holder().since, "23/12/2026 09:15");
+  // The one turned away leaves the holder's file as it was.
+  EXPECT_EQ(ParseLockFile(read()).user, "teacher");
+
+  a.release();
+  EXPECT_EQ(b.acquire(dir.string(), second), LockOutcome::Held);
+  EXPECT_EQ(ParseLockFile(read()).user, "head");
+  EXPECT_TRUE(std::filesystem::exists(lockFile()));  // the file stays when the lock goes
+}
+
+TEST_F(HomeLockTest, AFileLeftByAKilledCopyDoesNotBlock) {
+  // A longer text than the new holder's: none of it may remain.
+  std::ofstream(lockFile(), std::ios::binary)
+      << LockFileText({"someone-with-a-long-name", "a-machine-far-away", "01/01/2020 08:00"}) << "junk=1\n";
+  HomeLock a;
+  EXPECT_EQ(a.acquire(dir.string(), first), LockOutcome::Held);
+  EXPECT_EQ(read(), LockFileText(first));
+}
+
+TEST_F(HomeLockTest, SomethingOtherThanAFileInItsPlaceIsNoLock) {
+  // A named pipe would hold an ordinary open for good; a directory or a
+  // link is not the lock file either.
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+  } cases[] = {
+      {"named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"directory", [](const std::string& path) { std::filesystem::create_directory(path); }},
+      {"link", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(lockFile());
+    c.make(lockFile());
+    HomeLock a;
+    EXPECT_EQ(a.acquire(dir.string(), first), LockOutcome::Unavailable) << c.what;
+    EXPECT_FALSE(a.held()) << c.what;
+    EXPECT_FALSE(a.reason().empty()) << c.what;
+  }
+}
+
+TEST_F(HomeLockTest, AMissingDirectoryCannotBeLocked) {
+  HomeLock a;
+  EXPECT_EQ(a.acquire((dir / "missing").string(), first), LockOutcome::Unavailable);
+}
+
+TEST(HomeLockErrors, HeldOrNoLockingAtAll) {
+  struct Case {
+    int err;
+    LockOutcome outcome;
+  } cases[] = {
+      {EAGAIN, LockOutcome::HeldElsewhere}, {EACCES, LockOutcome::HeldElsewhere},
+      {ENOLCK, LockOutcome::Unavailable},   {EOPNOTSUPP, LockOutcome::Unavailable},
+      {ENOSYS, LockOutcome::Unavailable},   {EINVAL, LockOutcome::Unavailable},
+      {EIO, LockOutcome::Unavailable},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LockOutcomeOfErrno(c.err), c.outcome) << c.err;
+}
+
+TEST(HomeLockFile, TextRoundTripsAndNothingUnprintableComesBack) {
+  const LockHolder h{"teacher", "classroom-pc", "23/12/2026 09:15"};
+  const LockHolder back = ParseLockFile(LockFileText(h));
+  EXPECT_EQ(back.user, h.user);
+  EXPECT_EQ(back.machine, h.machine);
+  EXPECT_EQ(back.since, h.since);
+
+  const LockHolder odd = ParseLockFile("user=\x1b[2Jx\r\nmachine=" + std::string(80, 'm') + "\nnonsense\n");
+  EXPECT_EQ(odd.user, "?[2Jx?");
+  EXPECT_EQ(odd.machine, std::string(32, 'm'));
+  EXPECT_EQ(odd.since, "");
+}
+
+TEST(HomeLockFile, ThisProgramSaysWhoAndWhen) {
+  const LockHolder me = ThisProgram();
+  EXPECT_FALSE(me.user.empty());
+  EXPECT_EQ(me.since.size(), 16u);  // dd/mm/yyyy hh:mm
+}
+
+}  // namespace
+}  // namespace pel
