@@ -116,6 +116,11 @@ void LoadClassList(Program& p, int schoolYear, int& failed) {
     failed = -1;
     return;
   }
+  // The data held is replaced from here on: until the new key is set it
+  // belongs to no file, so nothing saves it over one (the corrupted-file
+  // dialog below may be where the program is ended).
+  list.year.reset();
+  list.changed = false;
   if (bytes.empty()) {
     ClearClassList(list);
     if (schoolYear >= 0 && schoolYear <= kLastSchoolYear) list.sessions[static_cast<size_t>(schoolYear)] = 0;

@@ -30,8 +30,13 @@ bool RetryChosen(Program& p, int consequence, const std::string& directory) {
   return DiskProblemDialog(p, consequence, DriveOf(p, directory)) == "R";
 }
 
+bool MakeDataDirectory(Program& p, const std::string& directory);
+
 // Offers to create a missing data directory. True once it exists.
 bool MissingDirectoryDialog(Program& p, const std::string& directory) {
+  // Unattended the directory is made: the work saved into it is what the
+  // teacher had confirmed.
+  if (p.errors.unattended) return MakeDataDirectory(p, directory);
   CopyPage(p, 0, 5);
   OpenWindow(p, 5, 60, 4);
   const int row = CursorRow(p);
@@ -43,6 +48,10 @@ bool MissingDirectoryDialog(Program& p, const std::string& directory) {
   SetColour(p, -1, 0);
   CopyPage(p, 5, 0);
   if (answer != "C") return false;
+  return MakeDataDirectory(p, directory);
+}
+
+bool MakeDataDirectory(Program& p, const std::string& directory) {
   for (;;) {
     p.errors.recordedCode = 0;
     p.errors.recordedDevice.clear();
@@ -247,6 +256,7 @@ void ShowCorruptedFile(Program& p, const std::string& name, const std::string& d
 }
 
 void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& directory) {
+  if (p.errors.unattended) return;
   CopyPage(p, 0, 4);
   OpenWindow(p, 5, 57, 4);
   const int row = CursorRow(p);
@@ -259,6 +269,7 @@ void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& di
 }
 
 void ShowNoDiskSpace(Program& p, const std::string& name, const std::string& drive) {
+  if (p.errors.unattended) return;
   CopyPage(p, 1, 0);
   OpenWindow(p, 5, 52, 4);
   const int row = CursorRow(p);

@@ -43,6 +43,11 @@ bool LoadPhraseListOnce(Program& p, int area) {
   const std::string name = PhraseListFileName(area);
   std::string bytes;
   if (!ReadDataFile(p, kPhraseDirectory, name, bytes)) return false;
+  // The data held is replaced from here on: until the new key is set it
+  // belongs to no file, so nothing saves it over one (the corrupted-file
+  // dialog below may be where the program is ended).
+  list.area.reset();
+  list.changed = false;
   if (bytes.empty()) {
     ClearPhraseList(list);
   } else if (!ParsePhraseList(bytes, list)) {

@@ -98,6 +98,11 @@ void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed) {
     failed = -1;
     return;
   }
+  // The data held is replaced from here on: until the new key is set it
+  // belongs to no file, so nothing saves it over one (the corrupted-file
+  // dialog below may be where the program is ended).
+  record.key.reset();
+  record.changed = false;
   if (bytes.empty()) {
     ClearPupilRecord(record);
   } else if (!ParsePupilRecord(bytes, p.settings.areaCount, record)) {
@@ -112,14 +117,25 @@ void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed) {
   record.key = key;
 }
 
-void SavePupilRecord(Program& p, int slot, int schoolYear) {
+namespace {
+
+void WritePupilRecord(Program& p, int schoolYear, int recordNumber) {
   PupilRecord& record = p.record;
   if (!record.changed) return;
-  if (WriteDataFile(p, filekind::kDataWrite, SchoolYearDirectory(schoolYear),
-                    PupilRecordFileName(p.classList.slot(slot).recordNumber),
+  if (WriteDataFile(p, filekind::kDataWrite, SchoolYearDirectory(schoolYear), PupilRecordFileName(recordNumber),
                     PupilRecordBytes(record, p.settings.areaCount))) {
     record.changed = false;
   }
+}
+
+}  // namespace
+
+void SavePupilRecord(Program& p, int slot, int schoolYear) {
+  WritePupilRecord(p, schoolYear, p.classList.slot(slot).recordNumber);
+}
+
+void SaveHeldPupilRecord(Program& p) {
+  if (p.record.key) WritePupilRecord(p, p.record.key->first, p.record.key->second);
 }
 
 }  // namespace pel

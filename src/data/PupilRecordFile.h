@@ -27,5 +27,8 @@ bool ParsePupilRecord(const std::string& bytes, int areaCount, PupilRecord& reco
 void ClearPupilRecord(PupilRecord& record);
 void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed);
 void SavePupilRecord(Program& p, int slot, int schoolYear);
+// Saves the record held, when changed, under the school year and record
+// number it was loaded for.
+void SaveHeldPupilRecord(Program& p);
 
 }  // namespace pel

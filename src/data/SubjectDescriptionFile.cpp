@@ -76,6 +76,11 @@ void LoadSubjectDescriptions(Program& p, const std::string& yearGroup, int& fail
     failed = -1;
     return;
   }
+  // The data held is replaced from here on: until the new key is set it
+  // belongs to no file, so nothing saves it over one (the corrupted-file
+  // dialog below may be where the program is ended).
+  set.yearGroup.clear();
+  set.changed = false;
   if (bytes.empty()) {
     ClearSubjectDescriptions(set);
   } else if (!ParseSubjectDescriptions(bytes, p.settings.areaCount, set)) {

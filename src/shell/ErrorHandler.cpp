@@ -80,6 +80,11 @@ FailureOutcome HandleFailure(Program& p, const DosError& failure) {
     return FailureOutcome::Abandon;
   }
   if (e == dos::kDiskNotReady) {  // rule 8
+    if (p.errors.unattended) {
+      // Nobody can put the disk back: the step is given up.
+      p.errors.context = 0;
+      return FailureOutcome::Abandon;
+    }
     ReinsertDiskDialog(p, failure.device);
     return FailureOutcome::Retry;
   }
@@ -89,6 +94,7 @@ FailureOutcome HandleFailure(Program& p, const DosError& failure) {
 }
 
 std::string DiskProblemDialog(Program& p, int consequence, const std::string& drive) {
+  if (p.errors.unattended) return "A";
   CopyPage(p, 0, 4);
   OpenWindow(p, 5, 54, 4);
   std::string what;

@@ -36,6 +36,7 @@ struct StartupState {
   int schoolYear = 0;  // school year number, 93-179
   std::string schoolYearText;
   bool startupProblemsShown = false;
+  bool menuReached = false;  // the main menu has run: the end of the run saves
   int titleBlockColour = 0;  // colour counter of the title screen's border, 1-4
   // Lines for the console at the end of the run, before "Ending.": what the
   // teacher should know about the run that no dialog told.
@@ -47,6 +48,10 @@ struct ErrorState {
   int context = 0;  // ErrorContext
   int recordedCode = 0;
   std::string recordedDevice;
+  // Nobody is there to answer (the program is saving on its way out after
+  // a hang-up or a termination signal): the file dialogs take their safe
+  // answer without being shown.
+  bool unattended = false;
 };
 
 // The text output state of the screen kit: the colour pair in force.

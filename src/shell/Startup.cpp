@@ -21,6 +21,7 @@
 #include "shell/MainMenu.h"
 #include "shell/Program.h"
 #include "shell/ProgramEnd.h"
+#include "shell/SaveOnSignal.h"
 #include "shell/ShutDown.h"
 #include "shell/StartUpProblems.h"
 #include "shell/TitleScreen.h"
@@ -194,6 +195,7 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
 
   LoadReferenceData(p, s.startupProblemsShown);
   if (p.settings[Setting::InternalPhraseListCaching] == "On") SizeCacheFromMemory(p);
+  s.menuReached = true;
   MainMenu(p);
   CopyPage(p, 0, 1);
   bool settingsWritten = false;
@@ -218,8 +220,9 @@ int RunProgram(Program& p, const std::string& tail, const std::string& peldir, s
   } catch (const std::exception&) {
     end = ProgramEnd{kInternalError, {}};
   }
-  const ShutDownLines lines = ShutDown(p, end);
   Console& console = p.machine.console();
+  if (console.endRequested()) SaveOnSignal(p);
+  const ShutDownLines lines = ShutDown(p, end);
   console.present(p.video());
   console.restore();
   for (size_t i = 0; i < lines.lines.size(); ++i) {

@@ -59,6 +59,9 @@ class HeadlessConsole : public Console {
   int beeps() const { return beeps_; }
   int presentCount() const { return presents_; }
   void setAvailableRows(int rows) { availableRows_ = rows; }
+  // As a hang-up or a termination signal does: the program ends in order
+  // at its next look at the keyboard.
+  void requestEnd() { endRequested_ = true; }
 
   // Console.
   void present(const VideoMemory& video) override;
@@ -68,6 +71,7 @@ class HeadlessConsole : public Console {
   double secondsSinceMidnight() override { return seconds_; }
   CivilDate today() override { return date_; }
   void sleep(double seconds) override { seconds_ += seconds; }
+  bool endRequested() const override { return endRequested_; }
 
  private:
   struct Wait {
@@ -89,6 +93,7 @@ class HeadlessConsole : public Console {
   int presents_ = 0;
   int availableRows_ = 50;
   bool numLock_ = false;
+  bool endRequested_ = false;
 };
 
 // A page of video memory as text, one line per row ("\n" after each), and

@@ -73,12 +73,24 @@ void RestoreTerminalNow() {
   ::tcsetattr(g_restore.inFd, TCSAFLUSH, &g_restore.saved);
 }
 
-extern "C" void OnEndSignal(int) {
+extern "C" void OnEndSignal(int sig) {
   if (g_restore.endRequested) {
-    // A second signal: do not wait for the program any longer.
+    // A closed terminal hangs up twice: once to the program, once more when
+    // the shell that owned the terminal has gone. Only that repeat leaves
+    // the program its time to save and end in order.
+    if (sig == SIGHUP) return;
+    // Any other second signal: do not wait for the program any longer.
     RestoreTerminalNow();
     ::_exit(0);
   }
+  g_restore.endRequested = 1;
+  ::alarm(kOrderlyEndSeconds);
+}
+
+// The terminal has gone (hung up, closed) without a signal: the program
+// ends in order within the same time as after one.
+void RequestEndInOrder() {
+  if (g_restore.endRequested) return;
   g_restore.endRequested = 1;
   ::alarm(kOrderlyEndSeconds);
 }
@@ -317,7 +329,7 @@ void TerminalConsole::writeAll(const std::string& bytes) {
     }
     if (n <= 0) {
       // The terminal has gone (hung up): end the program in order.
-      g_restore.endRequested = 1;
+      RequestEndInOrder();
       return;
     }
     done += static_cast<size_t>(n);
@@ -359,7 +371,8 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
     serviceSignals();
     if (g_restore.endRequested) {
       // Back at the keyboard: the machine ends the program in order now.
-      ::alarm(0);
+      // The alarm stays set: saving the work and the closing lines get
+      // what is left of the time, and no more.
       return strokes.size() > before;
     }
     const double now = Now();
@@ -376,7 +389,7 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
       const int r = ::poll(&pfd, 1, waitMs);
       if (r < 0) {
         if (errno == EINTR) continue;
-        g_restore.endRequested = 1;
+        RequestEndInOrder();
         continue;
       }
       if (r > 0) {
@@ -386,7 +399,7 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
           readLinuxLocks();
           input_.feed(std::string_view(buf, static_cast<size_t>(n)), got);
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-          if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) g_restore.endRequested = 1;
+          if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) RequestEndInOrder();
         }
       }
     }

@@ -1,0 +1,127 @@
+#include "shell/SaveOnSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "data/ClassListFile.h"
+#include "data/PhraseListFile.h"
+#include "data/PupilRecordFile.h"
+#include "data/ReferenceDataFile.h"
+#include "data/SubjectDescriptionFile.h"
+#include "screen/platform/HomeLock.h"
+#include "settings/SchoolNames.h"
+#include "settings/SettingsFile.h"
+#include "shell/Program.h"
+#include "shell/Startup.h"
+#include "support/TempHome.h"
+
+namespace pel {
+namespace {
+
+using testing::HomeHarness;
+
+// Whole runs on the headless console, ended by a hang-up at the main
+// menu. The script holds no key after it: a dialog that waited for an
+// answer would fail the test.
+class SaveOnSignalRun : public ::testing::Test {
+ protected:
+  HomeHarness h;
+  std::ostringstream out;
+  void SetUp() override {
+    ReferenceData data;
+    data.firstNames = {"Tom", "Ann"};
+    h.write("PELMORIN.INF", ReferenceDataBytes(data, "Reference data"));
+    h.write("PELM_V22.INI", "SaveSettingsOnExit=Yes\r\nArea1=Reading\r\nArea2=Maths\r\n");
+  }
+  // Past the title screen to the main menu, where `edit` changes what the
+  // teacher would have confirmed in the editors; then the hang-up.
+  void RunAndHangUp(const std::function<void(Program&)>& edit) {
+    h.console.keys("Space").then([&] {
+      edit(h.program);
+      h.console.requestEnd();
+    });
+    RunProgram(h.program, "", "", out);
+  }
+};
+
+TEST_F(SaveOnSignalRun, EverythingChangedIsSavedWithoutADialog) {
+  h.mkdir("-27");
+  h.mkdir("PHRASES");
+  RunAndHangUp([](Program& p) {
+    p.classList.year = 127;
+    p.classList.slot(1) = Pupil{1, "Smith", "Tom", "M", "010318"};
+    p.classList.nextRecordNumber = 2;
+    p.classList.changed = true;
+    p.record.key = std::pair{127, 1};
+    p.record.matters = "Always on time";
+    p.record.recordFileName = "SMITH1";
+    p.record.changed = true;
+    p.phraseList.area = 2;
+    p.phraseList.phrase(1) = "Counts to ten.";
+    p.phraseList.changed = true;
+    p.descriptions.yearGroup = "Year 3";
+    p.descriptions.text[0] = "Stories and poems.";
+    p.descriptions.changed = true;
+    p.settings[Setting::PageWidth] = "96";
+    p.settings.teacherName = "Mrs Jones";
+  });
+  EXPECT_EQ(out.str(), "Ending.\n");
+  EXPECT_TRUE(h.console.scriptDone());
+  const Program& p = h.program;
+  EXPECT_EQ(h.read("-27/CLIST.DAT"), ClassListBytes(p.classList, 127));
+  EXPECT_NE(h.read("-27/CLIST.DAT").find("\"Smith\""), std::string::npos);
+  EXPECT_EQ(h.read("-27/REC2_1.DAT"), PupilRecordBytes(p.record, 2));
+  EXPECT_EQ(h.read("PHRASES/PHRASE2.DAT"), PhraseListBytes(p.phraseList));
+  EXPECT_EQ(h.read("PHRASES/DESCRPY3.DAT"), SubjectDescriptionBytes(p.descriptions, 2));
+  EXPECT_NE(h.read("PELM_V22.INI").find("PageWidth=96\r\n"), std::string::npos);
+  EXPECT_EQ(h.read("PELNAMES.DAT"), SchoolNamesText(p));
+  EXPECT_FALSE(p.classList.changed || p.record.changed || p.phraseList.changed || p.descriptions.changed);
+}
+
+TEST_F(SaveOnSignalRun, NothingChangedNothingWritten) {
+  h.write("PELM_V22.INI", "SaveSettingsOnExit=No\r\nArea1=Reading\r\n");
+  RunAndHangUp([](Program&) {});
+  EXPECT_EQ(out.str(), "Ending.\n");
+  EXPECT_EQ(h.read("PELM_V22.INI"), "SaveSettingsOnExit=No\r\nArea1=Reading\r\n");
+  EXPECT_FALSE(h.exists("PELNAMES.DAT"));
+  EXPECT_FALSE(h.exists("-27"));
+}
+
+TEST_F(SaveOnSignalRun, WhatCannotBeSavedIsToldAtTheEnd) {
+  // A file where the school year's directory should be: the class list has
+  // nowhere to go, and no dialog may ask about it.
+  h.write("-27", "not a directory");
+  h.write("PELM_V22.INI", "SaveSettingsOnExit=No\r\nArea1=Reading\r\n");
+  RunAndHangUp([](Program& p) {
+    p.classList.year = 127;
+    p.classList.slot(1) = Pupil{1, "Smith", "Tom", "M", ""};
+    p.classList.changed = true;
+  });
+  EXPECT_EQ(out.str(), "Not saved: the class list -27\\CLIST.DAT.\nEnding.\n");
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.read("-27"), "not a directory");
+}
+
+TEST_F(SaveOnSignalRun, AMissingDataDirectoryIsMadeUnasked) {
+  RunAndHangUp([](Program& p) {
+    p.classList.year = 127;
+    p.classList.slot(1) = Pupil{1, "Smith", "Tom", "M", ""};
+    p.classList.changed = true;
+  });
+  EXPECT_EQ(out.str(), "Ending.\n");
+  EXPECT_NE(h.read("-27/CLIST.DAT").find("\"Smith\""), std::string::npos);
+}
+
+TEST_F(SaveOnSignalRun, ACopyTurnedAwayWritesNothingWhenSignalled) {
+  HomeLock first;
+  ASSERT_EQ(first.acquire(h.c().string(), {"teacher", "pc", "23/12/2026 09:15"}), LockOutcome::Held);
+  h.console.then([&] { h.console.requestEnd(); });
+  RunProgram(h.program, "", "", out);
+  EXPECT_EQ(out.str(), "Ending.\n");
+  EXPECT_EQ(h.read("PELM_V22.INI"), "SaveSettingsOnExit=Yes\r\nArea1=Reading\r\nArea2=Maths\r\n");
+  EXPECT_FALSE(h.exists("PELNAMES.DAT"));
+}
+
+}  // namespace
+}  // namespace pel
