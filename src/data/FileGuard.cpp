@@ -221,7 +221,7 @@ bool WriteDataFile(Program& p, int kind, const std::string& directory, const std
     std::string dir = directory;
     ProbeFile(p, found, hasData, status, kind, dir, name);
     if (status == -1) return false;
-    int code = dos::kDiskFull;
+    int code = p.errors.recordedCode == dos::kTooManyFiles ? dos::kTooManyFiles : dos::kDiskFull;
     if (status == 0) {
       p.errors.context = context::kFileGuard;
       p.errors.recordedCode = 0;
@@ -236,7 +236,9 @@ bool WriteDataFile(Program& p, int kind, const std::string& directory, const std
       return false;
     }
     // Nothing was written and the old file is whole: the teacher may free
-    // some room or mend the disk and try again.
+    // some room or mend the disk and try again. A full disk is told as
+    // such first, so that the teacher knows what to mend.
+    if (code == dos::kDiskFull) ShowNoDiskSpaceOverScreen(p, name, DriveOf(p, dir));
     if (!RetryChosen(p, code == dos::kDiskNotReady ? kind + 16 : kind, dir)) return false;
   }
 }
@@ -268,9 +270,9 @@ void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& di
   CopyPage(p, 4, 0);
 }
 
-void ShowNoDiskSpace(Program& p, const std::string& name, const std::string& drive) {
-  if (p.errors.unattended) return;
-  CopyPage(p, 1, 0);
+namespace {
+
+void NoDiskSpaceWindow(Program& p, const std::string& name, const std::string& drive) {
   OpenWindow(p, 5, 52, 4);
   const int row = CursorRow(p);
   Print(p, "Sorry!  Drive " + drive + " has insufficient free disk space");
@@ -278,6 +280,20 @@ void ShowNoDiskSpace(Program& p, const std::string& name, const std::string& dri
   Locate(p, row + 2, 16);
   WaitForSpacebar(p, 65, true, true);
   SetColour(p, -1, 0);
+}
+
+}  // namespace
+
+void ShowNoDiskSpace(Program& p, const std::string& name, const std::string& drive) {
+  if (p.errors.unattended) return;
+  CopyPage(p, 1, 0);
+  NoDiskSpaceWindow(p, name, drive);
+}
+
+void ShowNoDiskSpaceOverScreen(Program& p, const std::string& name, const std::string& drive) {
+  if (p.errors.unattended) return;
+  SavedScreen screen(p, 4);
+  NoDiskSpaceWindow(p, name, drive);
 }
 
 }  // namespace pel

@@ -121,5 +121,8 @@ void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& di
 // Tells the teacher a drive lacks the room for a file. Restores the screen
 // from page 1 first.
 void ShowNoDiskSpace(Program& p, const std::string& name, const std::string& drive);
+// The same message over the screen in use, which comes back when it is
+// closed (a data file's save, which may happen on any screen).
+void ShowNoDiskSpaceOverScreen(Program& p, const std::string& name, const std::string& drive);
 
 }  // namespace pel

@@ -286,7 +286,7 @@ TEST(ClassListFile, WriteProtectedDiskGivesTheDiskDialog) {
 // A write that fails half-way (here the file size limit stands in for a
 // full disk) leaves the old file whole and the list marked changed, and the
 // teacher may retry.
-TEST(ClassListFile, FailedWriteKeepsTheOldFile) {
+TEST(ClassListFile, AFullDiskIsToldAndTheOldFileKept) {
   DataHome h;
   h.write("-99/CLIST.DAT", kTwoPupilsFile);
   ClassList big = TwoPupils();
@@ -299,7 +299,15 @@ TEST(ClassListFile, FailedWriteKeepsTheOldFile) {
   rlimit small = saved;
   small.rlim_cur = 512;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  // The disk is full: told so first, then asked whether to try again; the
+  // screen behind comes back between the two.
+  const std::string behind = h.dump();
   h.console.then([&] {
+    std::string window;
+    for (int r = 11; r <= 14; ++r) window += h.row(r) + "\n";
+    EXPECT_NE(window.find("Sorry!  Drive C: has insufficient free disk space"), std::string::npos) << window;
+    EXPECT_NE(window.find("for the file CLIST.DAT to be saved on it."), std::string::npos) << window;
+  }).keys("Space").then([&] {
     EXPECT_EQ(h.at(12, 15, "Cannot write to the disk in"), "Cannot write to the disk in");
     EXPECT_TRUE(h.program.classList.changed);
     EXPECT_EQ(h.read("-99/CLIST.DAT"), kTwoPupilsFile);
@@ -307,9 +315,10 @@ TEST(ClassListFile, FailedWriteKeepsTheOldFile) {
   SaveClassList(h.program, 99);
   EXPECT_TRUE(h.program.classList.changed);
   EXPECT_EQ(h.read("-99/CLIST.DAT"), kTwoPupilsFile);
+  EXPECT_EQ(h.dump(), behind);
 
   // Room again: R writes it.
-  h.console.then([&] { ::setrlimit(RLIMIT_FSIZE, &saved); }).keys("R");
+  h.console.keys("Space").then([&] { ::setrlimit(RLIMIT_FSIZE, &saved); }).keys("R");
   SaveClassList(h.program, 99);
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, previous);

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# A full disk is told as such: the class list saved on a small tmpfs that
+# has been filled up gives "insufficient free disk space" naming the file,
+# then the question to abort or retry; R after room has been made saves
+# it. Runs in a private mount namespace of its own (as root, or as a user
+# where user namespaces are allowed).
+#   bash full_disk.sh <path of pelmorin> <build directory>
+set -u
+if [ -z "${PEL_PRIVATE_MOUNTS:-}" ]; then
+  for how in "unshare -m" "unshare -rm"; do
+    if $how true 2>/dev/null; then exec env PEL_PRIVATE_MOUNTS=1 $how bash "$0" "$@"; fi
+  done
+  # The same failure is injected through a file size limit in the unit
+  # tests of the file guard; here there is nothing to run.
+  echo "PASS (skipped: no private mount namespace for a small tmpfs)"
+  exit 0
+fi
+program=$(realpath "$1")
+build=$(realpath "$2")
+. "$(dirname "$0")/support/tmux.sh"
+work=$WORK
+
+disk="$work/disk"
+mkdir -p "$disk"
+mount -t tmpfs -o size=512k tmpfs "$disk" || fail "no tmpfs could be mounted"
+trap 'tm kill-server >/dev/null 2>&1; umount "$disk" 2>/dev/null; rm -rf "$WORK"' EXIT
+home="$disk/home"
+mkdir -p "$home"
+cp "$build/share/PELMORIN.INF" "$home/"
+PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
+sed -i 's/^SaveSettingsOnExit=Yes\r$/SaveSettingsOnExit=No\r/' "$home/PELM_V22.INI"
+
+tm new-session -d -s run -x 80 -y 25 \
+  "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
+expect_screen "Press any key to continue..."
+press Space
+expect_screen "7 - Finish Program"
+press 2
+expect_screen "(C/A)"
+press c
+expect_screen "To which year group does this class belong?"
+press 3
+expect_screen "Number of sessions in school year"
+type_text "190"
+press Enter
+expect_screen "190 sessions"
+press Enter
+expect_screen "Surname:"
+type_text "smith"
+press Enter
+type_text "tom"
+press Enter
+type_text "010318"
+press Enter
+expect_screen " 1 - Tom Smith"
+
+# The disk fills up before the list is saved on leaving the editor.
+dd if=/dev/zero of="$disk/filler" bs=4k >/dev/null 2>&1
+press Escape
+expect_screen "has insufficient free disk space"
+expect_screen "for the file CLIST.DAT to be saved on it."
+press Space
+expect_screen "Cannot write to the disk in"
+expect_screen "(A/R)"
+rm -f "$disk/filler"
+press r
+expect_screen "7 - Finish Program"
+grep -q '"Smith","Tom"' "$home/-27/CLIST.DAT" || fail "R after making room did not save the class list"
+press 7
+expect_screen "exit status 0"
+echo "PASS"
