@@ -133,6 +133,14 @@ void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int k
         return result(-1, 0, writing ? 0 : status);
     }
 
+    // The probe only tests: a file it had to make for that is taken away
+    // again, so that a save that then fails, or never comes, leaves no
+    // empty file where there was none.
+    const bool made = p.dos.createdByOpen(handle);
+    auto close = [&] {
+      p.dos.close(handle);
+      if (made) p.dos.removeFile(directory + name);
+    };
     int64_t length = 0;
     Attempt(p, [&] { return p.dos.length(handle, length); });
     const int data = length != 0 ? -1 : 0;
@@ -145,12 +153,12 @@ void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int k
         Attempt(p, [&] { return p.dos.writeAt(handle, 0, head); });
       }
       if (p.errors.recordedCode == dos::kAccessError) {
-        p.dos.close(handle);
+        close();
         ShowReadOnlyFile(p, name, directory);
         return result(-1, -1, -1);
       }
     }
-    p.dos.close(handle);
+    close();
     if (p.errors.recordedCode == dos::kPermissionDenied) {
       if (RetryChosen(p, kind, directory)) continue;
       return result(-1, -1, -1);

@@ -64,14 +64,18 @@ TEST(ProbeFile, OutcomesWithoutDialogs) {
   }
 }
 
-TEST(ProbeFile, AWriteProbeOfAMissingFileCreatesItEmpty) {
+TEST(ProbeFile, AWriteProbeOfAMissingFileLeavesNoFileBehind) {
   DataHome h;
   h.mkdir("-99");
-  int found = 0, hasData = 0, status = 0;
-  std::string directory = "-99\\";
-  ProbeFile(h.program, found, hasData, status, 1, directory, "NEW.DAT");
-  EXPECT_TRUE(h.exists("-99/NEW.DAT"));
-  EXPECT_EQ(h.read("-99/NEW.DAT"), "");
+  h.write("-99/OLD.DAT", "");
+  for (const char* name : {"NEW.DAT", "OLD.DAT"}) {
+    int found = 0, hasData = 0, status = 0;
+    std::string directory = "-99\\";
+    ProbeFile(h.program, found, hasData, status, 1, directory, name);
+    EXPECT_EQ(status, 0) << name;  // the write may go ahead
+  }
+  EXPECT_FALSE(h.exists("-99/NEW.DAT"));
+  EXPECT_TRUE(h.exists("-99/OLD.DAT"));  // an empty file that was there stays
 }
 
 TEST(ProbeFile, MissingDataDirectoryCreatedOrRefused) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A full disk is told as such: the class list saved on a small tmpfs that
 # has been filled up gives "insufficient free disk space" naming the file,
-# then the question to abort or retry; R after room has been made saves
-# it. Runs in a private mount namespace of its own (as root, or as a user
+# then the question to abort or retry, and leaves no file behind; R after
+# room has been made saves it. Runs in a private mount namespace of its own (as root, or as a user
 # where user namespaces are allowed).
 #   bash full_disk.sh <path of pelmorin> <build directory>
 set -u
@@ -62,6 +62,9 @@ expect_screen "for the file CLIST.DAT to be saved on it."
 press Space
 expect_screen "Cannot write to the disk in"
 expect_screen "(A/R)"
+# The failed save leaves no empty file where there was none.
+[ -e "$home/-27/CLIST.DAT" ] && fail "the failed save left a CLIST.DAT of $(stat -c %s "$home/-27/CLIST.DAT") bytes"
+ls -a "$home/-27" | grep -q '\.tmp$' && fail "the failed save left a temporary file"
 rm -f "$disk/filler"
 press r
 expect_screen "7 - Finish Program"

@@ -247,6 +247,7 @@ bool WriteAll(int fd, const std::string& bytes, int64_t position, int& err) {
 struct DosFiles::Handle {
   int fd = -1;
   bool nullDevice = false;
+  bool created = false;
   std::string device;
 };
 
@@ -634,6 +635,7 @@ DosError DosFiles::open(const std::string& dosPath, OpenMode mode, int& handle) 
   } else if (!r.found) {
     h->fd = ::open(r.host().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Create), h->device);
+    h->created = true;
   } else {
     h->fd = ::open(r.host().c_str(), O_RDWR | O_CLOEXEC);
     if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Write), h->device);
@@ -698,6 +700,11 @@ DosError DosFiles::sync(int handle) {
     return Failure(CodeFromErrno(errno, FileStep::Write), it->second->device);
   }
   return {};
+}
+
+bool DosFiles::createdByOpen(int handle) const {
+  auto it = handles_.find(handle);
+  return it != handles_.end() && it->second->created;
 }
 
 void DosFiles::close(int handle) {

@@ -137,6 +137,8 @@ class DosFiles {
   // Writes to the file and flushes it to the disk.
   DosError sync(int handle);
   void close(int handle);
+  // True when opening the handle made the file (it did not exist before).
+  bool createdByOpen(int handle) const;
 
   // Names in a directory matching a DOS wildcard pattern ("*.REC"), in the
   // form DOS lists them: upper-case 8.3 names of regular files, sorted by
