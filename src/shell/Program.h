@@ -85,6 +85,11 @@ struct ClassListScreenState {
   int lastShownYear = 0;
 };
 
+// The subject descriptions editor's record area, kept for the run.
+struct DescriptionsEditorState {
+  int area = 1;
+};
+
 struct Program {
   explicit Program(Console& console) : machine(console) {}
   Program(const Program&) = delete;
@@ -101,6 +106,7 @@ struct Program {
   EditorState editor;
   HelpState help;
   ClassListScreenState classListScreen;
+  DescriptionsEditorState descriptionsEditor;
 
   Settings settings;
   ClassList classList;
