@@ -62,6 +62,7 @@ constexpr int kCtrlUp = 1565;
 constexpr int kCtrlDown = 1569;
 constexpr int kCtrlDel = 1571;
 constexpr int kAltA = 301;  // Alt + phrase letter: 301-340
+constexpr int kAlt1 = 327;  // Alt+1 to Alt+9: 327-335
 }  // namespace key
 
 // How long the key reader waits for the console between looks at the
