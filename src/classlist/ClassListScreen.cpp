@@ -84,7 +84,7 @@ bool AskYearGroup(Program& p, bool requested) {
     ShowMessageWindow(p, prompt, 4, 6);
   }
   const std::string before = p.classList.yearGroup;
-  const std::string answer = AskChoice(p, codes, 16);
+  const std::string answer = AskChoice(p, codes, HelpTopic::ClassYearGroup);
   p.classList.yearGroup = ConvertYearGroup(answer, before);
   SetColour(p, -1, 0);
   if (p.classList.yearGroup.empty() && !requested) {
@@ -213,7 +213,7 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
         ends = true;
         break;
       case key::kCtrlH:
-        ShowHelp(p, edit ? 3 : 6, "");
+        ShowHelp(p, edit ? HelpTopic::ClassListEdit : HelpTopic::ClassListPupilChoice, "");
         break;
       case key::kCtrlS:
         lastShown = kAskSessions;
@@ -280,7 +280,7 @@ void StorePupil(Program& p, const std::string& surname, const std::string& first
         const int col = CursorColumn(p);
         PrintWrapped(p, message, 12, col, split, 13, -1);
         Locate(p, row + 2, col);
-        WaitForSpacebar(p, 33, true, true);
+        WaitForSpacebar(p, HelpTopic::PupilAlreadyListed, true, true);
         return;
       }
     }
@@ -311,7 +311,7 @@ void DeletePupil(Program& p, int slot) {
   const Pupil& pupil = p.classList.slot(slot);
   ShowMessageWindow(p, "Do you want to delete " + pupil.firstName + " " + pupil.surname + " from the class list? (Y/N)",
                     4, 6);
-  if (AskChoice(p, "YN", 27) == "Y") {
+  if (AskChoice(p, "YN", HelpTopic::DeletePupil) == "Y") {
     int s = slot;
     StorePupil(p, "", "", "", s);
   }

@@ -38,7 +38,7 @@ void MergeLastYearsClassList(Program& p) {
   CopyPage(p, 0, 1);
   OpenWindow(p, 3, 55, 6);
   Print(p, "Do you want to merge in last year's class list? (Y/N)");
-  const std::string answer = AskChoice(p, "YN", 13);
+  const std::string answer = AskChoice(p, "YN", HelpTopic::MergeQuestion);
   CopyPage(p, 1, 0);
   SetColour(p, -1, 0);
   if (answer != "Y") return;
@@ -100,7 +100,7 @@ void MergeLastYearsClassList(Program& p) {
     PrintAt(p, row + 1, 21, "class lists contain more than 34 pupils.");
     list.nextRecordNumber = savedNext;
     Locate(p, row + 2, 21);
-    WaitForSpacebar(p, 39, true, true);
+    WaitForSpacebar(p, HelpTopic::MergeRefused, true, true);
     CopyPage(p, 1, 0);
     restoreThisYear();
   } else {

@@ -69,7 +69,7 @@ void ShowIllegalPhrase(Program& p) {
     PrintAt(p, 11 + shift + static_cast<int>(i), i % 2 == 0 ? 18 : 21, kLines[i]);
   }
   Locate(p, 18 + shift, 18);
-  WaitForSpacebar(p, 36, true, true);
+  WaitForSpacebar(p, HelpTopic::IllegalPhrase, true, true);
   SetColour(p, 15, p.video().monochrome() ? 1 : 6);
   CopyPage(p, 4, 0);
 }

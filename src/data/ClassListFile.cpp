@@ -129,7 +129,7 @@ void LoadClassList(Program& p, int schoolYear, int& failed) {
 void SaveClassList(Program& p, int schoolYear) {
   ClassList& list = p.classList;
   if (!list.changed) return;
-  if (WriteDataFile(p, filekind::kDataWrite, SchoolYearDirectory(schoolYear), kClassListName,
+  if (WriteDataFile(p, FileKind::DataWrite, SchoolYearDirectory(schoolYear), kClassListName,
                     ClassListBytes(list, schoolYear))) {
     list.changed = false;
   }

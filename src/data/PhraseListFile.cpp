@@ -115,7 +115,7 @@ void LoadPhraseList(Program& p, int area, int& failed) {
 void SavePhraseList(Program& p, int area) {
   PhraseList& list = p.phraseList;
   if (!list.changed) return;
-  if (WriteDataFile(p, filekind::kDataWrite, kPhraseDirectory, PhraseListFileName(area), PhraseListBytes(list))) {
+  if (WriteDataFile(p, FileKind::DataWrite, kPhraseDirectory, PhraseListFileName(area), PhraseListBytes(list))) {
     list.changed = false;
   }
   if (HasCacheSlot(p, area)) StoreInCache(p, area);

@@ -115,7 +115,7 @@ void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed) {
 void SavePupilRecord(Program& p, int slot, int schoolYear) {
   PupilRecord& record = p.record;
   if (!record.changed) return;
-  if (WriteDataFile(p, filekind::kDataWrite, SchoolYearDirectory(schoolYear),
+  if (WriteDataFile(p, FileKind::DataWrite, SchoolYearDirectory(schoolYear),
                     PupilRecordFileName(p.classList.slot(slot).recordNumber),
                     PupilRecordBytes(record, p.settings.areaCount))) {
     record.changed = false;

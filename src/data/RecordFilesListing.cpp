@@ -32,12 +32,9 @@ void ShowRecordFiles(Program& p) {
   std::string directory = p.settings[Setting::WordProcessorDirectory];
   // The directory must exist; the probe asks for another one when it does not.
   if (directory.empty() || !p.dos.directoryExists(directory)) {
-    int found = 0;
-    int hasData = 0;
-    int status = 1;
-    ProbeFile(p, found, hasData, status, filekind::kOutputDirectoryRead, directory, "NUL");
+    const ProbeResult probe = ProbeFile(p, FileKind::OutputDirectoryRead, directory, "NUL");
     directory = p.settings[Setting::WordProcessorDirectory];
-    if (status == -1 || directory.empty() || !p.dos.directoryExists(directory)) {
+    if (probe.verdict == ProbeResult::Verdict::Refused || directory.empty() || !p.dos.directoryExists(directory)) {
       CopyPage(p, 1, 0);
       SetColour(p, -1, 0);
       return;
@@ -77,7 +74,7 @@ void ShowRecordFiles(Program& p) {
         p, "The directory " + shown + " currently contains no record files (extension *." + extension + ").", 5, 6);
     Locate(p, 14, col);
   }
-  WaitForSpacebar(p, listed ? 12 : 11, true, false);
+  WaitForSpacebar(p, listed ? HelpTopic::RecordFilesListing : HelpTopic::RecordFilesNone, true, false);
   p.errors.context = 0;
   CopyPage(p, 1, 0);
   SetColour(p, -1, 0);

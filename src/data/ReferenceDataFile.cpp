@@ -100,7 +100,7 @@ void ShowLoadFailure(Program& p, bool startupProblemsShown, const ReferenceParse
                      "program and try to correct the problem yourself.",
                  11, 12, 58, 14, -1);
     p.machine.beep();
-    const std::string answer = AskChoice(p, "CE", part == 1 ? 100 : 89);
+    const std::string answer = AskChoice(p, "CE", part == 1 ? HelpTopic::FirstNamesNotLoaded : HelpTopic::WordListsNotLoaded);
     if (answer == "E") ExitRequest();
     CopyPage(p, 1, 0);
   }
@@ -167,12 +167,9 @@ void LoadReferenceData(Program& p, bool startupProblemsShown) {
   SetColour(p, -1, 0);
 
   ReferenceParse parse{true, true};
-  int found = 0;
-  int hasData = 0;
-  int status = 1;
   std::string directory;
-  ProbeFile(p, found, hasData, status, filekind::kReferenceRead, directory, kReferenceFileName);
-  if (found == -1 && hasData == -1) {
+  const ProbeResult probe = ProbeFile(p, FileKind::ReferenceRead, directory, kReferenceFileName);
+  if (probe.directoryFound && probe.hasData) {
     std::string bytes;
     p.errors.context = context::kReadingDataFile;
     if (ReadFileFront(p, kReferenceFileName, kLongestReferenceFile, bytes)) parse = ParseReferenceData(bytes, data);
@@ -225,7 +222,7 @@ void SaveReferenceData(Program& p, bool showWait) {
   }
   for (const WordList& list : data.words) bytes += WordListBytes(list);
   if (old.size() > bytes.size()) bytes += old.substr(bytes.size());
-  if (WriteDataFile(p, filekind::kReferenceWrite, "", kReferenceFileName, bytes)) data.changed = false;
+  if (WriteDataFile(p, FileKind::ReferenceWrite, "", kReferenceFileName, bytes)) data.changed = false;
 }
 
 }  // namespace pel

@@ -88,7 +88,7 @@ void LoadSubjectDescriptions(Program& p, const std::string& yearGroup, int& fail
 void SaveSubjectDescriptions(Program& p, const std::string& yearGroup) {
   SubjectDescriptions& set = p.descriptions;
   if (!set.changed) return;
-  if (WriteDataFile(p, filekind::kDataWrite, kPhraseDirectory, SubjectDescriptionFileName(yearGroup),
+  if (WriteDataFile(p, FileKind::DataWrite, kPhraseDirectory, SubjectDescriptionFileName(yearGroup),
                     SubjectDescriptionBytes(set, p.settings.areaCount))) {
     set.changed = false;
   }

@@ -67,7 +67,7 @@ std::string PeldirDirectory() {
   return dir;
 }
 
-bool OpenAndView(Program& p, const std::string& path, int topic, std::string_view choice) {
+bool OpenAndView(Program& p, const std::string& path, HelpTopic topic, std::string_view choice) {
   p.errors.context = context::kOpeningHelp;
   int handle = -1;
   if (!Attempt(p, [&] { return p.dos.open(path, OpenMode::Read, handle); })) {
@@ -87,17 +87,14 @@ bool OpenAndView(Program& p, const std::string& path, int topic, std::string_vie
 // from the first place that has it. The place found and the marks last for
 // the run, so a later call looks where the file was found and never
 // searches a place twice.
-bool FindAndShow(Program& p, int topic, std::string_view choice) {
+bool FindAndShow(Program& p, HelpTopic topic, std::string_view choice) {
   HelpState& h = p.help;
   const std::string name(help::kFileName);
   for (;;) {
-    int found = 0;
-    int hasData = 0;
-    int status = 1;
     std::string directory = h.directory;
-    ProbeFile(p, found, hasData, status, filekind::kHelpRead, directory, name);
-    if (found == -1 && hasData == -1) return OpenAndView(p, directory + name, topic, choice);
-    if (status == -1) return false;  // the drive could not be reached: stop here
+    const ProbeResult probe = ProbeFile(p, FileKind::HelpRead, directory, name);
+    if (probe.directoryFound && probe.hasData) return OpenAndView(p, directory + name, topic, choice);
+    if (probe.verdict == ProbeResult::Verdict::Refused) return false;  // the drive could not be reached: stop here
     if (h.directory.empty()) h.triedCurrentDirectory = true;
     if (!h.triedStartDrive) {
       h.triedStartDrive = true;
@@ -116,23 +113,24 @@ bool FindAndShow(Program& p, int topic, std::string_view choice) {
   }
 }
 
-void ShowFailure(Program& p, int topic) {
+void ShowFailure(Program& p, HelpTopic shown) {
+  const int topic = TopicNumber(shown);
   const bool keepScreen = (topic >= 1 && topic <= 10) || topic == 17 || topic == 18 || (topic >= 59 && topic <= 61);
   if (!keepScreen) CopyPage(p, 1, 0);
   OpenWindow(p, 4, 31, 4);
   const int row = CursorRow(p);
   Print(p, "Unable to access help file!");
   Locate(p, row + 1, 27);
-  WaitForSpacebar(p, 0, true, true);
+  WaitForSpacebar(p, HelpTopic::None, true, true);
 }
 
 }  // namespace
 
-bool RunHelpViewer(Program& p, HelpBytes& file, int topic, std::string_view choice) {
+bool RunHelpViewer(Program& p, HelpBytes& file, HelpTopic topic, std::string_view choice) {
   HelpView view;
-  if (LoadHelpTopic(file, topic, choice, view) != HelpFault::None) return false;
+  if (LoadHelpTopic(file, TopicNumber(topic), choice, view) != HelpFault::None) return false;
 
-  if (KeepsScreenBehind(TopicOfNumber(topic))) CopyPage(p, 1, 0);
+  if (KeepsScreenBehind(topic)) CopyPage(p, 1, 0);
   OpenWindow(p, 17, 76, 2);
   const int r = CursorRow(p);
   SetColour(p, 14);
@@ -235,7 +233,7 @@ bool RunHelpViewer(Program& p, HelpBytes& file, int topic, std::string_view choi
   }
 }
 
-void ShowHelp(Program& p, int topic, std::string_view choice) {
+void ShowHelp(Program& p, HelpTopic topic, std::string_view choice) {
   const int cursorRow = CursorRow(p);
   const int cursorColumn = CursorColumn(p);
   const int background = (ScreenAttribute(p, cursorRow, cursorColumn) >> 4) & 7;

@@ -46,13 +46,13 @@ void ApplySchoolNamesText(Program& p, std::string_view bytes) {
 
 void ReadSchoolNames(Program& p) {
   std::string bytes;
-  if (ReadProbedFile(p, filekind::kSettingsRead, "", kSchoolNamesFileName, bytes) == ProbedRead::Read) {
+  if (ReadProbedFile(p, FileKind::SettingsRead, "", kSchoolNamesFileName, bytes) == ProbedRead::Read) {
     ApplySchoolNamesText(p, bytes);
   }
 }
 
 bool WriteSchoolNames(Program& p) {
-  return WriteDataFile(p, filekind::kSettingsWrite, "", kSchoolNamesFileName, SchoolNamesText(p));
+  return WriteDataFile(p, FileKind::SettingsWrite, "", kSchoolNamesFileName, SchoolNamesText(p));
 }
 
 void SchoolNamesForm(Program& p) {
@@ -67,8 +67,11 @@ void SchoolNamesForm(Program& p) {
   // The form's rows are given as on a 25-row screen; the field editor moves
   // them with the window on taller ones.
   const int formRow = row - FormRowOffset(p);
-  const std::string rows = std::to_string(formRow + 3) + std::to_string(formRow + 4);
-  const bool done = EditField(p, fields, rows, "1717", "3252", " 32 52", rows, "11", "11", " 0 0", "00", 1);
+  const FormField form[] = {
+      {.row = formRow + 3, .column = 17, .width = 32, .maxLength = 32, .lastRow = formRow + 3},
+      {.row = formRow + 4, .column = 17, .width = 52, .maxLength = 52, .lastRow = formRow + 4},
+  };
+  const bool done = EditField(p, fields, form, HelpTopic::MainMenu);
   SetColour(p, -1, 0);
   CopyPage(p, 1, 0);
   if (!done) return;

@@ -46,7 +46,7 @@ void ShowPrinterProblem(Program& p) {
   const int row = CursorRow(p);
   Print(p, "There is a problem with the printer!");
   Locate(p, row + 1, 23);
-  WaitForSpacebar(p, 14, true, true);
+  WaitForSpacebar(p, HelpTopic::PrinterProblem, true, true);
   SetColour(p, -1, 0);
   CopyPage(p, 1, 0);
 }
@@ -109,7 +109,7 @@ std::string DiskProblemDialog(Program& p, int consequence, const std::string& dr
   message += " and press R to retry. (A/R)";
   PrintWrapped(p, message, 12, 15, 51, 14, -1);
   p.machine.beep();
-  const std::string answer = AskChoice(p, "AR", consequence + 49);
+  const std::string answer = AskChoice(p, "AR", TopicOfNumber(consequence + 49));
   SetColour(p, -1, 0);
   CopyPage(p, 4, 0);
   return answer;
@@ -124,7 +124,7 @@ void ReinsertDiskDialog(Program& p, const std::string& device) {
   const int row = CursorRow(p);
   Print(p, "Please re-insert the correct disk in drive");
   PrintAt(p, row + 1, 20, device + " and press \xAESPACEBAR\xAF to continue!");
-  WaitForSpacebar(p, 37, false, true);
+  WaitForSpacebar(p, HelpTopic::ReinsertDisk, false, true);
   SetColour(p, -1, 0);
   CopyPage(p, 4, 0);
   if (listing) v.setWritePage(5);

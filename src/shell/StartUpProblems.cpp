@@ -22,7 +22,7 @@ void StartUpProblemsDialog(Program& p) {
   std::string answer;
   do {
     p.machine.beep();
-    answer = AskChoice(p, "DE", 38);
+    answer = AskChoice(p, "DE", HelpTopic::StartUpProblems);
   } while (answer == kEscapeMarker);
   if (answer == "D") {
     InstallDefaultAreas(p);
