@@ -42,8 +42,8 @@ std::string NameProbe(const std::string& firstName) {
 }  // namespace
 
 void PupilDetailsForm(Program& p, int& slot) {
-  CopyPage(p, 0, 1);
-  OpenWindow(p, 7, 41, 6);
+  SavedScreen saved(p);
+  OpenWindow(p, 7, 41, colour::kBrown);
   const int offset = FormRowOffset(p);
   const Pupil pupil = p.classList.slot(slot);
   PrintAt(p, 11 + offset, 22, "Surname:");
@@ -64,7 +64,7 @@ void PupilDetailsForm(Program& p, int& slot) {
     const std::string& dateOfBirth = fields[2];
     if (surname.empty()) {
       if (!pupil.empty()) {
-        CopyPage(p, 1, 0);
+        saved.restore();
         DeletePupil(p, slot);
       }
     } else {
@@ -74,8 +74,6 @@ void PupilDetailsForm(Program& p, int& slot) {
       }
     }
   }
-  SetColour(p, -1, 0);
-  CopyPage(p, 1, 0);
 }
 
 void AskPupilSex(Program& p, int slot, bool lookupAllowed) {
@@ -96,23 +94,21 @@ void AskPupilSex(Program& p, int slot, bool lookupAllowed) {
       return;
     }
   }
-  CopyPage(p, 0, 1);
+  SavedScreen saved(p);
   const std::string prompt = "Is " + pupil.firstName + " " + pupil.surname + " male or female? (M/F)";
-  OpenWindow(p, 3, static_cast<int>(prompt.size()) + 2, 6);
+  OpenWindow(p, 3, static_cast<int>(prompt.size()) + 2, colour::kBrown);
   Print(p, prompt);
   const std::string answer = AskChoice(p, "MF", HelpTopic::PupilSex);
   if (answer != kEscapeMarker && answer != pupil.sex) {
     pupil.sex = answer;
     p.classList.changed = true;
   }
-  CopyPage(p, 1, 0);
-  SetColour(p, -1, 0);
 }
 
 void SessionsDialog(Program& p, int schoolYear, bool loadAndSave) {
-  CopyPage(p, 0, 1);
+  SavedScreen saved(p);
   const std::string yearText = SchoolYearText(schoolYear);
-  OpenWindow(p, 3, static_cast<int>(yearText.size()) + 42, 6);
+  OpenWindow(p, 3, static_cast<int>(yearText.size()) + 42, colour::kBrown);
   Print(p, "Number of sessions in school year" + yearText + ": ");
   const int count = p.classList.sessionsOf(schoolYear);
   std::vector<std::string> fields = {count == 0 ? std::string() : NumberText(count)};
@@ -123,17 +119,13 @@ void SessionsDialog(Program& p, int schoolYear, bool loadAndSave) {
   if (EditField(p, fields, form, HelpTopic::Sessions)) {
     const int value = std::atoi(fields[0].c_str());
     if (value != count) {
-      int failed = 0;
-      if (loadAndSave) LoadClassList(p, schoolYear, failed);
-      if (!failed) {
+      if (!loadAndSave || LoadClassList(p, schoolYear)) {
         p.classList.sessions[static_cast<size_t>(schoolYear)] = value;
         p.classList.changed = true;
         if (loadAndSave) SaveClassList(p, schoolYear);
       }
     }
   }
-  SetColour(p, -1, 0);
-  CopyPage(p, 1, 0);
 }
 
 }  // namespace pel

@@ -8,8 +8,8 @@
 namespace pel {
 
 void AskApostropheRule(Program& p) {
-  CopyPage(p, 0, 1);
-  OpenWindow(p, 4, 41, 6);
+  SavedScreen saved(p);
+  OpenWindow(p, 4, 41, colour::kBrown);
   const int row = CursorRow(p);
   Print(p, "Do you want names ending in \"s\" to have");
   Locate(p, row + 1, 22);
@@ -20,8 +20,6 @@ void AskApostropheRule(Program& p) {
   } else if (choice == "S") {
     p.settings[Setting::SApostrophe] = "'s";
   }
-  SetColour(p, -1, 0);
-  CopyPage(p, 1, 0);
 }
 
 }  // namespace pel

@@ -55,7 +55,7 @@ int CheckPhrase(std::string_view phrase) {
 void ShowIllegalPhrase(Program& p) {
   CopyPage(p, 0, 4);
   CopyPage(p, 1, 0);
-  OpenWindow(p, 13, 49, 4);
+  OpenWindow(p, 13, 49, colour::kRed);
   // The window is centred, so on 43 and 50 rows its text moves down with it.
   const int rowsMinusOne = p.video().rowsMinusOne();
   const int shift = rowsMinusOne == 42 ? 9 : rowsMinusOne == 49 ? 12 : 0;
@@ -70,7 +70,7 @@ void ShowIllegalPhrase(Program& p) {
   }
   Locate(p, 18 + shift, 18);
   WaitForSpacebar(p, HelpTopic::IllegalPhrase, true, true);
-  SetColour(p, 15, p.video().monochrome() ? 1 : 6);
+  SetColour(p, colour::kBrightWhite, p.video().monochrome() ? colour::kBlue : colour::kBrown);
   CopyPage(p, 4, 0);
 }
 

@@ -31,18 +31,19 @@ bool RetryChosen(Program& p, int consequence, const std::string& directory) {
 }
 
 // Offers to create a missing data directory. True once it exists.
-bool MissingDirectoryDialog(Program& p, const std::string& directory) {
-  CopyPage(p, 0, 5);
-  OpenWindow(p, 5, 60, 4);
+bool CreateDirectoryWanted(Program& p, const std::string& directory) {
+  SavedScreen saved(p, 5);
+  OpenWindow(p, 5, 60, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Sorry!  The program cannot continue due to the absence of");
   PrintAt(p, row + 1, 12, "the directory " + DirectoryName(directory) + " on the current drive.");
   PrintAt(p, row + 2, 12, "Press C to create the directory or A to abort. (C/A)");
   p.machine.beep();
-  const std::string answer = AskChoice(p, "CA", HelpTopic::MissingDirectory);
-  SetColour(p, -1, 0);
-  CopyPage(p, 5, 0);
-  if (answer != "C") return false;
+  return AskChoice(p, "CA", HelpTopic::MissingDirectory) == "C";
+}
+
+bool MissingDirectoryDialog(Program& p, const std::string& directory) {
+  if (!CreateDirectoryWanted(p, directory)) return false;
   for (;;) {
     p.errors.recordedCode = 0;
     p.errors.recordedDevice.clear();
@@ -177,10 +178,8 @@ ProbedRead ReadProbedFile(Program& p, FileKind kind, const std::string& director
   // The readers stop after their fixed number of records, far inside this;
   // a bigger file is not one of ours and is not read whole.
   constexpr size_t kLongestFile = 1 << 20;
-  p.errors.context = context::kReadingDataFile;
-  const bool read = ReadFileFront(p, dir + name, kLongestFile, bytes);
-  p.errors.context = 0;
-  return read ? ProbedRead::Read : ProbedRead::NoData;
+  const ErrorContextScope reading(p, context::kReadingDataFile);
+  return ReadFileFront(p, dir + name, kLongestFile, bytes) ? ProbedRead::Read : ProbedRead::NoData;
 }
 
 bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes) {
@@ -195,12 +194,11 @@ bool WriteDataFile(Program& p, FileKind kind, const std::string& directory, cons
     if (probe.verdict == ProbeResult::Verdict::Refused) return false;
     int code = dos::kDiskFull;
     if (probe.mayWrite()) {
-      p.errors.context = context::kFileGuard;
+      const ErrorContextScope writing(p, context::kFileGuard);
       p.errors.recordedCode = 0;
       p.errors.recordedDevice.clear();
       const bool written = Attempt(p, [&] { return p.dos.replaceFile(dir + name, bytes); });
       code = p.errors.recordedCode;
-      p.errors.context = 0;
       if (written) return true;
     }
     if (code == dos::kAccessError) {
@@ -215,8 +213,8 @@ bool WriteDataFile(Program& p, FileKind kind, const std::string& directory, cons
 }
 
 void ShowCorruptedFile(Program& p, const std::string& name, const std::string& directory) {
-  CopyPage(p, 0, 1);
-  OpenWindow(p, 6, 55, 4);
+  SavedScreen saved(p);
+  OpenWindow(p, 6, 55, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Sorry!  The file " + name + " in the directory " + DirectoryName(directory));
   PrintAt(p, row + 1, 15, "has become corrupted.  Press D to discard the file");
@@ -224,31 +222,27 @@ void ShowCorruptedFile(Program& p, const std::string& name, const std::string& d
   PrintAt(p, row + 3, 15, "and attempt to repair its structure yourself. (D/E)");
   const std::string answer = AskChoice(p, "DE", HelpTopic::CorruptedFile);
   if (answer == "E") ExitRequest();
-  SetColour(p, -1, 0);
-  CopyPage(p, 1, 0);
 }
 
 void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& directory) {
-  CopyPage(p, 0, 4);
-  OpenWindow(p, 5, 57, 4);
+  SavedScreen saved(p, 4);
+  OpenWindow(p, 5, 57, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Sorry!  The file " + name + " in the directory " + DirectoryName(directory));
   PrintAt(p, row + 1, 14, "has the read-only attribute set and cannot be updated.");
   Locate(p, row + 2, 14);
   WaitForSpacebar(p, HelpTopic::ReadOnlyFile, true, true);
-  SetColour(p, -1, 0);
-  CopyPage(p, 4, 0);
 }
 
 void ShowNoDiskSpace(Program& p, const std::string& name, const std::string& drive) {
   CopyPage(p, 1, 0);
-  OpenWindow(p, 5, 52, 4);
+  OpenWindow(p, 5, 52, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Sorry!  Drive " + drive + " has insufficient free disk space");
   PrintAt(p, row + 1, 16, "for the file " + name + " to be saved on it.");
   Locate(p, row + 2, 16);
   WaitForSpacebar(p, HelpTopic::NoDiskSpace, true, true);
-  SetColour(p, -1, 0);
+  SetColour(p, -1, colour::kBlack);
 }
 
 }  // namespace pel

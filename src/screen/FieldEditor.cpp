@@ -99,15 +99,15 @@ int FormRowOffset(Program& p) {
 
 void EditLine(Program& p, std::string& text, int row, int column, int width, int maxLength, int lastRow,
               int neighbours, int kind, int& cursor, HelpTopic helpTopic) {
-  p.errors.context = context::kEditingLine;
+  const ErrorContextScope editing(p, context::kEditingLine);
   FlushKeyboard(p);
   width = std::max(width, 1);  // a missing width column must not stall the wrapping
   bool overwrite = kind == field::kDate;
   int length = static_cast<int>(text.size());
   // The character a failed check points at is marked on entry only.
-  int markColour = 15;
+  int markColour = colour::kBrightWhite;
   if (cursor < length) {
-    markColour = 10;
+    markColour = colour::kLightGreen;
     if (cursor < 0) cursor = length;
     if (length >= maxLength) overwrite = true;
   }
@@ -132,9 +132,9 @@ void EditLine(Program& p, std::string& text, int row, int column, int width, int
       }
       SetCursorBlock(p, overwrite);
       ShowCursor(p, true);
-      SetColour(p, 15);
+      SetColour(p, colour::kBrightWhite);
     }
-    markColour = 15;
+    markColour = colour::kBrightWhite;
 
     const int k = ReadKey(p, false);
     const bool inside = cursor < length;
@@ -279,7 +279,6 @@ void EditLine(Program& p, std::string& text, int row, int column, int width, int
     break;
   }
   ShowCursor(p, false);
-  p.errors.context = context::kNone;
 }
 
 bool EditField(Program& p, std::vector<std::string>& fields, std::span<const FormField> form, HelpTopic topic) {

@@ -94,9 +94,8 @@ void ImportStyleFile(Program& p) {
     }
   }
   if (p.dos.exists(directory + kStyleFileName)) {
-    p.errors.context = context::kFileGuard;
+    const ErrorContextScope removing(p, context::kFileGuard);
     Attempt(p, [&] { return p.dos.removeFile(directory + kStyleFileName); });
-    p.errors.context = context::kNone;
   }
 }
 

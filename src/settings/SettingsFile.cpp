@@ -209,7 +209,7 @@ bool WriteSettingsFile(Program& p, bool defaultForm) {
     InstallDefaultAreas(p);
     p.errors.context = context::kWritingDefaultSettings;
   } else {
-    OpenWindow(p, 3, 16, 6);
+    OpenWindow(p, 3, 16, colour::kBrown);
     Print(p, "Please wait...");
   }
   bool written = false;
