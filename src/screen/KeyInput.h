@@ -77,13 +77,8 @@ bool IsPrintableKeyCharacter(int ch);
 int ReadKey(Program& p, bool raise);
 void FlushKeyboard(Program& p);
 // One of the allowed letters, or the escape marker.
-std::string AskChoice(Program& p, std::string_view allowed, int helpTopic);
-void WaitForSpacebar(Program& p, int helpTopic, bool showLine, bool beep);
-inline std::string AskChoice(Program& p, std::string_view allowed, HelpTopic topic) {
-  return AskChoice(p, allowed, TopicNumber(topic));
-}
-inline void WaitForSpacebar(Program& p, HelpTopic topic, bool showLine, bool beep) {
-  WaitForSpacebar(p, TopicNumber(topic), showLine, beep);
-}
+std::string AskChoice(Program& p, std::string_view allowed, HelpTopic helpTopic);
+// HelpTopic::None: Ctrl+H only beeps.
+void WaitForSpacebar(Program& p, HelpTopic helpTopic, bool showLine, bool beep);
 
 }  // namespace pel
