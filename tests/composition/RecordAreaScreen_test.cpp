@@ -8,6 +8,7 @@
 #include "data/PupilRecordFile.h"
 #include "screen/KeyInput.h"
 #include "settings/SettingsSchema.h"
+#include "support/FileSizeLimit.h"
 #include "shell/Startup.h"
 
 namespace pel {
@@ -307,6 +308,29 @@ TEST(EditPupilRecordsTest, TheSelectedAreaStaysForTheNextPupil) {
   EXPECT_EQ(h.program.recordEditing.selectedArea, 5);
   // Opening a pupil for the first time writes the record, with its file name.
   EXPECT_TRUE(h.exists("-27/REC2_1.DAT"));
+  EXPECT_TRUE(h.exists("-27/REC2_2.DAT"));
+}
+
+TEST(EditPupilRecordsTest, ARecordWhoseSaveWasAbortedIsWrittenBeforeTheNextPupilIsOpened) {
+  RecordHome h;
+  h.program.record = PupilRecord{};
+  bool redraw = true;
+  testing::FileSizeLimit full(40);
+  h.console.keys("Enter Alt+A").text("2").keys("Enter Enter Esc").then([&] {
+    EXPECT_TRUE(h.shows("Cannot write to the disk")) << h.dump();
+  });
+  h.console.keys("A").then([&] {
+    EXPECT_TRUE(h.program.record.changed);  // still only in memory
+    EXPECT_EQ(h.program.record.absences, "2");
+  });
+  h.console.keys("N Down Enter").then([&] {
+    EXPECT_TRUE(h.shows("Cannot write to the disk"));  // offered again before Tom's record is read
+    full.lift();
+  });
+  h.console.keys("R").then([&] { EXPECT_TRUE(h.shows("T O M    S M I T H")); });
+  h.console.keys("Esc N Esc");
+  EditPupilRecords(h.program, redraw);
+  EXPECT_NE(h.read("-27/REC2_1.DAT").find("\"\",\"2\"\r\n\"ADAMS1\""), std::string::npos);
   EXPECT_TRUE(h.exists("-27/REC2_2.DAT"));
 }
 

@@ -8,6 +8,7 @@
 #include "screen/KeyInput.h"
 #include "screen/platform/Keyboard.h"
 #include "settings/SettingsSchema.h"
+#include "support/FileSizeLimit.h"
 
 namespace pel {
 namespace {
@@ -28,7 +29,8 @@ struct PhraseHome : testing::DataHome {
     for (int slot = from; slot <= to; ++slot) phrase(slot) = "Phrase " + std::to_string(slot) + ".";
   }
   int run(PhraseListMode mode, int& slot) { return PhraseListScreen(program, mode, 1, 1, slot); }
-  bool entryWindowShown() const { return dump().find("Type your new phrase") != std::string::npos; }
+  bool shows(const std::string& text) const { return dump().find(text) != std::string::npos; }
+  bool entryWindowShown() const { return shows("Type your new phrase"); }
   // The letter at the top of the left column.
   char topLetter() const { return row(5)[2]; }
 };
@@ -289,6 +291,31 @@ TEST(PhraseListEditorTest, TwoPhrasesTypedForAnAreaAreOnDiskWhenLeft) {
   EXPECT_EQ(h.read("PHRASES/PHRASE2.DAT"), "\"$+2 reads # books a term.\"\r\n\"$-4 work is neat.\"\r\n");
   EXPECT_FALSE(h.exists("PHRASES/PHRASE1.DAT"));
   EXPECT_EQ(h.program.phraseListScreen.rememberedSlot[2], 2);
+}
+
+TEST(PhraseListEditorTest, AListWhoseSaveWasAbortedIsWrittenBeforeAnotherAreaIsOpened) {
+  PhraseHome h;
+  h.mkdir("PHRASES");
+  testing::FileSizeLimit full(8);
+  h.console.keys("Enter Enter").text("Kept in memory").keys("Enter Esc").then([&] {
+    EXPECT_TRUE(h.shows("Cannot write to the disk")) << h.dump();
+  });
+  h.console.keys("A Down Enter").then([&] {
+    EXPECT_TRUE(h.shows("Cannot write to the disk"));
+  });
+  h.console.keys("A").then([&] {
+    // Area 2 is not opened while area 1's list could not be written.
+    EXPECT_TRUE(h.shows("R E C O R D    A R E A S"));
+    EXPECT_EQ(h.program.phraseList.area, 1);
+    EXPECT_EQ(h.program.phraseList.phrase(1), "Kept in memory.");
+  });
+  h.console.keys("Up Enter").then([&] {
+    EXPECT_EQ(h.at(5, 3, "A - Kept in memory."), "A - Kept in memory.");
+    full.lift();
+  });
+  h.console.keys("Esc Esc");
+  EditPhraseLists(h.program);
+  EXPECT_EQ(h.read("PHRASES/PHRASE1.DAT"), "\"Kept in memory.\"\r\n");
 }
 
 TEST(PhraseListEditorTest, TheSlotLastUsedInAnAreaIsWhereItsListReopens) {
