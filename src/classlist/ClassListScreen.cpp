@@ -20,12 +20,6 @@ constexpr int kAskYearGroup = 1;
 constexpr int kAskSessions = 2;
 constexpr double kTwoDigitSeconds = 1.5;
 
-void DrawEndFinder(Program& p, bool on) {
-  SetColour(p, on ? colour::kLightCyan : colour::kGrey);
-  PrintAt(p, 2, 3, "Automatic End");
-  PrintAt(p, 3, 3, std::string("Finder Is ") + (on ? "On " : "Off"));
-}
-
 void DrawSlot(Program& p, int n, int current) {
   const int c = (n - 1) / 17;
   const int r = n - 17 * c;
@@ -101,6 +95,12 @@ int FirstEmptySlot(const ClassList& list) {
 
 }  // namespace
 
+void DrawEndFinderLines(Program& p, bool on) {
+  SetColour(p, on ? colour::kLightCyan : colour::kGrey);
+  PrintAt(p, 2, 3, "Automatic End");
+  PrintAt(p, 3, 3, std::string("Finder Is ") + (on ? "On " : "Off"));
+}
+
 std::string ConvertYearGroup(std::string_view text, std::string_view fallback) {
   if (text == "N") return "Nursery";
   if (text == "R") return "Reception";
@@ -127,7 +127,7 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
         if (const int empty = FirstEmptySlot(list)) slot = empty;
       }
       seekPending = false;
-      DrawEndFinder(p, endFinder);
+      DrawEndFinderLines(p, endFinder);
     }
     if (slot == 0) slot = 1;
     for (int n = 1; n <= kClassSlots; ++n) DrawSlot(p, n, slot);

@@ -96,6 +96,22 @@ struct RecordFormatState {
   std::array<int, 4> styleCurrent{1, 1, 1, 1};
 };
 
+// Phrase list screen state kept for the run: the slot last used in each
+// record area and the slot shown at the top of the left column.
+struct PhraseListScreenState {
+  std::array<int, 18> rememberedSlot{};  // by record area 1-17; 0 stands for slot 1
+  int viewOffset = 1;                    // 1-15
+};
+
+// Record editing state kept for the run: the pupil chosen last, the record
+// area selected (it stays from one pupil to the next) and the area last
+// chosen for its phrase list.
+struct RecordEditingState {
+  int pupilSlot = 0;
+  int selectedArea = 0;
+  int phraseArea = 0;
+};
+
 struct Program {
   explicit Program(Console& console) : machine(console) {}
   Program(const Program&) = delete;
@@ -113,6 +129,8 @@ struct Program {
   HelpState help;
   ClassListScreenState classListScreen;
   RecordFormatState recordFormat;
+  PhraseListScreenState phraseListScreen;
+  RecordEditingState recordEditing;
 
   Settings settings;
   ClassList classList;
