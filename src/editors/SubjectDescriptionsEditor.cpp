@@ -17,14 +17,6 @@ namespace pel {
 
 namespace {
 
-std::string LowerLetters(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
-
 std::string& DescriptionOf(Program& p, int area) { return p.descriptions.text[static_cast<size_t>(area - 1)]; }
 
 // "year 3 subject description for speaking and listening"
@@ -81,9 +73,7 @@ void EditSubjectDescriptions(Program& p) {
   PrintAt(p, 23, 3, "Use the arrow keys to select the subject description you wish to edit and");
   PrintAt(p, 24, 4, "then press \xAE" "RETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.");
   DrawTitle(p, RaiseLetters(yearGroupName) + " SUBJECT DESCRIPTIONS");
-  int key = 0;
-  // WIRE: RecordAreaScreen in description mode
-  (void)key;
+  RecordAreaScreen(p, RecordAreaMode::Description, 0, yearGroupName, p.descriptionsEditor.area);
   CopyPage(p, 0, 1);
   SaveSubjectDescriptions(p, yearGroupName);
 }

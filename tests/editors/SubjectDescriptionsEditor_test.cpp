@@ -167,3 +167,52 @@ TEST(ThreeLineSplitWidth, WidestOfTheThreeLines) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(SubjectDescriptionsEntry, ASingleYearGroupOpensWithoutAsking) {
+  DescriptionsHome h;
+  h.program.settings[Setting::PossibleYearGroups] = "R";
+  h.program.descriptions = SubjectDescriptions{};
+  h.console.then([&] {
+    EXPECT_TRUE(h.screenText().find("R E C E P T I O N") != std::string::npos);
+    EXPECT_TRUE(h.screenText().find("Not entered") != std::string::npos);
+  });
+  h.console.keys("Esc");
+  EditSubjectDescriptions(h.program);
+  EXPECT_EQ(h.program.descriptions.yearGroup, "Reception");
+  EXPECT_FALSE(h.exists("PHRASES/DESCRPRN.DAT"));  // nothing entered, nothing written
+}
+
+TEST(SubjectDescriptionsEntry, EscapeAtTheYearGroupQuestionEndsIt) {
+  DescriptionsHome h;
+  h.program.descriptions = SubjectDescriptions{};
+  h.console.then([&] {
+    EXPECT_NE(h.screenText().find("(N/R/1/2/3/4/5/6)"),
+              std::string::npos);
+  });
+  h.console.keys("Esc");
+  EditSubjectDescriptions(h.program);
+  EXPECT_EQ(h.program.descriptions.yearGroup, "");
+}
+
+TEST(SubjectDescriptionsEntry, WriteCopyDeleteAndLeaveSavesTheYearGroupsFile) {
+  DescriptionsHome h;
+  h.program.descriptions = SubjectDescriptions{};
+  h.write("PHRASES/DESCRPY3.DAT", "\"\"\r\n\"\"\r\n\"\"\r\n\"Old four\"\r\n");
+  h.write("PHRASES/DESCRPY4.DAT", "\"\"\r\n\"We read \xF0plays\xF0\"\r\n");
+  h.console.keys("3");
+  h.console.keys("Enter").text("talking in groups").keys("Enter");   // area 1
+  h.console.keys("Down Ctrl+C Y 4");                                  // area 2 from Year 4
+  h.console.keys("Down Down Del").then([&] {                          // area 4 deleted
+    EXPECT_NE(h.screenText().find("Do you want to delete the year 3"), std::string::npos);
+  });
+  h.console.keys("Y Esc");
+  EditSubjectDescriptions(h.program);
+  EXPECT_EQ(h.read("PHRASES/DESCRPY3.DAT"), "\"Talking in groups.\"\r\n\"We read \xF0plays\xF0\"\r\n");
+  EXPECT_FALSE(h.program.descriptions.changed);
+}
+
+}  // namespace
+}  // namespace pel
