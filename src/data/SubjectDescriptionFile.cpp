@@ -66,16 +66,12 @@ bool ParseSubjectDescriptions(const std::string& bytes, int areaCount, SubjectDe
   return true;
 }
 
-void LoadSubjectDescriptions(Program& p, const std::string& yearGroup, int& failed) {
-  failed = 0;
+bool LoadSubjectDescriptions(Program& p, const std::string& yearGroup) {
   SubjectDescriptions& set = p.descriptions;
-  if (set.yearGroup == yearGroup) return;
+  if (set.yearGroup == yearGroup) return true;
   const std::string name = SubjectDescriptionFileName(yearGroup);
   std::string bytes;
-  if (!ReadDataFile(p, kPhraseDirectory, name, bytes)) {
-    failed = -1;
-    return;
-  }
+  if (!ReadDataFile(p, kPhraseDirectory, name, bytes)) return false;
   // The data held is replaced from here on: until the new key is set it
   // belongs to no file, so nothing saves it over one (the corrupted-file
   // dialog below may be where the program is ended).
@@ -88,12 +84,13 @@ void LoadSubjectDescriptions(Program& p, const std::string& yearGroup, int& fail
   }
   set.yearGroup = yearGroup;
   set.changed = false;
+  return true;
 }
 
 void SaveSubjectDescriptions(Program& p, const std::string& yearGroup) {
   SubjectDescriptions& set = p.descriptions;
   if (!set.changed) return;
-  if (WriteDataFile(p, filekind::kDataWrite, kPhraseDirectory, SubjectDescriptionFileName(yearGroup),
+  if (WriteDataFile(p, FileKind::DataWrite, kPhraseDirectory, SubjectDescriptionFileName(yearGroup),
                     SubjectDescriptionBytes(set, p.settings.areaCount))) {
     set.changed = false;
   }
