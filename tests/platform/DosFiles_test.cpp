@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -355,6 +356,49 @@ TEST_F(DosFilesTest, ReplaceFileKeepsTheOldFileWhenTheWriteFails) {
   EXPECT_EQ(e.device, "C:");
   EXPECT_EQ(Read(root / "C" / "-99" / "CLIST.DAT"), old);
   EXPECT_EQ(Entries(root / "C" / "-99"), (std::vector<std::string>{"CLIST.DAT"}));
+}
+
+// Something other than an ordinary file where a data file should be: a
+// named pipe (which would hold an ordinary open for good), a link to one,
+// and, where the test may make one, a device node of its own and a link to
+// it. None is opened for its content, read, written or replaced.
+TEST_F(DosFilesTest, OnlyOrdinaryFilesAreOpenedReadOrReplaced) {
+  const fs::path dir = root / "C" / "-99";
+  ASSERT_EQ(::mkfifo((dir / "PIPE.DAT").c_str(), 0600), 0);
+  fs::create_symlink(dir / "PIPE.DAT", dir / "TOPIPE.DAT");
+  std::vector<std::string> names = {"PIPE.DAT", "TOPIPE.DAT"};
+  // The same numbers as /dev/null, but a node in the test's own directory:
+  // replacing it by mistake harms nothing else.
+  if (::mknod((dir / "NODE").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+    fs::create_symlink(dir / "NODE", dir / "TONODE.DAT");
+    names.push_back("TONODE.DAT");
+  }
+  for (const std::string& name : names) {
+    const std::string path = "-99\\" + name;
+    for (OpenMode mode : {OpenMode::Read, OpenMode::ReadWrite}) {
+      int handle = 0;
+      EXPECT_EQ(dos.open(path, mode, handle).code, dos::kAccessError) << name;
+    }
+    std::string bytes = "old";
+    EXPECT_EQ(dos.readFile(path, bytes).code, dos::kAccessError) << name;
+    EXPECT_EQ(bytes, "") << name;
+    EXPECT_EQ(dos.replaceFile(path, "new").code, dos::kAccessError) << name;
+  }
+  EXPECT_EQ(fs::status(dir / "PIPE.DAT").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink(dir / "TOPIPE.DAT"));
+  if (names.size() == 3) {
+    EXPECT_EQ(fs::status(dir / "NODE").type(), fs::file_type::character);
+    EXPECT_TRUE(fs::is_symlink(dir / "TONODE.DAT"));
+  }
+  // A link to an ordinary file still reads and is replaced through.
+  Write(dir / "REAL.DAT", "real");
+  fs::create_symlink(dir / "REAL.DAT", dir / "TOREAL.DAT");
+  std::string bytes;
+  EXPECT_FALSE(dos.readFile("-99\\TOREAL.DAT", bytes));
+  EXPECT_EQ(bytes, "real");
+  EXPECT_FALSE(dos.replaceFile("-99\\TOREAL.DAT", "new"));
+  EXPECT_EQ(Read(dir / "REAL.DAT"), "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "TOREAL.DAT"));
 }
 
 TEST_F(DosFilesTest, ReplaceFileRefusesWhatTheUserMayNotWrite) {

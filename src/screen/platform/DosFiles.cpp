@@ -222,6 +222,34 @@ bool IsNullDevice(const std::string& name) {
 
 DosError Failure(int code, const std::string& device) { return {code, device}; }
 
+// Opens an existing file only when it is an ordinary one: a named pipe, a
+// socket or a device node (also through a link) is never opened for its
+// content, and could hold the program for good in open() or read(). The
+// file is looked at first, so that a device is not even opened, and opened
+// without waiting, so that one put in its place meanwhile cannot hold it
+// either. Returns the descriptor, or -1 with the DOS error in `code`.
+int OpenOrdinaryFile(const std::string& host, int flags, FileStep step, int& code) {
+  struct stat before {};
+  if (::stat(host.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    code = dos::kAccessError;
+    return -1;
+  }
+  const int fd = ::open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    code = DosFiles::CodeFromErrno(errno, step);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    code = dos::kAccessError;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  code = 0;
+  return fd;
+}
+
 bool WriteAll(int fd, const std::string& bytes, int64_t position, int& err) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -511,13 +539,9 @@ DosError DosFiles::readFile(const std::string& dosPath, std::string& bytes) cons
   const std::string device = deviceOf(r);
   if (!r.names.empty() && IsNullDevice(r.last())) return {};
   if (!r.found || r.names.empty()) return Failure(r.names.empty() ? dos::kAccessError : dos::kFileNotFound, device);
-  const int fd = ::open(r.host().c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Failure(CodeFromErrno(errno, FileStep::Read), device);
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return Failure(dos::kAccessError, device);
-  }
+  int code = 0;
+  const int fd = OpenOrdinaryFile(r.host(), O_RDONLY, FileStep::Read, code);
+  if (fd < 0) return Failure(code, device);
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -554,7 +578,9 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
       }
     }
     if (::stat(target.c_str(), &old) == 0) {
-      if (S_ISDIR(old.st_mode)) return Failure(dos::kAccessError, device);
+      // Only an ordinary file is replaced: a device node, a named pipe or a
+      // socket (reached through a link, say) is left as it is.
+      if (!S_ISREG(old.st_mode)) return Failure(dos::kAccessError, device);
       hadOld = true;
       // A file the user may not write keeps its content: the read-only
       // attribute.
@@ -630,20 +656,17 @@ DosError DosFiles::open(const std::string& dosPath, OpenMode mode, int& handle) 
     if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Read), h->device);
   } else if (mode == OpenMode::Read) {
     if (!r.found) return Failure(dos::kFileNotFound, h->device);
-    h->fd = ::open(r.host().c_str(), O_RDONLY | O_CLOEXEC);
-    if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Read), h->device);
+    int code = 0;
+    h->fd = OpenOrdinaryFile(r.host(), O_RDONLY, FileStep::Read, code);
+    if (h->fd < 0) return Failure(code, h->device);
   } else if (!r.found) {
     h->fd = ::open(r.host().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Create), h->device);
     h->created = true;
   } else {
-    h->fd = ::open(r.host().c_str(), O_RDWR | O_CLOEXEC);
-    if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Write), h->device);
-  }
-  struct stat st {};
-  if (::fstat(h->fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(h->fd);
-    return Failure(dos::kAccessError, h->device);
+    int code = 0;
+    h->fd = OpenOrdinaryFile(r.host(), O_RDWR, FileStep::Write, code);
+    if (h->fd < 0) return Failure(code, h->device);
   }
   handle = nextHandle_++;
   handles_[handle] = std::move(h);

@@ -124,11 +124,15 @@ class DosFiles {
   // Whole-file operations, used by the data file readers and writers.
   DosError readFile(const std::string& dosPath, std::string& bytes) const;
   // Writes a complete new file next to the old one and moves it into place,
-  // so the old content survives any failure.
+  // so the old content survives any failure. Only an ordinary file is
+  // replaced (a link to one replaces the file it names); anything else in
+  // its place is 75, like a read-only file, and stays as it is.
   DosError replaceFile(const std::string& dosPath, const std::string& bytes);
   DosError removeFile(const std::string& dosPath);
 
-  // Files by handle, for the file guard and for updates in place.
+  // Files by handle, for the file guard and for updates in place. Only
+  // ordinary files open (and never wait to): a named pipe, a socket or a
+  // device node in a file's place is 75, the file that cannot be used.
   DosError open(const std::string& dosPath, OpenMode mode, int& handle);
   DosError length(int handle, int64_t& bytes);
   // Reads up to `count` bytes; fewer at the end of the file, none past it.
