@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <utility>
+#include <vector>
 
 #include "data/FieldLines.h"
 #include "data/FileGuard.h"
@@ -24,6 +25,8 @@ constexpr size_t kNamesLength = 31;
 constexpr size_t kSexLength = 1;
 constexpr size_t kDateLength = 6;
 constexpr size_t kYearGroupLength = 9;  // "Reception"
+// The largest number a data file holds.
+constexpr int kLastRecordNumber = 32767;
 
 void Fit(std::string& text, size_t length) {
   if (text.size() > length) text.resize(length);
@@ -102,6 +105,31 @@ bool ParseClassList(const std::string& bytes, int schoolYear, ClassList& list) {
   // pupil's record, so it is moved past them. A list we wrote never needs it.
   for (const Pupil& pupil : read.slots) read.nextRecordNumber = std::max(read.nextRecordNumber, pupil.recordNumber + 1);
   read.nextRecordNumber = std::max(read.nextRecordNumber, 1);
+  // For the same reason no two pupils may share a number, and none may
+  // have a number below 1: the later pupil of two with one number, and a
+  // pupil without a proper number, get the next free one. The list then
+  // differs from its file and is marked changed.
+  read.changed = false;
+  std::vector<int> used;
+  auto inUse = [&](int n) {
+    return std::any_of(read.slots.begin(), read.slots.end(), [n](const Pupil& q) { return q.recordNumber == n; });
+  };
+  for (Pupil& pupil : read.slots) {
+    if (pupil.empty()) break;
+    if (pupil.recordNumber < 1 || std::find(used.begin(), used.end(), pupil.recordNumber) != used.end()) {
+      if (read.nextRecordNumber <= kLastRecordNumber) {
+        pupil.recordNumber = read.nextRecordNumber++;
+      } else {
+        // The numbers are used up to the largest a file holds: the smallest
+        // one no pupil has.
+        int n = 1;
+        while (inUse(n)) ++n;
+        pupil.recordNumber = n;
+      }
+      read.changed = true;
+    }
+    used.push_back(pupil.recordNumber);
+  }
   list = read;
   return true;
 }
@@ -122,9 +150,9 @@ bool LoadClassList(Program& p, int schoolYear) {
     if (schoolYear >= 0 && schoolYear <= kLastSchoolYear) list.sessions[static_cast<size_t>(schoolYear)] = 0;
   } else if (!ParseClassList(bytes, schoolYear, list)) {
     ShowCorruptedFile(p, kClassListName, directory);
+    list.changed = false;
   }
-  list.year = schoolYear;
-  list.changed = false;
+  list.year = schoolYear;  // changed stays as the reading left it (renumbered pupils)
   return true;
 }
 

@@ -22,6 +22,8 @@ std::string ClassListBytes(const ClassList& list, int schoolYear);
 // Reads the file's contents into list (slots, next record number, year
 // group and the sessions count of schoolYear). False when the file ends in
 // the middle of its data or is otherwise damaged; list is then cleared.
+// Pupils whose record number is below 1 or that of an earlier pupil get
+// the next free number, and the list is then marked changed.
 bool ParseClassList(const std::string& bytes, int schoolYear, ClassList& list);
 
 void ClearClassList(ClassList& list);

@@ -131,6 +131,52 @@ TEST(ClassListFile, ANextRecordNumberInUseIsMovedPastThePupils) {
   EXPECT_EQ(empty.nextRecordNumber, 1);
 }
 
+// Two pupils must never share REC2_n.DAT: a repeated number or one below 1
+// is replaced by the next free one when the list is read, and the list is
+// then marked changed so that the mended numbers are saved.
+TEST(ClassListFile, RepeatedAndImproperRecordNumbersAreRenumbered) {
+  struct Case {
+    const char* what;
+    int next;
+    std::vector<int> numbers, expected;
+    int nextAfter;
+    bool changed;
+  } cases[] = {
+      {"proper numbers", 4, {1, 2, 3}, {1, 2, 3}, 4, false},
+      {"a repeated number", 4, {1, 2, 2}, {1, 2, 4}, 5, true},
+      {"three with one number", 3, {2, 2, 2}, {2, 3, 4}, 5, true},
+      {"a negative number and 0", 3, {-5, 1, 0}, {3, 1, 4}, 5, true},
+      {"a repeat of a later pupil's number", 1, {7, 7, 8}, {7, 9, 8}, 10, true},
+      // (The next number past the largest is not asked about here.)
+      {"numbers used up to the largest", 1, {32767, 32767, 1}, {32767, 2, 1}, 0, true},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = std::to_string(c.next) + ",0,\"\"\r\n";
+    char name = 'A';
+    for (int n : c.numbers) bytes += std::to_string(n) + ",\"" + std::string(3, name++) + "\",\"F\",\"\",\"\"\r\n";
+    ClassList list;
+    ASSERT_TRUE(ParseClassList(bytes, 99, list)) << c.what;
+    std::vector<int> got;
+    for (const Pupil& pupil : list.slots) {
+      if (!pupil.empty()) got.push_back(pupil.recordNumber);
+    }
+    EXPECT_EQ(got, c.expected) << c.what;
+    if (c.nextAfter != 0) {
+      EXPECT_EQ(list.nextRecordNumber, c.nextAfter) << c.what;
+    }
+    EXPECT_EQ(list.changed, c.changed) << c.what;
+  }
+}
+
+TEST(ClassListFile, RenumberedPupilsAreSavedAtTheNextSave) {
+  DataHome h;
+  h.write("-99/CLIST.DAT", "2,0,\"\"\r\n1,\"Ames\",\"A\",\"\",\"\"\r\n1,\"Cole\",\"C\",\"\",\"\"\r\n");
+  ASSERT_TRUE(LoadClassList(h.program, 99));
+  EXPECT_TRUE(h.program.classList.changed);
+  SaveClassList(h.program, 99);
+  EXPECT_EQ(h.read("-99/CLIST.DAT"), "3,0,\"\"\r\n1,\"Ames\",\"A\",\"\",\"\"\r\n2,\"Cole\",\"C\",\"\",\"\"\r\n");
+}
+
 TEST(ClassListFile, OverlongTextsAreCut) {
   ClassList list;
   ASSERT_TRUE(ParseClassList("2,0,\"" + std::string(50, 'Y') + "\"\r\n1,\"" + std::string(200, 's') + "\",\"" +
