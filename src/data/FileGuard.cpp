@@ -224,16 +224,30 @@ bool WriteDataFile(Program& p, FileKind kind, const std::string& directory, cons
   }
 }
 
+std::string DamagedCopyName(const std::string& name) { return name.substr(0, name.find('.')) + ".BAD"; }
+
 void ShowCorruptedFile(Program& p, const std::string& name, const std::string& directory) {
-  SavedScreen saved(p);
-  OpenWindow(p, 6, 55, colour::kRed);
-  const int row = CursorRow(p);
-  Print(p, "Sorry!  The file " + name + " in the directory " + DirectoryName(directory));
-  PrintAt(p, row + 1, 15, "has become corrupted.  Press D to discard the file");
-  PrintAt(p, row + 2, 15, "and create a new empty one, or E to exit the program");
-  PrintAt(p, row + 3, 15, "and attempt to repair its structure yourself. (D/E)");
-  const std::string answer = AskChoice(p, "DE", HelpTopic::CorruptedFile);
+  std::string answer;
+  {
+    SavedScreen saved(p);
+    OpenWindow(p, 6, 55, colour::kRed);
+    const int row = CursorRow(p);
+    Print(p, "Sorry!  The file " + name + " in the directory " + DirectoryName(directory));
+    PrintAt(p, row + 1, 15, "has become corrupted.  Press D to discard the file");
+    PrintAt(p, row + 2, 15, "and create a new empty one, or E to exit the program");
+    PrintAt(p, row + 3, 15, "and attempt to repair its structure yourself. (D/E)");
+    answer = AskChoice(p, "DE", HelpTopic::CorruptedFile);
+  }
   if (answer == "E") ExitRequest();
+  // The file is overwritten at the next save: what it holds is kept first,
+  // byte for byte, beside it under the same name with .BAD, so that
+  // whatever can still be read in it is not lost with it.
+  std::string bytes;
+  {
+    const ErrorContextScope reading(p, context::kFileGuard);
+    if (!Attempt(p, [&] { return p.dos.readFile(directory + name, bytes); })) return;
+  }
+  WriteDataFile(p, FileKind::DataWrite, directory, DamagedCopyName(name), bytes);
 }
 
 void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& directory) {

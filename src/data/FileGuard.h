@@ -80,7 +80,10 @@ std::string DirectoryName(const std::string& directory);
 // Tells the teacher a file ended in the middle of its data. Returns when the
 // teacher chose D (or Escape): the caller then clears its data. E ends the
 // program.
+// Before returning on D the file's bytes are kept beside it under
+// DamagedCopyName (CLIST.DAT: CLIST.BAD).
 void ShowCorruptedFile(Program& p, const std::string& name, const std::string& directory);
+std::string DamagedCopyName(const std::string& name);
 
 // Tells the teacher a file cannot be updated because it is read-only.
 void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& directory);

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include "data/DataHome.h"
+#include "data/FileGuard.h"
 #include "shell/ProgramEnd.h"
 
 namespace pel {
@@ -229,7 +230,32 @@ TEST(ClassListFile, DamagedFilesOfferToDiscard) {
     EXPECT_EQ(h.program.classList.year, 99);
     EXPECT_EQ(h.at(11, 15, "      "), "      ");  // the screen is back
     EXPECT_EQ(h.read("-99/CLIST.DAT"), bytes);  // overwritten only at the next save
+    EXPECT_EQ(h.read("-99/CLIST.BAD"), bytes);  // and kept, byte for byte, beside it
   }
+}
+
+TEST(ClassListFile, TheDamagedFileIsKeptBeforeTheEmptyListReplacesIt) {
+  DataHome h;
+  // One number out of range in an otherwise good list.
+  const std::string damaged = "3,0,\"\"\r\n1,\"Ames\",\"A\",\"\",\"\"\r\n99999,\"Cole\",\"C\",\"\",\"\"\r\n";
+  h.write("-99/CLIST.DAT", damaged);
+  h.write("-99/CLIST.BAD", "an older damaged copy");
+  h.console.keys("D");
+  ASSERT_TRUE(LoadClassList(h.program, 99));
+  h.program.classList.slot(1) = Pupil{1, "New", "N", "", ""};
+  h.program.classList.changed = true;
+  SaveClassList(h.program, 99);
+  EXPECT_NE(h.read("-99/CLIST.DAT").find("\"New\""), std::string::npos);
+  EXPECT_EQ(h.read("-99/CLIST.BAD"), damaged);
+  EXPECT_TRUE(h.console.scriptDone());
+}
+
+TEST(ClassListFile, DamagedCopyNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"CLIST.DAT", "CLIST.BAD"}, {"REC2_12.DAT", "REC2_12.BAD"}, {"PHRASE3.DAT", "PHRASE3.BAD"},
+      {"DESCRPY3.DAT", "DESCRPY3.BAD"}, {"PELNAMES.DAT", "PELNAMES.BAD"},
+  };
+  for (const auto& [name, copy] : cases) EXPECT_EQ(DamagedCopyName(name), copy);
 }
 
 TEST(ClassListFile, ExitFromTheCorruptedFileDialogEndsTheProgram) {

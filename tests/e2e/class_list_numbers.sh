@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A CLIST.DAT in which two pupils share a record number and one has a
 # negative number: once the class list has been opened and left, every
-# pupil has a number of their own, so no two share a record file.
+# pupil has a number of their own, so no two share a record file. And a
+# CLIST.DAT with one number out of range: D in the corrupted-file dialog
+# keeps its bytes as CLIST.BAD before the empty list replaces it.
 #   bash class_list_numbers.sh <path of pelmorin> <build directory>
 set -u
 program=$(realpath "$1")
@@ -30,4 +32,28 @@ expect_screen "exit status 0"
 want=$(printf '%s\r\n' '5,190,"Year 3"' '1,"Ames","Ann","F",""' '2,"Brown","Bob","M",""' \
   '3,"Cole","Cat","F",""' '4,"Dean","Dan","M",""')
 [ "$(cat "$home/-27/CLIST.DAT")" = "$want" ] || fail "CLIST.DAT after leaving the list: $(cat -A "$home/-27/CLIST.DAT")"
+
+printf '%s\r\n' '3,190,"Year 3"' '1,"Ames","Ann","F",""' '99999,"Brown","Bob","M",""' > "$home/-27/CLIST.DAT"
+cp "$home/-27/CLIST.DAT" "$work/damaged"
+tm kill-session -t run
+tm new-session -d -s run -x 80 -y 25 \
+  "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
+expect_screen "Press any key to continue..."
+press Space
+expect_screen "7 - Finish Program"
+press 2
+expect_screen "has become corrupted."
+press d
+expect_screen "To which year group does this class belong?"
+press 3
+expect_screen "Number of sessions in school year"
+type_text "190"
+press Enter
+expect_screen "190 sessions"
+press Escape
+expect_screen "7 - Finish Program"
+press 7
+expect_screen "exit status 0"
+cmp -s "$home/-27/CLIST.BAD" "$work/damaged" || fail "CLIST.BAD does not hold the damaged file"
+grep -q '99999' "$home/-27/CLIST.DAT" && fail "CLIST.DAT was not replaced by the new list"
 echo "PASS"
