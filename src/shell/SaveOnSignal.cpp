@@ -74,8 +74,11 @@ void SaveOnSignal(Program& p) {
     }
   }
   if (p.settings[Setting::SaveSettingsOnExit] == "Yes") {
-    if (!Saved(p, [&] { return WriteSettingsFile(p, false); })) notSaved(std::string("the settings ") + kSettingsFileName);
-    if (!Saved(p, [&] { return WriteSchoolNames(p); })) notSaved(std::string("the names ") + kSchoolNamesFileName);
+    if (!Saved(p, [&] { return WriteSettingsFile(p, false); })) {
+      notSaved(std::string("the settings ") + kSettingsFileName);
+    } else if (!Saved(p, [&] { return WriteSchoolNames(p); })) {
+      notSaved(std::string("the names ") + kSchoolNamesFileName);
+    }
   }
   p.errors.unattended = false;
 }

@@ -199,7 +199,10 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   bool settingsWritten = false;
   if (p.settings[Setting::SaveSettingsOnExit] == "Yes") {
     settingsWritten = WriteSettingsFile(p, false);
-    WriteSchoolNames(p);
+    // The names file goes with the settings file: when the teacher has
+    // given up writing that one, the same question is not asked again for
+    // this one (the names were saved when they were typed).
+    if (settingsWritten) WriteSchoolNames(p);
   }
   if (p.reference.changed) SaveReferenceData(p, !settingsWritten);
   SetColour(p, -1, colour::kBlack);

@@ -2,7 +2,8 @@
 # A full disk is told as such: the class list saved on a small tmpfs that
 # has been filled up gives "insufficient free disk space" naming the file,
 # then the question to abort or retry, and leaves no file behind; R after
-# room has been made saves it. Runs in a private mount namespace of its own (as root, or as a user
+# room has been made saves it. At Finish on the full disk the settings
+# file is asked about once. Runs in a private mount namespace of its own (as root, or as a user
 # where user namespaces are allowed).
 #   bash full_disk.sh <path of pelmorin> <build directory>
 set -u
@@ -28,7 +29,6 @@ home="$disk/home"
 mkdir -p "$home"
 cp "$build/share/PELMORIN.INF" "$home/"
 PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
-sed -i 's/^SaveSettingsOnExit=Yes\r$/SaveSettingsOnExit=No\r/' "$home/PELM_V22.INI"
 
 tm new-session -d -s run -x 80 -y 25 \
   "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
@@ -69,6 +69,18 @@ rm -f "$disk/filler"
 press r
 expect_screen "7 - Finish Program"
 grep -q '"Smith","Tom"' "$home/-27/CLIST.DAT" || fail "R after making room did not save the class list"
+
+# Full again at Finish: the settings file is asked about once, and the
+# names file beside it does not bring the same question again.
+cp "$home/PELM_V22.INI" "$work/settings-before"
+dd if=/dev/zero of="$disk/filler" bs=4k >/dev/null 2>&1
 press 7
-expect_screen "exit status 0"
+expect_screen "for the file PELM_V22.INI to be saved on it."
+press Space
+expect_screen "not update initialisation file"
+press a
+wait_for "exit status 0|insufficient free disk space|\\(A/R\\)" || fail "nothing after the answer"
+screen | grep -q "exit status 0" || fail "a second question came at Finish"
+cmp -s "$home/PELM_V22.INI" "$work/settings-before" || fail "the settings file changed although it could not be written"
+[ -e "$home/PELNAMES.DAT" ] && fail "a names file was left on the full disk"
 echo "PASS"

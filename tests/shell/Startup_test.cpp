@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "data/ReferenceDataFile.h"
@@ -11,6 +12,7 @@
 #include "shell/Program.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShutDown.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 #include "support/ProgramHarness.h"
 
@@ -206,6 +208,26 @@ TEST_F(ProgramRun, NoSaveWhenTheSettingSaysNo) {
   h.console.keys("Space 7");
   Run("");
   EXPECT_EQ(home.read("PELM_V22.INI"), "SaveSettingsOnExit=0\r\nArea1=Reading\r\n");
+}
+
+// A disk that takes nothing more at Finish: the settings file's failure is
+// asked about once, not once more for the names file beside it.
+TEST_F(ProgramRun, AFullDiskAtFinishAsksOnce) {
+  home.write("PELM_V22.INI", "SaveSettingsOnExit=Yes\r\nArea1=Reading\r\n");
+  std::optional<testing::FileSizeLimit> full;
+  int questions = 0;
+  h.console.keys("Space").then([&] { full.emplace(4); }).keys("7");
+  h.console.then([&] { EXPECT_NE(h.dump().find("insufficient free disk space"), std::string::npos); }).keys("Space");
+  h.console.then([&] {
+    ++questions;
+    EXPECT_NE(h.dump().find("not update initialisation file"), std::string::npos);
+  }).keys("A");
+  Run("");
+  full.reset();
+  EXPECT_EQ(questions, 1);
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(out.str(), "Ending.\n");
+  EXPECT_EQ(home.read("PELM_V22.INI"), "SaveSettingsOnExit=Yes\r\nArea1=Reading\r\n");
 }
 
 TEST_F(ProgramRun, DefaultFileModeWritesTheDefaultsWithoutTheScreen) {
