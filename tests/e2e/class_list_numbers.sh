@@ -3,7 +3,8 @@
 # negative number: once the class list has been opened and left, every
 # pupil has a number of their own, so no two share a record file. And a
 # CLIST.DAT with one number out of range: D in the corrupted-file dialog
-# keeps its bytes as CLIST.BAD before the empty list replaces it.
+# keeps its bytes as CLIST.BAD before the empty list replaces it. The
+# temporary file a killed save left in the directory goes at its next save.
 #   bash class_list_numbers.sh <path of pelmorin> <build directory>
 set -u
 program=$(realpath "$1")
@@ -17,6 +18,10 @@ cp "$build/share/PELMORIN.INF" "$home/"
 PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
 printf '%s\r\n' '3,190,"Year 3"' '1,"Ames","Ann","F",""' '2,"Brown","Bob","M",""' \
   '2,"Cole","Cat","F",""' '-4,"Dean","Dan","M",""' > "$home/-27/CLIST.DAT"
+# What a save killed half way leaves behind, and one that may be in use.
+echo partial > "$home/-27/.pelmorin-4711.tmp"
+touch -d '-10 minutes' "$home/-27/.pelmorin-4711.tmp"
+echo partial > "$home/-27/.pelmorin-4712.tmp"
 
 tm new-session -d -s run -x 80 -y 25 \
   "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
@@ -32,6 +37,8 @@ expect_screen "exit status 0"
 want=$(printf '%s\r\n' '5,190,"Year 3"' '1,"Ames","Ann","F",""' '2,"Brown","Bob","M",""' \
   '3,"Cole","Cat","F",""' '4,"Dean","Dan","M",""')
 [ "$(cat "$home/-27/CLIST.DAT")" = "$want" ] || fail "CLIST.DAT after leaving the list: $(cat -A "$home/-27/CLIST.DAT")"
+[ -e "$home/-27/.pelmorin-4711.tmp" ] && fail "the temporary file of a killed save is still there"
+[ -e "$home/-27/.pelmorin-4712.tmp" ] || fail "a temporary file that may be in use was removed"
 
 printf '%s\r\n' '3,190,"Year 3"' '1,"Ames","Ann","F",""' '99999,"Brown","Bob","M",""' > "$home/-27/CLIST.DAT"
 cp "$home/-27/CLIST.DAT" "$work/damaged"

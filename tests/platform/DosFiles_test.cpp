@@ -1,6 +1,7 @@
 #include "screen/platform/DosFiles.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -337,6 +339,39 @@ TEST_F(DosFilesTest, ReplaceFileWritesAWholeNewFile) {
 
   EXPECT_EQ(dos.replaceFile("NONE\\X.DAT", "x").code, dos::kPathNotFound);
   EXPECT_EQ(dos.replaceFile("PHRASES", "x").code, dos::kAccessError);
+}
+
+// What a save killed half way leaves: its temporary file. The next save in
+// that directory removes it, but not one a running save holds, one made
+// just now, or anything else.
+TEST_F(DosFilesTest, ReplaceFileRemovesTemporaryFilesLeftByKilledSaves) {
+  const fs::path dir = root / "C" / "-99";
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  auto make = [&](const std::string& name, bool aged) {
+    Write(dir / name, "part of a save");
+    if (aged) fs::last_write_time(dir / name, old);
+  };
+  make(".pelmorin-1234.tmp", true);
+  make(".pelmorin-5678.tmp", true);
+  ::chmod((dir / ".pelmorin-5678.tmp").c_str(), 0444);  // its mode already set to the old file's
+  make(".pelmorin-9999.tmp", false);                     // a save may have only just made it
+  make(".pelmorin-held.tmp", true);
+  make(".pelmorin-notes.txt", true);
+  make("OTHER.TMP", true);
+  fs::create_directory(dir / ".pelmorin-dir.tmp");
+  // A running save holds its temporary file locked.
+  const int held = ::open((dir / ".pelmorin-held.tmp").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+
+  ASSERT_FALSE(dos.replaceFile("-99\\CLIST.DAT", "saved"));
+  ::close(held);
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{".pelmorin-9999.tmp", ".pelmorin-dir.tmp", ".pelmorin-held.tmp",
+                                                    ".pelmorin-notes.txt", "CLIST.DAT", "OTHER.TMP"}));
+  EXPECT_EQ(Read(dir / "CLIST.DAT"), "saved");
 }
 
 TEST_F(DosFilesTest, ReplaceFileKeepsTheOldFileWhenTheWriteFails) {

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string_view>
+#include <ctime>
 
 namespace pel {
 
@@ -248,6 +250,60 @@ int OpenOrdinaryFile(const std::string& host, int flags, FileStep step, int& cod
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   code = 0;
   return fd;
+}
+
+// The temporary files of replaceFile: ".pelmorin-<number>.tmp", a name no
+// DOS listing shows.
+constexpr std::string_view kTemporaryPrefix = ".pelmorin-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+// A temporary file younger than this may belong to a save that has only
+// just made it and not yet locked it.
+constexpr time_t kStaleAfterSeconds = 60;
+
+bool IsTemporaryName(std::string_view name) {
+  return name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() && name.starts_with(kTemporaryPrefix) &&
+         name.ends_with(kTemporarySuffix);
+}
+
+// A lock on the open file (F_WRLCK or F_RDLCK), without waiting. A save
+// holds a write lock on its temporary file while it writes it, so that
+// another program can tell it from one left behind: a read lock is then
+// refused.
+bool LockOpenFile(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+#else
+  return ::fcntl(fd, F_SETLK, &lock) == 0;
+#endif
+}
+
+// The temporary files of saves that never finished (the program was killed
+// in the middle of one) are removed when their directory is next written.
+// One still being written is locked by its save and left alone, and so is
+// one that is younger than a minute.
+void RemoveStaleTemporaries(const std::string& directory) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (IsTemporaryName(entry->d_name)) names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  const time_t now = ::time(nullptr);
+  for (const std::string& name : names) {
+    const std::string path = JoinHost(directory, {name});
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleAfterSeconds &&
+        LockOpenFile(fd, F_RDLCK)) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
 }
 
 bool WriteAll(int fd, const std::string& bytes, int64_t position, int& err) {
@@ -589,17 +645,21 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
   }
   const std::string directory = target.substr(0, target.rfind('/') == 0 ? 1 : target.rfind('/'));
 
-  // A new file beside the old one, under a name no DOS listing shows.
+  RemoveStaleTemporaries(directory);
+  // A new file beside the old one, under a name no DOS listing shows,
+  // locked while it is written.
   std::random_device seed;
   std::mt19937 random(seed());
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = JoinHost(directory, {".pelmorin-" + std::to_string(random() % 100000000u) + ".tmp"});
+    temporary = JoinHost(directory, {std::string(kTemporaryPrefix) + std::to_string(random() % 100000000u) +
+                                     std::string(kTemporarySuffix)});
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return Failure(CodeFromErrno(errno, FileStep::Create), device);
   }
   if (fd < 0) return Failure(dos::kAccessError, device);
+  LockOpenFile(fd, F_WRLCK);
 
   int err = 0;
   bool ok = WriteAll(fd, bytes, -1, err);
