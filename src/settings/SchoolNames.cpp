@@ -33,21 +33,29 @@ std::string SchoolNamesText(const Program& p) {
   return w.bytes();
 }
 
-void ApplySchoolNamesText(Program& p, std::string_view bytes) {
+bool ApplySchoolNamesText(Program& p, std::string_view bytes) {
   FieldReader r(bytes);
   std::string teacher;
   std::string school;
-  if (r.atEnd()) return;
-  if (r.readText(teacher) != FieldStatus::Ok) return;
+  if (r.atEnd()) return true;
+  if (r.readText(teacher) != FieldStatus::Ok) return false;
   p.settings.teacherName = Stored(teacher, kTeacherNameLength);
-  if (r.readText(school) != FieldStatus::Ok) return;
+  // The file always holds both names: one that ends after the first is cut
+  // short.
+  if (r.atEnd() || r.readText(school) != FieldStatus::Ok) return false;
   p.settings.schoolName = Stored(school, kSchoolNameLength);
+  return true;
 }
 
 void ReadSchoolNames(Program& p) {
   std::string bytes;
-  if (ReadProbedFile(p, FileKind::SettingsRead, "", kSchoolNamesFileName, bytes) == ProbedRead::Read) {
-    ApplySchoolNamesText(p, bytes);
+  if (ReadProbedFile(p, FileKind::SettingsRead, "", kSchoolNamesFileName, bytes) == ProbedRead::Read &&
+      !ApplySchoolNamesText(p, bytes)) {
+    // Damaged like any data file: said so, kept as PELNAMES.BAD on D, and
+    // the names start empty rather than cut.
+    ShowCorruptedFile(p, kSchoolNamesFileName, "");
+    p.settings.teacherName.clear();
+    p.settings.schoolName.clear();
   }
 }
 

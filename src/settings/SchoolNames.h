@@ -22,10 +22,10 @@ void ReadSchoolNames(Program& p);
 // true when it was written.
 bool WriteSchoolNames(Program& p);
 
-// The file's content, and taking it apart (damaged content gives what
-// could be read, cut to the lengths above).
+// The file's content, and taking it apart: false when it is damaged (cut
+// short); what could be read is applied, cut to the lengths above.
 std::string SchoolNamesText(const Program& p);
-void ApplySchoolNamesText(Program& p, std::string_view bytes);
+bool ApplySchoolNamesText(Program& p, std::string_view bytes);
 
 // The form of Ctrl+T on the main menu: both names in one form; the names
 // are stored at once when the form is completed.

@@ -10,6 +10,7 @@ namespace pel {
 namespace {
 
 using testing::ProgramHarness;
+using testing::HomeHarness;
 using testing::TempHome;
 
 TEST(SchoolNames, KeptInTheirOwnFile) {
@@ -33,18 +34,34 @@ TEST(SchoolNames, DamagedOrMissingContent) {
     const char* bytes;
     const char* teacher;
     const char* school;
+    bool whole;
   } cases[] = {
-      {"", "", ""},
-      {"\"Mr Lee\"", "Mr Lee", ""},
-      {"\"Mr Lee\",\"Elm", "Mr Lee", ""},
-      {"\"123456789012345678901234567890123456\",\"x\"\r\n", "12345678901234567890123456789012", "x"},
+      {"", "", "", true},
+      {"\"Mr Lee\"", "Mr Lee", "", false},
+      {"\"Mr Lee\"\r\n", "Mr Lee", "", false},
+      {"\"Mr Lee\",\"Elm", "Mr Lee", "", false},
+      {"\"Mr Lee", "", "", false},
+      {"\"123456789012345678901234567890123456\",\"x\"\r\n", "12345678901234567890123456789012", "x", true},
   };
   for (const Case& c : cases) {
     ProgramHarness h;
-    ApplySchoolNamesText(h.program, c.bytes);
+    EXPECT_EQ(ApplySchoolNamesText(h.program, c.bytes), c.whole) << c.bytes;
     EXPECT_EQ(h.program.settings.teacherName, c.teacher) << c.bytes;
     EXPECT_EQ(h.program.settings.schoolName, c.school) << c.bytes;
   }
+}
+
+// A damaged names file is told like any damaged data file: D keeps it as
+// PELNAMES.BAD and starts with no names, instead of saving a cut copy.
+TEST(SchoolNames, ADamagedFileIsReportedAndKept) {
+  HomeHarness h;
+  h.write("PELNAMES.DAT", "\"Mrs Patel\",\"Oak La");
+  h.console.then([&] { EXPECT_NE(h.dump().find("PELNAMES.DAT"), std::string::npos); }).keys("D");
+  ReadSchoolNames(h.program);
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.program.settings.teacherName, "");
+  EXPECT_EQ(h.program.settings.schoolName, "");
+  EXPECT_EQ(h.read("PELNAMES.BAD"), "\"Mrs Patel\",\"Oak La");
 }
 
 TEST(SchoolNames, FormSetsAndStoresThem) {

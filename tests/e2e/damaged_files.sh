@@ -5,7 +5,9 @@
 # CLIST.DAT with one number out of range: D in the corrupted-file dialog
 # keeps its bytes as CLIST.BAD before the empty list replaces it. The
 # temporary file a killed save left in the directory goes at its next save.
-#   bash class_list_numbers.sh <path of pelmorin> <build directory>
+# A PELNAMES.DAT cut short is reported like any damaged data file, kept as
+# PELNAMES.BAD, and not saved cut at Finish.
+#   bash damaged_files.sh <path of pelmorin> <build directory>
 set -u
 program=$(realpath "$1")
 build=$(realpath "$2")
@@ -63,4 +65,19 @@ press 7
 expect_screen "exit status 0"
 cmp -s "$home/-27/CLIST.BAD" "$work/damaged" || fail "CLIST.BAD does not hold the damaged file"
 grep -q '99999' "$home/-27/CLIST.DAT" && fail "CLIST.DAT was not replaced by the new list"
+
+printf '"Mrs Patel","Oak La' > "$home/PELNAMES.DAT"
+cp "$home/PELNAMES.DAT" "$work/names"
+tm kill-session -t run
+tm new-session -d -s run -x 80 -y 25 \
+  "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
+expect_screen "Sorry!  The file PELNAMES.DAT"
+press d
+expect_screen "Press any key to continue..."
+press Space
+expect_screen "7 - Finish Program"
+press 7
+expect_screen "exit status 0"
+cmp -s "$home/PELNAMES.BAD" "$work/names" || fail "PELNAMES.BAD does not hold the damaged file"
+[ "$(cat "$home/PELNAMES.DAT")" = $'"",""\r' ] || fail "PELNAMES.DAT at Finish: $(cat -A "$home/PELNAMES.DAT")"
 echo "PASS"
