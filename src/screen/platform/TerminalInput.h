@@ -63,6 +63,10 @@ class TerminalInput {
   void setLocks(const LockState& locks) { locks_ = locks; }
   // True once the terminal answered the kitty keyboard protocol query.
   bool kittyProtocol() const { return kitty_; }
+  // The modifyOtherKeys level the terminal reported (0 until it answers).
+  int otherKeysLevel() const { return otherKeysLevel_; }
+  // The Linux console's own sequences: a bare CSI P is its Pause key there.
+  void setLinuxConsole(bool on) { linuxConsole_ = on; }
 
  private:
   void emit(const InputEvent& e, std::vector<KeyStroke>& out);
@@ -73,6 +77,8 @@ class TerminalInput {
   ModifierSource modifierSource_;
   LockState locks_;
   bool kitty_ = false;
+  int otherKeysLevel_ = 0;
+  bool linuxConsole_ = false;
 };
 
 }  // namespace pel
