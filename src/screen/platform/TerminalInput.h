@@ -9,13 +9,15 @@
 //
 // Keys a legacy terminal cannot tell apart have chords that work in every
 // terminal:
-//   Ctrl+Alt+I or Alt+Tab          Ctrl+I
-//   Ctrl+Alt+M or Alt+Enter        Ctrl+M
+//   Ctrl+Alt+I                     Ctrl+I
+//   Ctrl+Alt+M                     Ctrl+M
 //   Ctrl+J                         Ctrl+Enter
 //   Alt+Backspace or Ctrl+Alt+H    Ctrl+Backspace
 //   Ctrl+Alt+P                     Print Screen
 //   Ctrl+Alt+S                     Scroll Lock (switches it on and off)
-// Ctrl+Space and Ctrl+@ give Ctrl+2, as they send the same byte.
+// Alt+Tab, Ctrl+Tab and Alt+Enter also give Ctrl+I and Ctrl+M where the
+// terminal and the desktop let them through, and the NUL byte (Ctrl+2,
+// or Ctrl+Space in some terminals) gives Ctrl+2.
 
 #include <cstdint>
 #include <functional>
