@@ -3,8 +3,9 @@
 # started as a teacher would start it the first time: in a new, empty home
 # directory, without PELDIR or /H. The new home gets the installed settings
 # and reference data, so the program goes straight from the title screen to
-# the main menu (no START-UP PROBLEMS, no reference data failure), and the
-# help file is found in the installed data. The manual page renders without
+# the main menu (no START-UP PROBLEMS, no reference data failure), the
+# help file is found in the installed data, and a boy's first name is
+# found in the first names. The manual page renders without
 # warnings and the desktop entry is valid.
 #   bash install.sh <path of pelmorin> <build directory>
 set -u
@@ -55,6 +56,41 @@ expect_screen "This is the MAIN MENU"
 press Escape
 expect_screen "7 - Finish Program"
 
+# The first names of the reference data: a boy typed into the class list
+# is known to be a boy when his record is opened, without a question.
+press 2
+expect_screen "(C/A)"
+press c
+expect_screen "(N/R/1/2/3/4/5/6)"
+press 3
+expect_screen "Number of sessions in school year"
+type_text "190"
+press Enter
+expect_screen "190 sessions"
+press Enter
+expect_screen "Surname:"
+type_text "smith"
+press Enter
+type_text "tom"
+press Enter
+type_text "010318"
+press Enter
+expect_screen " 1 - Tom Smith"
+press Escape
+expect_screen "7 - Finish Program"
+press 5
+expect_screen " 1 - Tom Smith"
+press Enter
+expect_screen "T O M    S M I T H"
+screen | grep -qF "male or female" && fail "the first names of the reference data were not found"
+press Escape
+expect_screen "(Y/N)"
+press n
+expect_screen " 1 - Tom Smith"
+press Escape
+expect_screen "7 - Finish Program"
 press 7
 expect_screen "exit status 0"
+grep -q '^1,"Smith","Tom","M","010318"' "$home/reports/-"*/CLIST.DAT ||
+  fail "the class list in the new home does not hold Tom Smith as a boy"
 echo "PASS"
