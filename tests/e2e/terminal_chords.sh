@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every chord of the README's key table, sent through tmux as a terminal
-# sends it, gives the key it stands for; and the window title names the
-# program, shows Scroll Lock and is given back at the end.
+# sends it, gives the key it stands for, and the keypad keys give their
+# digits; the window title names the program, shows Scroll Lock and is
+# given back at the end.
 # Usage: terminal_chords.sh <pelmorin> [build-dir]
 set -u
 PEL=$1
@@ -99,6 +100,14 @@ run_table() {
           fail "$chord for $key: expected code $code on line $n (extended keys $mode)"
       fi
     done
+  done
+  # The keypad, which tmux sends in its application form (ESC O p for
+  # keypad 0): every key the digit or point it types.
+  local kp
+  for kp in 0:48 1:49 2:50 3:51 4:52 5:53 6:54 7:55 8:56 9:57 .:46; do
+    n=$((n + 1))
+    press "KP${kp%%:*}"
+    wait_for "^║ +$n +${kp#*:} " 3000 || fail "KP${kp%%:*}: expected code ${kp#*:} on line $n (extended keys $mode)"
   done
   press Escape
   press Escape
