@@ -298,6 +298,14 @@ TEST(TerminalInput, ScrollLockIsSwitchedByItsKeyAndByCtrlAltS) {
   EXPECT_FALSE(in.locks().scrollLock);
 }
 
+TEST(TerminalInput, ABareBsWhereItIsTheEraseCharacterIsBackspace) {
+  // stty erase ^H: the Backspace key sends BS, and Ctrl+Backspace DEL.
+  TerminalInput in;
+  in.setEraseIsBackspaceByte(true);
+  EXPECT_EQ(Codes(Strokes(in, "\x08")), std::vector<int>{1459});  // nothing confirmed yet: Ctrl+H
+  EXPECT_EQ(Codes(Strokes(in, "\x1B[>4;2m\x08\x1B[27;5;104~")), (std::vector<int>{414, 1459}));
+}
+
 TEST(TerminalInput, PauseOnTheLinuxConsoleIsNoKey) {
   // The Linux console's Pause is the bare CSI P that others send for F1;
   // its own F1 is ESC [ [ A, and modified F1 keeps its parameters.

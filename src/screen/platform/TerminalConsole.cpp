@@ -184,6 +184,7 @@ TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
   }
   linuxConsole_ = IsLinuxConsole();
   input_.setLinuxConsole(linuxConsole_);
+  input_.setEraseIsBackspaceByte(saved.c_cc[VERASE] == 0x08);
   escapeWait_ = EscapeWaitSeconds();
   renderer_.setLinuxCursorShapes(linuxConsole_);
 

@@ -572,8 +572,12 @@ void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
   Key key = e.key;
   Modifiers mods = e.mods;
   // A terminal that sends Ctrl+H as a sequence of its own (the kitty
-  // protocol, modifyOtherKeys 2) leaves the bare BS byte to Ctrl+Backspace.
-  if (e.backspaceByte && (kitty_ || otherKeysLevel_ >= 2)) key = Key::Backspace;
+  // protocol, modifyOtherKeys 2) leaves the bare BS byte to Ctrl+Backspace,
+  // or to Backspace itself where that is the terminal's erase character.
+  if (e.backspaceByte && (kitty_ || otherKeysLevel_ >= 2)) {
+    key = Key::Backspace;
+    if (eraseIsBs_) mods = Modifiers{};
+  }
   if (e.askModifiers && modifierSource_) {
     if (const auto held = modifierSource_()) {
       mods.shift = mods.shift || held->shift;

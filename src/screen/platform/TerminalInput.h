@@ -69,6 +69,10 @@ class TerminalInput {
   int otherKeysLevel() const { return otherKeysLevel_; }
   // The Linux console's own sequences: a bare CSI P is its Pause key there.
   void setLinuxConsole(bool on) { linuxConsole_ = on; }
+  // The terminal's erase character is BS (stty erase ^H): its Backspace key
+  // sends the BS byte, which is then Backspace wherever Ctrl+H is known to
+  // come as a sequence of its own.
+  void setEraseIsBackspaceByte(bool on) { eraseIsBs_ = on; }
 
  private:
   void emit(const InputEvent& e, std::vector<KeyStroke>& out);
@@ -81,6 +85,7 @@ class TerminalInput {
   bool kitty_ = false;
   int otherKeysLevel_ = 0;
   bool linuxConsole_ = false;
+  bool eraseIsBs_ = false;
 };
 
 }  // namespace pel
