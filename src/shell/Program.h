@@ -90,6 +90,11 @@ struct ClassListScreenState {
   int lastShownYear = 0;
 };
 
+// The subject descriptions editor's record area, kept for the run.
+struct DescriptionsEditorState {
+  int area = 1;
+};
+
 // The record format dialogs' places, kept for the run: the content
 // options' first shown and current item, the style chosen on the styles
 // screen (-1 until it is first shown) and each custom style's places.
@@ -133,6 +138,7 @@ struct Program {
   EditorState editor;
   HelpState help;
   ClassListScreenState classListScreen;
+  DescriptionsEditorState descriptionsEditor;
   RecordFormatState recordFormat;
   PhraseListScreenState phraseListScreen;
   RecordEditingState recordEditing;
