@@ -130,7 +130,7 @@ const Case kCases[] = {
      {48, 49, 50, 51, 52, 53, 54, 55, 56, 57}},
     {"keypad period as a digit key", "\x1BOn", {46}},
     {"keypad 1 0 2 typed in a row", "a\x1BOq\x1BOp\x1BOrb", {97, 49, 48, 50, 98}},
-    {"keypad Ins and Del stay editing keys", "\x1B[2~\x1B[3~", {482, 483}},
+    {"Ins and Del with Num Lock unknown stay editing keys", "\x1B[2~\x1B[3~", {482, 483}},
     // Kitty keyboard protocol.
     {"kitty letter with text", "\x1B[97;;97u", {97}},
     {"kitty letter with modifiers 1", "\x1B[97;1;97u", {97}},
