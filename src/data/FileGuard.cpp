@@ -5,6 +5,7 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "settings/OptionDialogs.h"
 #include "shell/ErrorHandler.h"
 #include "shell/Program.h"
 #include "shell/ProgramEnd.h"
@@ -92,10 +93,19 @@ void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int k
         return result(0, 0, -1);
       case dos::kPathNotFound:
         if (kind % 8 == 2) {
-          // The word-processor directory is asked for by its own dialog;
-          // until one is given there is nowhere to go.
+          // The word-processor directory is missing or unreachable: the
+          // teacher is asked for the right one, and the probe goes on with
+          // it, until one works or the teacher gives up.
           CopyPage(p, 1, 0);
-          return result(0, 0, -1);
+          RepairWordProcessorDirectory(p);
+          std::string& chosen = p.settings[Setting::WordProcessorDirectory];
+          if (!chosen.empty() && chosen.front() == kDeclinedDirectoryMark) {
+            chosen.erase(0, 1);
+            return result(0, 0, -1);
+          }
+          if (chosen.empty()) return result(0, 0, -1);
+          directory = chosen;
+          continue;
         }
         if (kind % 8 == 1) {
           if (MissingDirectoryDialog(p, directory)) return result(-1, 0, 0);
