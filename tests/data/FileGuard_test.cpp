@@ -26,7 +26,8 @@ struct ProbeCase {
   int found, hasData, statusAfter;
 };
 
-// Probes that need no dialog, in a home holding -99\CLIST.DAT (with data),
+// Probes that need no dialog (or only the word-processor directory
+// question, declined), in a home holding -99\CLIST.DAT (with data),
 // -99\EMPTY.DAT (empty) and ONE.DAT (one byte).
 TEST(ProbeFile, OutcomesWithoutDialogs) {
   const ProbeCase cases[] = {
@@ -38,8 +39,8 @@ TEST(ProbeFile, OutcomesWithoutDialogs) {
       {"write, data", 1, 0, "-99\\", "CLIST.DAT", -1, -1, 0},
       {"write, settings", 3, 0, "", "ONE.DAT", -1, -1, 0},
       {"write, new file", 1, 0, "-99\\", "NEW.DAT", -1, 0, 0},
-      {"output, no directory given", 2, 0, "", "SMITH12.REC", 0, 0, -1},
-      {"listing, no directory given", 10, 1, "", "NUL", 0, 0, -1},
+      {"output, no directory given, repair declined", 2, 0, "", "SMITH12.REC", 0, 0, -1},
+      {"listing, no directory given, repair declined", 10, 1, "", "NUL", 0, 0, -1},
       {"listing, directory there", 10, 1, "-99\\", "NUL", -1, 0, 1},
   };
   for (const ProbeCase& c : cases) {
@@ -51,7 +52,9 @@ TEST(ProbeFile, OutcomesWithoutDialogs) {
     int found = 7, hasData = 7, status = c.status;
     std::string directory = c.directory;
     h.program.errors.context = context::kReadingDataFile;
+    if (c.kind % 8 == 2 && c.directory.empty()) h.console.keys("N");
     ProbeFile(h.program, found, hasData, status, c.kind, directory, c.file);
+    EXPECT_TRUE(h.console.scriptDone());
     EXPECT_EQ(found, c.found);
     EXPECT_EQ(hasData, c.hasData);
     EXPECT_EQ(status, c.statusAfter);
