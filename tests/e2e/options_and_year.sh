@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A teacher changes options from the main menu in a real terminal: Ctrl+F
-# and R for Rich Text records, Ctrl+D for the date (29/02/2000, shown on
-# the menu), item 1 with End for the
-# last school year 2078-79; then 7 to finish. The menu shows the school
-# year and the date chosen, and PELM_V22.INI holds the output format.
+# and R for Rich Text records, Ctrl+D for the date (29/02/2000), item 1
+# with End for the last school year 2078-79; then 7 to finish. The menu
+# shows the school year and the date chosen, and PELM_V22.INI holds the
+# output format.
 #   bash options_and_year.sh <path of pelmorin> <build directory>
 set -u
 program=$(realpath "$1")
