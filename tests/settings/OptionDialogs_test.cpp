@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "data/PhraseListFile.h"
 #include "screen/Screen.h"
 #include "settings/SettingsSchema.h"
 #include "shell/MainMenu.h"
@@ -131,6 +132,23 @@ TEST(OptionDialogsTest, PrinterSetupShowsTheSettingsAndStoresTheFiveFields) {
   EXPECT_EQ(h[Setting::DraftOff], "/27/x1");
 }
 
+TEST(OptionDialogsTest, TallerScreensMoveTheLabelsWithTheirFields) {
+  // The record editor's screen has 43 or 50 rows; the window and the
+  // fields move down together.
+  for (const int rows : {25, 43, 50}) {
+    DialogHarness h;
+    ASSERT_TRUE(h.program.machine.setScreenRows(rows));
+    const int offset = rows == 43 ? 9 : rows == 50 ? 12 : 0;
+    h.clearField().text("3").then([&] {
+      EXPECT_EQ(h.at(8 + offset, 8, "Printer Port: 3"), "Printer Port: 3") << rows;
+      EXPECT_EQ(h.at(10 + offset, 8, "Page Width (characters): 80"), "Page Width (characters): 80") << rows;
+      EXPECT_EQ(h.at(20 + offset, 8, "Draft Mode Off Code: "), "Draft Mode Off Code: ") << rows;
+    });
+    h.console.keys("Esc");
+    PrinterSetupDialog(h.program);
+  }
+}
+
 TEST(OptionDialogsTest, PageWidthOutsideFortyToThreeHundredAndTwentyIsRefused) {
   for (const char* width : {"39", "321", ""}) {
     DialogHarness h;
@@ -223,6 +241,18 @@ TEST(OptionDialogsTest, FeatureSwitchesAskWhetherToSwitchOff) {
     FeatureSwitchDialog(h.program, c.setting);
     EXPECT_EQ(h[c.changed], c.value) << c.setting << c.answer;
   }
+}
+
+TEST(OptionDialogsTest, CachingSwitchedOffKeepsTheCacheOfThisRun) {
+  DialogHarness h;
+  h.settings().areaCount = 16;
+  SizePhraseListCache(h.program, int64_t{1} << 30);
+  ASSERT_TRUE(h.program.phraseCache.inUse());
+  h.console.keys("Y");
+  FeatureSwitchDialog(h.program, 8);
+  EXPECT_EQ(h[Setting::InternalPhraseListCaching], "Off");
+  EXPECT_TRUE(h.program.phraseCache.inUse());
+  EXPECT_EQ(h.program.phraseCache.slotCount, 16);
 }
 
 TEST(OptionDialogsTest, FeatureSwitchOfAnotherSettingAsksNothing) {
