@@ -3,11 +3,15 @@
 // sessions count of each year that has one.
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "classlist/PupilDetailsForm.h"
 #include "data/ClassList.h"
+#include "data/ClassListFile.h"
+#include "data/FileGuard.h"
 #include "help/Help.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
@@ -49,6 +53,37 @@ int YearEndingIn(int digit, int start) {
   return start;
 }
 
+// The sessions counts beside the years. A count known in memory (the year
+// whose class list is held, or one loaded or entered earlier in the run)
+// is shown as it is; the other years' counts are read once from their own
+// class list files, so that a count entered in an earlier run shows too.
+// Looking creates nothing and reports nothing: a year without its
+// directory, its file or a readable first line has no count.
+class SessionsCounts {
+ public:
+  explicit SessionsCounts(Program& p) : p_(p) {}
+  int of(int year) {
+    const int known = p_.classList.sessionsOf(year);
+    if (known != 0 || p_.classList.year == year) return known;
+    std::optional<int>& read = fromFiles_[static_cast<size_t>(year)];
+    if (!read) read = readFromFile(year);
+    return *read;
+  }
+
+ private:
+  int readFromFile(int year) {
+    const std::string directory = SchoolYearDirectory(year);
+    if (!p_.dos.directoryExists(directory)) return 0;
+    std::string bytes;
+    if (ReadProbedFile(p_, FileKind::DataRead, directory, "CLIST.DAT", bytes) != ProbedRead::Read) return 0;
+    ClassList list;
+    return ParseClassList(bytes, year, list) ? list.sessionsOf(year) : 0;
+  }
+
+  Program& p_;
+  std::array<std::optional<int>, kLastSchoolYear + 1> fromFiles_{};
+};
+
 std::string SessionsNote(int count) {
   if (count == 0) return std::string(kSessionsWidth, ' ');
   char note[32];
@@ -56,13 +91,13 @@ std::string SessionsNote(int count) {
   return note;
 }
 
-void DrawYears(Program& p, int start, int chosen) {
+void DrawYears(Program& p, SessionsCounts& sessions, int start, int chosen) {
   for (int i = 0; i < kShownYears; ++i) {
     const int year = start + i;
     SetColour(p, year == chosen ? colour::kBrightWhite : colour::kWhite);
     const int row = kFirstListRow + i;
     PrintAt(p, row, kYearColumn, " " + std::to_string(year + 1899) + "-" + std::to_string(year + 1900) + " ");
-    PrintAt(p, row, kSessionsColumn, SessionsNote(p.classList.sessionsOf(year)));
+    PrintAt(p, row, kSessionsColumn, SessionsNote(sessions.of(year)));
   }
 }
 
@@ -72,6 +107,7 @@ void SetSchoolYear(Program& p) {
   const int remembered = p.startup.schoolYear;
   int chosen = std::clamp(remembered, kFirstSchoolYear, kLastSchoolYear);
   int start = OpeningWindowStart(chosen);
+  SessionsCounts sessions(p);
   ShowMainFrame(p, 25);
   SetColour(p, colour::kYellow);
   PrintAt(p, 23, 3, "Use the arrow keys or type the last digit of the correct school year to make");
@@ -79,7 +115,7 @@ void SetSchoolYear(Program& p) {
   DrawTitle(p, "SET SCHOOL YEAR");
   for (;;) {
     start = WindowStartShowing(chosen, start);
-    DrawYears(p, start, chosen);
+    DrawYears(p, sessions, start, chosen);
     const int k = ReadKey(p, true);
     switch (k) {
       case key::kHome:

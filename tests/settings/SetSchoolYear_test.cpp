@@ -143,6 +143,28 @@ TEST(SetSchoolYearTest, SessionsCountsStandBesideTheirYears) {
   SetSchoolYear(h.program);
 }
 
+TEST(SetSchoolYearTest, CountsOfYearsNotLoadedAreReadFromTheirClassLists) {
+  YearHarness h(127);
+  h.write("-20/CLIST.DAT", "4,385,\"Year 2\"\r\n1,\"Smith\",\"Tom\",\"M\",\"\"\r\n");
+  h.write("-21/CLIST.DAT", "4,190");  // cut short: no count, and no dialog
+  h.write("-22/CLIST.DAT", "");
+  // The list held for 2026-27 has no count yet, whatever its file says.
+  h.write("-27/CLIST.DAT", "1,200,\"\"\r\n");
+  h.program.classList.year = 127;
+  h.console.then([&] {
+    EXPECT_EQ(h.note(11), "(385 sessions)");
+    EXPECT_EQ(h.note(12), std::string(14, ' '));
+    EXPECT_EQ(h.note(13), std::string(14, ' '));
+    EXPECT_EQ(h.note(18), std::string(14, ' '));
+    EXPECT_EQ(h.note(19), std::string(14, ' '));
+  });
+  h.console.keys("Esc");
+  SetSchoolYear(h.program);
+  EXPECT_FALSE(h.exists("-28"));  // looking creates no directory
+  EXPECT_EQ(h.program.classList.year, 127);
+  EXPECT_EQ(h.program.classList.sessionsOf(120), 0);  // the list in memory is left alone
+}
+
 TEST(SetSchoolYearTest, CtrlSEntersTheSessionsOfTheChosenYearAndSavesThem) {
   YearHarness h(127);
   h.mkdir("-28");
