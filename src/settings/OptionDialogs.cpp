@@ -148,7 +148,11 @@ void NameInsertionFrequencyDialog(Program& p) {
   const int row = CursorRow(p);
   Print(p, "Enter the frequency at which you want name codes");
   PrintAt(p, row + 1, 17, "replaced with a child's actual name:");
-  std::vector<std::string> fields = {p.settings[Setting::NameInsertionFrequency]};
+  // The settings file allows 10, which this one-digit field cannot show:
+  // such a value is not offered for editing (Escape keeps it).
+  const std::string& current = p.settings[Setting::NameInsertionFrequency];
+  const bool oneToNine = current.size() == 1 && current[0] >= '1' && current[0] <= '9';
+  std::vector<std::string> fields = {oneToNine ? current : std::string()};
   if (EditField(p, fields, kFrequencyForm, HelpTopic::NameInsertionFrequency)) {
     p.settings[Setting::NameInsertionFrequency] = fields[0];
   }

@@ -276,6 +276,17 @@ TEST(OptionDialogsTest, NameInsertionFrequencyIsOneToNine) {
   EXPECT_EQ(h[Setting::NameInsertionFrequency], "9");
 }
 
+TEST(OptionDialogsTest, AFrequencyOfTenFromTheSettingsFileIsNotShownAsOne) {
+  DialogHarness h;
+  h[Setting::NameInsertionFrequency] = "10";
+  h.console.then([&] { EXPECT_EQ(h.at(13, 54, " "), " "); });
+  h.console.keys("Enter");
+  h.console.then([&] { EXPECT_EQ(h.console.beeps(), 1); });  // an empty field is no frequency
+  h.console.keys("Esc");
+  NameInsertionFrequencyDialog(h.program);
+  EXPECT_EQ(h[Setting::NameInsertionFrequency], "10");
+}
+
 TEST(OptionDialogsTest, DateSetsTheProgramsDateNotTheHostClock) {
   struct Case {
     const char* typed;
