@@ -149,7 +149,8 @@ std::string DateOfBirthLine(const Pupil& pupil, std::string_view yearGroup, int 
   return "Date of Birth: " + day + "/" + month + century + year;
 }
 
-void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descriptionsLoaded, bool& incomplete) {
+void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descriptionsLoaded, bool& incomplete,
+                  const PhraseList* heldPhrases) {
   const Settings& s = p.settings;
   const Pupil& pupil = p.classList.slot(pupilSlot);
   const PupilRecord& record = p.record;
@@ -201,7 +202,11 @@ void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descrip
       // 0; the record is still being written afterwards.
       const int situation = p.errors.context;
       int failed = 0;
-      LoadPhraseList(p, a, failed);
+      if (heldPhrases && heldPhrases->area == a) {
+        p.phraseList = *heldPhrases;  // the list in memory may be newer than its file
+      } else {
+        LoadPhraseList(p, a, failed);
+      }
       p.errors.context = situation;
       if (failed != 0) {
         incomplete = true;
@@ -272,7 +277,8 @@ void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descrip
   write("Parent" + signature + tabs(Setting::ParentsTabs) + date, ItemKind::ParentSignature);
 }
 
-BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format) {
+BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
+                                std::vector<std::pair<ItemKind, std::string>>* lines) {
   BuiltRecordFile built;
   // The writer borrows the single phrase list and description set; the
   // screen that asked for the file gets back the ones it held.
@@ -285,11 +291,12 @@ BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format) 
   built.incomplete = !descriptionsLoaded;
 
   RecordFileOutput out(p.settings, format);
+  out.lines = lines;
   {
     ErrorContextScope writing(p, context::kWritingRecordFile);
     const Pupil& pupil = p.classList.slot(pupilSlot);
     if (format == OutputFormat::RichText) WriteRtfHeader(p, out, pupil.firstName + " " + pupil.surname);
-    LayOutRecord(p, out, pupilSlot, descriptionsLoaded, built.incomplete);
+    LayOutRecord(p, out, pupilSlot, descriptionsLoaded, built.incomplete, &heldPhrases);
   }
   built.bytes = std::move(out.bytes);
 

@@ -13,6 +13,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "output/RichTextEncoding.h"
 
@@ -20,6 +22,7 @@ namespace pel {
 
 struct Program;
 struct Pupil;
+struct PhraseList;
 
 // Writes the pupil's record file from the pupil record in memory, with the
 // directory check, the overwrite question, the writing message and the
@@ -35,16 +38,20 @@ void RecordFileNameDialog(Program& p, int pupilSlot);
 // descriptions of the class's year group and the phrase lists it needs;
 // the phrase list and the descriptions held before are held again
 // afterwards. `incomplete` tells whether some of them could not be loaded
-// (the file then ends with a note saying so).
+// (the file then ends with a note saying so). `lines`, when given, gets
+// every line with its item kind as it was handed to WriteItem.
 struct BuiltRecordFile {
   std::string bytes;
   bool incomplete = false;
 };
-BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format);
+BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
+                                std::vector<std::pair<ItemKind, std::string>>* lines = nullptr);
 
 // Writes the lines of the record (everything after the Rich Text header)
-// into `out`. ErrorContext must be 10 (writing a record file).
-void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descriptionsLoaded, bool& incomplete);
+// into `out`. ErrorContext must be 10 (writing a record file). The phrase
+// list the caller held, when given, is used for its area as it is.
+void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descriptionsLoaded, bool& incomplete,
+                  const PhraseList* heldPhrases = nullptr);
 
 // "Date of Birth: 12/03/1987"; without a date of birth
 // "Date of Birth: __/__/19__", the century estimated from the calendar
