@@ -6,13 +6,21 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "output/RecordHome.h"
+#include "screen/Screen.h"
 
 namespace pel {
 namespace {
@@ -185,6 +193,224 @@ TEST(RecordFile, RichText) {
             blank,
             "\\pard \\keep {\\fs24 Parent\\rquote s Signature: " + kDots47 + "\\tab \\tab Date: " + kDots27 +
                 "\\par }}"}));
+}
+
+
+// Whether a text is anywhere on the screen shown.
+bool OnScreen(RecordHome& h, const std::string& text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (h.row(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A small file size limit makes every longer write fail as a full disk
+// does, for as long as it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+const std::string kWriting = "Writing C:\\RECORDS\\BELL1.REC in ASCII Text Format.  Please wait...";
+const std::string kNoSpace = "Sorry!  Drive C: has insufficient free disk space";
+
+TEST(WriteRecordFile, WritesTheFileAndHoldsTheMessageForThreeSeconds) {
+  FullRecord h;
+  const std::string expected = h.build(OutputFormat::Ascii);
+  CopyPage(h.program, 0, 1);
+  h.console.then([&] {
+    EXPECT_TRUE(OnScreen(h, kWriting));
+    EXPECT_EQ(h.read("RECORDS/BELL1.REC"), expected);
+  });
+  h.console.wait(2.9).then([&] { EXPECT_TRUE(OnScreen(h, kWriting)); }).wait(0.2);
+  WriteRecordFile(h.program, 1);
+  EXPECT_FALSE(OnScreen(h, kWriting));
+  EXPECT_EQ(FilesIn(h.c() / "RECORDS"), std::vector<std::string>{"BELL1.REC"});
+  EXPECT_EQ(h.program.errors.context, 0);
+}
+
+TEST(WriteRecordFile, EscapeEndsTheWaitAndTheFormatIsNamed) {
+  FullRecord h;
+  h.program.settings[Setting::RecordOutputFormat] = "Rich Text";
+  h.program.settings[Setting::RecordFileExtension] = "RTF";
+  h.console.then([&] {
+    EXPECT_TRUE(OnScreen(h, "Writing C:\\RECORDS\\BELL1.RTF in Rich Text Format.  Please wait..."));
+  }).keys("Esc");
+  WriteRecordFile(h.program, 1);
+  EXPECT_EQ(h.read("RECORDS/BELL1.RTF"), h.build(OutputFormat::RichText));
+}
+
+TEST(WriteRecordFile, AnExistingFileIsReplacedOnlyAfterYes) {
+  FullRecord h;
+  h.write("RECORDS/BELL1.REC", "old record");
+  h.console.then([&] {
+    EXPECT_TRUE(OnScreen(h, "The file C:\\RECORDS\\BELL1.REC already exists."));
+    EXPECT_TRUE(OnScreen(h, "old file with a new one? (Y/N)"));
+  }).keys("N");
+  WriteRecordFile(h.program, 1);
+  EXPECT_EQ(h.read("RECORDS/BELL1.REC"), "old record");
+
+  h.console.keys("Y").wait(3);
+  WriteRecordFile(h.program, 1);
+  EXPECT_EQ(h.read("RECORDS/BELL1.REC"), h.build(OutputFormat::Ascii));
+}
+
+TEST(WriteRecordFile, NothingIsWrittenWithoutAWordProcessorDirectory) {
+  for (const std::string directory : {"C:\\NOWHERE\\", ""}) {
+    FullRecord h;
+    h.program.settings[Setting::WordProcessorDirectory] = directory;
+    WriteRecordFile(h.program, 1);  // no question, no message to wait for
+    EXPECT_TRUE(FilesIn(h.c() / "RECORDS").empty()) << directory;
+    EXPECT_FALSE(h.exists("NOWHERE")) << directory;
+  }
+}
+
+TEST(WriteRecordFile, TheRecordFileNameCannotLeaveTheDirectory) {
+  FullRecord h;
+  h.program.record.recordFileName = "..\\..\\X";
+  h.console.wait(3);
+  WriteRecordFile(h.program, 1);
+  EXPECT_EQ(FilesIn(h.c() / "RECORDS"), std::vector<std::string>{"X.REC"});
+}
+
+TEST(WriteRecordFile, AFullDiskKeepsTheOldFileAndLeavesNothingElse) {
+  FullRecord h;
+  h.write("RECORDS/BELL1.REC", "old record");
+  {
+    FileSizeLimit limit(256);
+    h.console.keys("Y").then([&] { EXPECT_TRUE(OnScreen(h, kNoSpace)); }).keys("Space");
+    WriteRecordFile(h.program, 1);
+  }
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.read("RECORDS/BELL1.REC"), "old record");
+  EXPECT_EQ(FilesIn(h.c() / "RECORDS"), std::vector<std::string>{"BELL1.REC"});
+  EXPECT_EQ(h.program.errors.context, 0);
+
+  // A new file that does not fit is not left behind, not even empty.
+  std::filesystem::remove(h.c() / "RECORDS" / "BELL1.REC");
+  {
+    FileSizeLimit limit(256);
+    h.console.then([&] { EXPECT_TRUE(OnScreen(h, kNoSpace)); }).keys("Space");
+    WriteRecordFile(h.program, 1);
+  }
+  EXPECT_TRUE(FilesIn(h.c() / "RECORDS").empty());
+}
+
+TEST(WriteRecordFile, ARealFullDisk) {
+  // A small file system of its own, in a mount namespace of a child
+  // process so that nothing outside the test sees it, filled to the brim.
+  FullRecord h;
+  h.program.settings[Setting::WordProcessorDirectory] = "D:\\";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", h.d().c_str(), "tmpfs", 0, "size=64k") != 0) {
+      ::_exit(77);
+    }
+    {
+      std::ofstream old(h.d() / "BELL1.REC", std::ios::binary);
+      old << "old record";
+    }
+    {
+      std::ofstream filler(h.d() / "FILLER", std::ios::binary);
+      const std::string block(1024, 'x');
+      for (int i = 0; i < 256 && filler; ++i) filler << block << std::flush;
+    }
+    bool sawMessage = false;
+    h.console.keys("Y").then([&] { sawMessage = OnScreen(h, "Sorry!  Drive D: has insufficient free disk space"); })
+        .keys("Space");
+    WriteRecordFile(h.program, 1);
+    std::ifstream in(h.d() / "BELL1.REC", std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool checks[] = {sawMessage, kept == "old record",
+                           FilesIn(h.d()) == std::vector<std::string>{"BELL1.REC", "FILLER"}};
+    for (size_t i = 0; i < std::size(checks); ++i) {
+      if (!checks[i]) ::_exit(static_cast<int>(10 + i));
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here to make a small file system";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status) - 10 << " failed";
+}
+
+// The file name dialog's window: the question, and the field under it.
+struct NameDialog : RecordHome {
+  int questionColumn() {
+    for (int row = 1; row <= 25; ++row) {
+      const size_t at = this->row(row).find("Type the filename");
+      if (at != std::string::npos) return static_cast<int>(at) + 1;
+    }
+    return 0;
+  }
+};
+
+TEST(RecordFileNameDialog, RefusesANameOfSeparatorsAndRaisesTheName) {
+  NameDialog h;
+  h.console.then([&] {
+    const int column = h.questionColumn();
+    ASSERT_GT(column, 0);
+    EXPECT_EQ(h.at(15, column, "BELL1"), "BELL1");
+    EXPECT_TRUE(OnScreen(h, "extension.)"));
+  });
+  h.console.keys("Ctrl+Home").text("*?").keys("Enter");
+  // The check keeps the field open: the teacher types again.
+  h.console.then([&] { EXPECT_EQ(h.at(15, h.questionColumn(), "*?"), "*?"); });
+  h.console.keys("Ctrl+Home").text("2jo.b").keys("Enter");
+  RecordFileNameDialog(h.program, 1);
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.program.record.recordFileName, "2JOB");
+  EXPECT_TRUE(h.program.record.changed);
+  EXPECT_FALSE(OnScreen(h, "Type the filename"));
+}
+
+TEST(RecordFileNameDialog, EscapeAndTheSameNameChangeNothing) {
+  NameDialog h;
+  h.console.keys("Ctrl+Home").text("NEW").keys("Esc");
+  RecordFileNameDialog(h.program, 1);
+  EXPECT_EQ(h.program.record.recordFileName, "BELL1");
+  EXPECT_FALSE(h.program.record.changed);
+
+  h.console.keys("Ctrl+Home").text("bell1").keys("Enter");
+  RecordFileNameDialog(h.program, 1);
+  EXPECT_EQ(h.program.record.recordFileName, "BELL1");
+  EXPECT_FALSE(h.program.record.changed);
+}
+
+TEST(RecordFileName, CleaningAndTheDefault) {
+  EXPECT_EQ(CleanRecordFileName("a*b?c/d<e>f:g+h;i|j[k(l m)n]o,p\\q.r\"s"), "ABCDEFGH");
+  EXPECT_EQ(CleanRecordFileName("..\\..\\etc"), "ETC");
+  EXPECT_EQ(CleanRecordFileName("\x01\x1F\x7Fok"), "OK");
+  RecordHome h;
+  h.program.record.recordFileName = "*?";
+  EXPECT_EQ(RecordFileName(h.program, 1), "BELL1.REC");
+  h.program.settings[Setting::RecordFileExtension] = "";
+  h.program.record.recordFileName = "jo";
+  EXPECT_EQ(RecordFileName(h.program, 1), "JO");
 }
 
 }  // namespace
