@@ -26,6 +26,7 @@ namespace pel {
 namespace {
 
 using testing::Entry;
+using testing::FullRecord;
 using testing::Item;
 using testing::RecordHome;
 
@@ -37,23 +38,6 @@ std::string Crlf(const std::vector<std::string>& lines) {
 
 const std::string kDots47(47, '.');
 const std::string kDots27(27, '.');
-
-// Jo Bell with entries in Reading (two paragraphs and a description) and
-// General Comment, absences and a matters text.
-struct FullRecord : RecordHome {
-  FullRecord() {
-    phrases(2, {{'A', "$+2 reads \"Matilda\" well..."}, {'B', "$+2 scored 3/4 in a caf\x82 quiz \xC4\xC4 a {first}."}});
-    phrases(16, {{'C', "$+2 is a star\\ of the class."}});
-    descriptions({{2, "Stories and poems."}});
-    program.record.entry(2) = Entry({Item('A'), kParagraphItem, Item('B')});
-    program.record.entry(16) = Entry({Item('C')});
-    program.record.absences = "2";
-    program.record.matters = "Ill in May.";
-    console.setDate({2027, 3, 4});
-    console.setTime(14 * 3600 + 7 * 60);
-  }
-  std::string build(OutputFormat format) { return BuildRecordFile(program, 1, format).bytes; }
-};
 
 TEST(RecordFile, AsciiText) {
   FullRecord h;
