@@ -15,7 +15,7 @@ bool IsBreakPunctuation(char c) { return c == ',' || c == '-' || c == '/' || c =
 }  // namespace
 
 void ShowMainFrame(Program& p, int rows) {
-  SetColour(p, 14, 0);
+  SetColour(p, colour::kYellow, colour::kBlack);
   const std::string horizontal = Repeat('\xCD', 78);
   PrintAt(p, 1, 1, "\xC9" + horizontal + "\xBB");
   const std::string inside = "\xBA" + Repeat(' ', 78) + "\xBA";
@@ -38,7 +38,7 @@ void DrawFrame(Program& p, int top, int left, int bottom, int right, int style) 
     PrintAt(p, r, right, std::string(1, ch[3]));
   }
   PrintAt(p, bottom, left, std::string(1, ch[4]) + horizontal + ch[5]);
-  SetColour(p, 15);
+  SetColour(p, colour::kBrightWhite);
   Locate(p, top + 1, left + 1);
 }
 
@@ -87,7 +87,7 @@ void DrawTitle(Program& p, std::string_view text) {
   const int length = static_cast<int>(spaced.size());
   const int h = (length - 1) / 2;
   DrawFrame(p, 2, 38 - h, 4, length - h + 39, 1);
-  SetColour(p, 15);
+  SetColour(p, colour::kBrightWhite);
   PrintAt(p, 3, 39 - h, spaced);
 }
 
@@ -228,6 +228,14 @@ int ShowMessageWindow(Program& p, std::string_view message, int height, int colo
   const int col = CursorColumn(p);
   PrintWrapped(p, message, 12, col, split, 13, -1);
   return col;
+}
+
+int ThreeLineSplitWidth(std::string_view text) {
+  const size_t from = (text.size() + 1) / 3;  // 0-based index of position (length + 1) div 3 + 1
+  const size_t blank = text.find(' ', from);
+  const int b1 = blank == std::string_view::npos ? static_cast<int>(text.size()) : static_cast<int>(blank) + 1;
+  const int b2 = MessageSplitPoint(text.substr(static_cast<size_t>(std::min<int>(b1, static_cast<int>(text.size())))));
+  return std::max(b1, b2);
 }
 
 }  // namespace pel
