@@ -249,77 +249,84 @@ const std::array<unsigned char, 256>& WindowsCharacterTable() { return Table(); 
 
 std::string ToWindowsText(std::string_view text, ItemKind kind) {
   const std::array<unsigned char, 256>& table = Table();
-  std::string out;
-  out.reserve(text.size());
+  // Every character becomes at most one: the text is written in place
+  // into a buffer of its length.
+  std::string out(text.size(), '\0');
+  size_t n = 0;
   bool quoteOpen = false;
   unsigned char before = 'a';
+  const bool ellipses = static_cast<int>(kind) < 7;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
+    unsigned char w = c;
     switch (c) {
       case '"':
         if (!IsDigitByte(before) || quoteOpen) {
-          out += static_cast<char>(quoteOpen ? kCloseQuote : kOpenQuote);
+          w = quoteOpen ? kCloseQuote : kOpenQuote;
           quoteOpen = !quoteOpen;
-        } else {
-          out += '"';
         }
         break;
       case '\'':
-        out += IsDigitByte(before) ? '\'' : static_cast<char>(kApostrophe);
+        if (!IsDigitByte(before)) w = kApostrophe;
         break;
       case '.':
-        if (static_cast<int>(kind) < 7 && text.substr(i, 3) == "...") {
-          out += static_cast<char>(kEllipsis);
+        if (ellipses && i + 2 < text.size() && text[i + 1] == '.' && text[i + 2] == '.') {
+          w = kEllipsis;
           i += 2;
-        } else {
-          out += '.';
         }
         break;
       case '`':
-        out += static_cast<char>(kOpenSingleQuote);
+        w = kOpenSingleQuote;
         break;
       case kLineDash:
-        out += static_cast<char>(kEmDash);
+        w = kEmDash;
         while (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == kLineDash) ++i;
         break;
       default:
-        out += table[c] != 0 ? static_cast<char>(table[c]) : static_cast<char>(c);
+        if (table[c] != 0) w = table[c];
         break;
     }
+    out[n++] = static_cast<char>(w);
     before = static_cast<unsigned char>(text[i]);
   }
+  out.resize(n);
   return out;
 }
 
 std::string EscapeRtf(std::string_view windowsText) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
-  out.reserve(windowsText.size() + windowsText.size() / 4);
-  for (char ch : windowsText) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '\t') {
-      out += "\\tab ";
-    } else if (c == '\\' || c == '{' || c == '}') {
-      out += '\\';
-      out += ch;
-    } else if (c == 145) {
-      out += "\\lquote ";
-    } else if (c == 146) {
-      out += "\\rquote ";
-    } else if (c == 147) {
-      out += "\\ldblquote ";
-    } else if (c == 148) {
-      out += "\\rdblquote ";
-    } else if (c == kEmDash) {
-      out += "\\emdash ";
-    } else if ((c >= 128 && c <= 144) || c >= 152) {
-      out += "\\'";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += ch;
+  out.reserve(windowsText.size() + 16);
+  // Runs of characters that stay as they are go over in one piece.
+  size_t run = 0;
+  for (size_t i = 0; i < windowsText.size(); ++i) {
+    const auto c = static_cast<unsigned char>(windowsText[i]);
+    const bool plain = (c >= 32 && c < 128 && c != '\\' && c != '{' && c != '}') || (c < 32 && c != '\t') ||
+                       c == 149 || c == 150;
+    if (plain) continue;
+    out.append(windowsText.data() + run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '\t': out += "\\tab "; break;
+      case '\\':
+      case '{':
+      case '}':
+        out += '\\';
+        out += static_cast<char>(c);
+        break;
+      case 145: out += "\\lquote "; break;
+      case 146: out += "\\rquote "; break;
+      case 147: out += "\\ldblquote "; break;
+      case 148: out += "\\rdblquote "; break;
+      case kEmDash: out += "\\emdash "; break;
+      default: {
+        const char hex[4] = {'\\', '\'', kHex[c >> 4], kHex[c & 15]};
+        out.append(hex, 4);
+        break;
+      }
     }
   }
+  out.append(windowsText.data() + run, windowsText.size() - run);
   return out;
 }
 

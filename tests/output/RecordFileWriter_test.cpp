@@ -20,12 +20,14 @@
 #include <vector>
 
 #include "output/RecordHome.h"
+#include "support/FileSizeLimit.h"
 #include "screen/Screen.h"
 
 namespace pel {
 namespace {
 
 using testing::Entry;
+using testing::FileSizeLimit;
 using testing::FullRecord;
 using testing::Item;
 using testing::RecordHome;
@@ -194,27 +196,6 @@ std::vector<std::string> FilesIn(const std::filesystem::path& directory) {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-// A small file size limit makes every longer write fail as a full disk
-// does, for as long as it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved_;
-    small.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
 
 const std::string kWriting = "Writing C:\\RECORDS\\BELL1.REC in ASCII Text Format.  Please wait...";
 const std::string kNoSpace = "Sorry!  Drive C: has insufficient free disk space";
