@@ -215,6 +215,14 @@ TEST(WriteRecordFile, WritesTheFileAndHoldsTheMessageForThreeSeconds) {
   EXPECT_EQ(h.program.errors.context, 0);
 }
 
+TEST(WriteRecordFile, HelpDuringTheWaitStartsTheThreeSecondsAgain) {
+  FullRecord h;
+  h.console.wait(2).keys("Ctrl+H").then([&] { EXPECT_FALSE(OnScreen(h, kWriting)); }).keys("Esc");
+  h.console.wait(2.9).then([&] { EXPECT_TRUE(OnScreen(h, kWriting)); }).wait(0.2);
+  WriteRecordFile(h.program, 1);
+  EXPECT_FALSE(OnScreen(h, kWriting));
+}
+
 TEST(WriteRecordFile, EscapeEndsTheWaitAndTheFormatIsNamed) {
   FullRecord h;
   h.program.settings[Setting::RecordOutputFormat] = "Rich Text";
