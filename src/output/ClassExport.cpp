@@ -1,5 +1,6 @@
 #include "output/ClassExport.h"
 
+#include <exception>
 #include <memory>
 #include <ostream>
 
@@ -282,6 +283,9 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
     err << "pelmorin --export: stopped"
         << (end.error != 0 && end.error != 98 ? " by error " + std::to_string(end.error) : std::string()) << ": "
         << console.lastQuestion() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << "pelmorin --export: stopped: " << e.what() << "\n";
     return 1;
   }
 }
