@@ -102,6 +102,11 @@ void ShowWritingMessage(Program& p, const std::string& message) {
   }
 }
 
+// A slot of the class list that holds a pupil.
+bool HoldsPupil(const Program& p, int slot) {
+  return slot >= 1 && slot <= kClassSlots && !p.classList.slot(slot).empty();
+}
+
 }  // namespace
 
 std::string CleanRecordFileName(std::string_view typed) {
@@ -280,6 +285,7 @@ void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descrip
 BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
                                 std::vector<std::pair<ItemKind, std::string>>* lines) {
   BuiltRecordFile built;
+  if (!HoldsPupil(p, pupilSlot)) return built;
   // The writer borrows the single phrase list and description set; the
   // screen that asked for the file gets back the ones it held.
   const PhraseList heldPhrases = p.phraseList;
@@ -306,6 +312,7 @@ BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
 }
 
 void WriteRecordFile(Program& p, int pupilSlot) {
+  if (!HoldsPupil(p, pupilSlot)) return;
   const std::string name = RecordFileName(p, pupilSlot);
   std::string directory = p.settings[Setting::WordProcessorDirectory];
   const bool existedBefore = !directory.empty() && p.dos.exists(directory + name);
@@ -364,6 +371,7 @@ void WriteRecordFile(Program& p, int pupilSlot) {
 }
 
 void RecordFileNameDialog(Program& p, int pupilSlot) {
+  if (!HoldsPupil(p, pupilSlot)) return;
   const Pupil& pupil = p.classList.slot(pupilSlot);
   SavedScreen saved(p, 1);
   const std::string question = "Type the filename you want to use for " +
