@@ -5,6 +5,7 @@
 #include "output/RecordFileWriter.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <signal.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -80,6 +81,32 @@ TEST(RecordFile, AsciiText) {
                   "",
                   "",
                   "Parent's Signature: " + kDots47 + "\t\tDate: " + kDots27}));
+}
+
+// The text of a file in a character set, as UTF-8.
+std::string Decoded(const std::string& bytes, const char* charset) {
+  iconv_t cd = ::iconv_open("UTF-8", charset);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "(no conversion from " + std::string(charset) + ")";
+  std::string out(bytes.size() * 4, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size();
+  char* o = out.data();
+  size_t outLeft = out.size();
+  const size_t result = ::iconv(cd, &in, &inLeft, &o, &outLeft);
+  ::iconv_close(cd);
+  if (result == static_cast<size_t>(-1)) return "(not " + std::string(charset) + ")";
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+TEST(RecordFile, TheTextFormatsReadInTheirCharacterSets) {
+  FullRecord h;
+  const std::string ascii = Decoded(h.build(OutputFormat::Ascii), "CP437");
+  EXPECT_NE(ascii.find("Jo scored 3/4 in a caf\u00e9 quiz \u2500\u2500 a {first}."), std::string::npos) << ascii;
+  const std::string ansi = Decoded(h.build(OutputFormat::Ansi), "CP1252");
+  EXPECT_NE(ansi.find("Jo reads \u201cMatilda\u201d well\u2026"), std::string::npos) << ansi;
+  EXPECT_NE(ansi.find("Jo scored \u00be in a caf\u00e9 quiz \u2014 a {first}."), std::string::npos) << ansi;
+  EXPECT_NE(ansi.find("Teacher\u2019s Signature: ...."), std::string::npos) << ansi;
 }
 
 TEST(RecordFile, AnsiText) {
