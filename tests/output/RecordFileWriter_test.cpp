@@ -276,14 +276,24 @@ TEST(WriteRecordFile, AnExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(h.read("RECORDS/BELL1.REC"), h.build(OutputFormat::Ascii));
 }
 
-TEST(WriteRecordFile, NothingIsWrittenWithoutAWordProcessorDirectory) {
+TEST(WriteRecordFile, AMissingDirectoryIsAskedForAgain) {
   for (const std::string directory : {"C:\\NOWHERE\\", ""}) {
     FullRecord h;
     h.program.settings[Setting::WordProcessorDirectory] = directory;
-    WriteRecordFile(h.program, 1);  // no question, no message to wait for
+    // The teacher does not give another directory: nothing is written.
+    h.console.then([&] { EXPECT_TRUE(OnScreen(h, "is invalid.")) << directory; }).keys("N");
+    WriteRecordFile(h.program, 1);
+    EXPECT_TRUE(h.console.scriptDone());
     EXPECT_TRUE(FilesIn(h.c() / "RECORDS").empty()) << directory;
     EXPECT_FALSE(h.exists("NOWHERE")) << directory;
   }
+  // Given one that exists, the file goes there.
+  FullRecord h;
+  h.program.settings[Setting::WordProcessorDirectory] = "C:\\NOWHERE\\";
+  h.console.keys("Y Ctrl+Home").text("C:\\RECORDS").keys("Enter").wait(3);
+  WriteRecordFile(h.program, 1);
+  EXPECT_EQ(h.program.settings[Setting::WordProcessorDirectory], "C:\\RECORDS\\");
+  EXPECT_EQ(FilesIn(h.c() / "RECORDS"), std::vector<std::string>{"BELL1.REC"});
 }
 
 TEST(WriteRecordFile, TheRecordFileNameCannotLeaveTheDirectory) {
