@@ -45,11 +45,18 @@ std::string NumberValueOf(std::string_view answer) {
 
 }  // namespace
 
-std::string NumbersInsertionDialog(Program& p, std::string& copy) {
+void ShowPupilName(Program& p, std::string_view pupilName) {
+  if (pupilName.empty()) return;
+  SetColour(p, colour::kLightCyan, colour::kBlack);
+  PrintAt(p, 5, 3, std::string(pupilName.substr(0, 76)));
+}
+
+std::string NumbersInsertionDialog(Program& p, std::string& copy, std::string_view pupilName) {
   ShowMainFrame(p, 25);
   Print(p, "Input the number which you want the highlighted code to be replaced with,");
   PrintAt(p, 24, 4, "up to a maximum of 4 digits.");
   DrawTitle(p, "NUMBERS INSERTION");
+  ShowPupilName(p, pupilName);
   std::string result;
   size_t from = 0;
   for (int code = 1; code <= kMaxPhraseValueCodes; ++code) {

@@ -4,6 +4,7 @@
 // will read.
 
 #include <string>
+#include <string_view>
 
 namespace pel {
 
@@ -13,7 +14,11 @@ struct Program;
 // phrase with its pronoun codes already expanded), filling each into
 // `copy` as it is answered. Returns two characters per code, the value of
 // the last code first, each a stored number or two blanks for none (an
-// empty answer or Escape).
-std::string NumbersInsertionDialog(Program& p, std::string& copy);
+// empty answer or Escape). pupilName, when given, is shown above the
+// sentence.
+std::string NumbersInsertionDialog(Program& p, std::string& copy, std::string_view pupilName = {});
+
+// The pupil whose values the code value dialogs ask for, on row 5.
+void ShowPupilName(Program& p, std::string_view pupilName);
 
 }  // namespace pel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "composition/EntryRendering.h"
+#include "composition/NumbersInsertionDialog.h"
 #include "composition/PhraseCodes.h"
 #include "composition/UserWordDialog.h"
 #include "data/WordLists.h"
@@ -224,7 +225,7 @@ int FindWord(Program& p, std::string_view search, int list, int& page, int& item
   return index;
 }
 
-std::string WordInsertionDialog(Program& p, std::string& copy) {
+std::string WordInsertionDialog(Program& p, std::string& copy, std::string_view pupilName) {
   WordChooserState& state = p.wordChooser;
   ShowMainFrame(p, 25);
   Print(p, "Type the letter of the");
@@ -233,6 +234,7 @@ std::string WordInsertionDialog(Program& p, std::string& copy) {
   state.searchTime = -4;
   SetColour(p, colour::kLightCyan);
   PrintAt(p, 2, 67, "Search for");
+  ShowPupilName(p, pupilName);
   std::string result;
   size_t from = 0;
   for (int code = 1; code <= kMaxPhraseValueCodes; ++code) {

@@ -20,8 +20,9 @@ constexpr int kWordsPerPage = 25;
 // Asks for a word for each of the first four word codes of `copy` (the
 // phrase with its pronoun codes expanded and its numbers filled), filling
 // each into `copy` as it is answered. Returns two characters per code, in
-// order: a word code, or "0 " for no word.
-std::string WordInsertionDialog(Program& p, std::string& copy);
+// order: a word code, or "0 " for no word. pupilName, when given, is shown
+// above the sentence.
+std::string WordInsertionDialog(Program& p, std::string& copy, std::string_view pupilName = {});
 
 // Moves page and item to the first word of list 1 or 2 that does not sort
 // before `search` on the search's length, or to the last word when every
