@@ -154,6 +154,64 @@ TEST(RecordEntryEditorTest, KeysEditTheEntry) {
   }
 }
 
+bool ShowsPhraseList(const EditorHome& h) { return h.row(3).find("P H R A S E    L I S T") != std::string::npos; }
+
+TEST(RecordEntryEditorTest, APhraseLetterOffersThePhraseListToChooseFrom) {
+  const struct {
+    const char* name;
+    const char* start;
+    const char* move;    // keys in the editor before
+    const char* letter;  // the key that opens the phrase list
+    const char* choose;  // keys in the phrase list
+    const char* expected;
+  } cases[] = {
+      {"Enter takes the highlighted phrase", "", "", "A", "Down Enter", "B"},
+      {"a letter moves to its phrase", "A", "End", "D", "G Enter", "AG"},
+      {"the phrase goes in at the edit position", "AB", "Right", "G", "Enter", "AGB"},
+      {"Escape inserts nothing", "A", "", "B", "Esc", "A"},
+      {"an empty phrase is not inserted", "A", "", "C", "Enter", "A"},
+      {"Alt with an empty phrase's letter opens the list at it", "", "", "Alt+C", "Up Enter", "B"},
+  };
+  for (const auto& c : cases) {
+    EditorHome h;
+    h.entry() = Entry(c.start);
+    h.console.keys(c.move).keys(c.letter).then([&] {
+      EXPECT_TRUE(ShowsPhraseList(h)) << c.name;
+      EXPECT_EQ(h.at(23, 3, "Use the arrow keys to select, or type the letter of, the phrase you wish to"),
+                "Use the arrow keys to select, or type the letter of, the phrase you wish to")
+          << c.name;
+    });
+    h.console.keys(c.choose).then([&] { EXPECT_FALSE(ShowsPhraseList(h)) << c.name; });
+    h.edit();
+    EXPECT_EQ(Letters(h.entry()), c.expected) << c.name;
+  }
+}
+
+TEST(RecordEntryEditorTest, AFullEntryOffersNoPhraseList) {
+  EditorHome h;
+  h.entry() = Entry("ABABABABABAB");
+  h.console.keys("A").then([&] { EXPECT_FALSE(ShowsPhraseList(h)); });
+  h.console.keys("Alt+C").then([&] { EXPECT_FALSE(ShowsPhraseList(h)); });
+  h.edit();
+  EXPECT_EQ(Letters(h.entry()), "ABABABABABAB");
+}
+
+TEST(RecordEntryEditorTest, CtrlEnterInThePhraseListAddsThePhraseToEveryRecord) {
+  EditorHome h;
+  h.writeRecord(1, "B");
+  h.entry() = Entry("A");
+  h.program.record.changed = false;
+  h.console.keys("End G Ctrl+Enter").then([&] {
+    EXPECT_NE(h.row(13).find("Do you want to add phrase G to all records for 2026-27? (Y/N)"), std::string::npos);
+  });
+  h.console.keys("Y E").then([&] { EXPECT_EQ(h.shown(7, 7), "Tom listens carefully.  He helps others.  \xDD"); });
+  h.edit();
+  EXPECT_EQ(Letters(h.entry()), "AG");
+  EXPECT_EQ(Letters(h.storedEntry(1)), "BG");
+  EXPECT_EQ(Letters(h.storedEntry(2)), "G");
+  EXPECT_TRUE(h.program.record.changed);
+}
+
 TEST(RecordEntryEditorTest, AnEntryEditedBackAsItWasIsNotMarkedChanged) {
   EditorHome h;
   h.entry() = Entry("AB");
