@@ -86,10 +86,12 @@ void BM_RecordEntryEditorKeystroke(benchmark::State& state) {
   };
   for (int slot = 1; slot <= 10; ++slot) p.phraseList.phrase(slot) = phrases[slot - 1];
   const std::string none = "  ";
-  auto item = [](char letter, const std::string& values) { return letter + (values + std::string(8, ' ')).substr(0, 8); };
+  auto item = [](char letter, const std::string& values) {
+    return letter + (values + std::string(8, ' ')).substr(0, 8);
+  };
   std::string items = item('A', adverb) + item('B', adjective) +
-                      item('C', "    " + EncodeNumberSlot(20) + EncodeNumberSlot(17)) + kParagraphItem +
-                      item('D', "") + item('E', "") + item('F', adjective) + item('G', adverb) + kParagraphItem +
+                      item('C', "    " + EncodeNumberSlot(20) + EncodeNumberSlot(17)) + kParagraphItem + item('D', "") +
+                      item('E', "") + item('F', adjective) + item('G', adverb) + kParagraphItem +
                       item('H', adjective + "    " + EncodeNumberSlot(12)) + item('I', adverb) + item('J', adverb);
   ClearPupilRecord(p.record);
   p.record.entry(1) = RecordEntry{12, items};

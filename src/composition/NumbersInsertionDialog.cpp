@@ -17,8 +17,14 @@ namespace {
 
 // Up to four digits, with a leading minus sign; a lone "-" is refused.
 constexpr FormField kNumberForm[] = {
-    {.row = 13, .column = 44, .width = 5, .maxLength = 4, .lastRow = 13, .kind = FieldKind::Number,
-     .squeezeBlanks = 4, .check = 2},
+    {.row = 13,
+     .column = 44,
+     .width = 5,
+     .maxLength = 4,
+     .lastRow = 13,
+     .kind = FieldKind::Number,
+     .squeezeBlanks = 4,
+     .check = 2},
 };
 
 // The copy with the code at `at` between highlight markers.

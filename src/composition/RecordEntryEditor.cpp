@@ -28,6 +28,9 @@ namespace pel {
 
 namespace {
 
+// Key names in the instruction lines stand between the key-name markers,
+// characters 174 and 175, written here in octal ("\256ESCAPE\257").
+
 // The page that keeps the progress window of adding a phrase to every
 // record while the value dialogs use the others.
 constexpr int kProgressPage = 6;
@@ -68,7 +71,9 @@ class EntryEditor {
  private:
   RecordEntry& entry() { return p_.record.entry(area_); }
   int count() { return entry().count; }
-  std::string item(int i) { return entry().items.substr(static_cast<size_t>((i - 1) * kEntryItemLength), kEntryItemLength); }
+  std::string item(int i) {
+    return entry().items.substr(static_cast<size_t>((i - 1) * kEntryItemLength), kEntryItemLength);
+  }
   bool paragraphAt(int i) { return i >= 1 && i <= count() && IsParagraphItem(item(i)); }
   void insertItem(int i, const std::string& text) {
     entry().items.insert(static_cast<size_t>((i - 1) * kEntryItemLength), text);
@@ -107,12 +112,12 @@ void EntryEditor::build() {
     PrintAt(p_, row + 1, 4, choice + ".");
   } else {
     PrintAt(p_, row + 1, 4, choice + ", or hold");
-    PrintAt(p_, row + 2, 4, "down \xAE" "ALT\xAF and type the letter/number/symbol of a phrase to directly");
-    std::string last = "insert it.  Press \xAE" "ESCAPE\xAF when you have finished.";
-    if (rows_ == 50) last += "  Pressing \xAE" "DELETE\xAF will";
+    PrintAt(p_, row + 2, 4, "down \256ALT\257 and type the letter/number/symbol of a phrase to directly");
+    std::string last = "insert it.  Press \256ESCAPE\257 when you have finished.";
+    if (rows_ == 50) last += "  Pressing \256DELETE\257 will";
     PrintAt(p_, row + 3, 4, last);
     if (rows_ == 50) {
-      PrintAt(p_, row + 4, 4, "delete the highlighted phrase, and then \xAEINSERT\xAF will replace the last one");
+      PrintAt(p_, row + 4, 4, "delete the highlighted phrase, and then \256INSERT\257 will replace the last one");
       PrintAt(p_, row + 5, 4, "to be deleted.  You may have up to 12 phrases in any record area.");
     }
   }
@@ -152,8 +157,12 @@ void EntryEditor::deleteAtPosition(bool backspace) {
 // it (Alt with an empty phrase stands for the plain phrase letter).
 int EntryEditor::handleKey(int k) {
   switch (k) {
-    case key::kHome: position_ = 1; break;
-    case key::kEnd: position_ = count() + 1; break;
+    case key::kHome:
+      position_ = 1;
+      break;
+    case key::kEnd:
+      position_ = count() + 1;
+      break;
     case key::kUp:
     case key::kLeft:
       if (position_ > 1) --position_;
@@ -183,16 +192,36 @@ int EntryEditor::handleKey(int k) {
         deleteAtPosition(true);
       }
       break;
-    case key::kCtrlR: rows_ = rows_ == 25 ? 43 : rows_ == 43 ? 50 : 25; break;
-    case key::kCtrlH: ShowHelp(p_, HelpTopic::RecordEntryEditor, ""); break;
-    case key::kCtrlW: WordProcessorDirectoryDialog(p_); break;
-    case key::kCtrlE: RecordFileExtensionDialog(p_); break;
-    case key::kCtrlA: AskApostropheRule(p_); break;
-    case key::kCtrlF: RecordOutputFormatDialog(p_); break;
-    case key::kCtrlI: NameInsertionFrequencyDialog(p_); break;
-    case key::kCtrlO: PrinterSetupDialog(p_); break;
-    case key::kCtrlN: RecordFileNameDialog(p_, pupil_); break;
-    case key::kCtrlS: AskPupilSex(p_, pupil_, false); break;
+    case key::kCtrlR:
+      rows_ = rows_ == 25 ? 43 : rows_ == 43 ? 50 : 25;
+      break;
+    case key::kCtrlH:
+      ShowHelp(p_, HelpTopic::RecordEntryEditor, "");
+      break;
+    case key::kCtrlW:
+      WordProcessorDirectoryDialog(p_);
+      break;
+    case key::kCtrlE:
+      RecordFileExtensionDialog(p_);
+      break;
+    case key::kCtrlA:
+      AskApostropheRule(p_);
+      break;
+    case key::kCtrlF:
+      RecordOutputFormatDialog(p_);
+      break;
+    case key::kCtrlI:
+      NameInsertionFrequencyDialog(p_);
+      break;
+    case key::kCtrlO:
+      PrinterSetupDialog(p_);
+      break;
+    case key::kCtrlN:
+      RecordFileNameDialog(p_, pupil_);
+      break;
+    case key::kCtrlS:
+      AskPupilSex(p_, pupil_, false);
+      break;
     default:
       if (k >= key::kAltA && k < key::kAltA + kPhraseSlots) {
         const int slot = PhraseSlotOfKey(k);
@@ -213,7 +242,7 @@ bool EntryEditor::endsKeyLoop(int k) {
 void EntryEditor::choosePhrase(int k) {
   ShowMainFrame(p_, 25);
   Print(p_, "Use the arrow keys to select, or type the letter of, the phrase you wish to");
-  PrintAt(p_, 24, 4, "insert and then press \xAERETURN\xAF.  Press \xAE" "ESCAPE\xAF to exit.");
+  PrintAt(p_, 24, 4, "insert and then press \256RETURN\257.  Press \256ESCAPE\257 to exit.");
   int slot = PhraseSlotOfKey(k);
   const int ending = PhraseListScreen(p_, PhraseListMode::Choose, area_, pupil_, slot);
   if (slot < 1 || slot > kPhraseSlots || emptyPhrase(slot)) return;

@@ -17,8 +17,14 @@ namespace {
 
 // Lowered, and only a-z and "-" kept (finish kind 7).
 constexpr FormField kOwnWordForm[] = {
-    {.row = 14, .column = 19, .width = 18, .maxLength = 18, .lastRow = 14, .kind = FieldKind::Text,
-     .squeezeBlanks = 18, .finish = 7},
+    {.row = 14,
+     .column = 19,
+     .width = 18,
+     .maxLength = 18,
+     .lastRow = 14,
+     .kind = FieldKind::Text,
+     .squeezeBlanks = 18,
+     .finish = 7},
 };
 
 std::string Lowered(std::string_view text) {

@@ -21,6 +21,9 @@ namespace pel {
 
 namespace {
 
+// Key names in the instruction lines stand between the key-name markers,
+// characters 174 and 175, written here in octal ("\256ESCAPE\257").
+
 constexpr int kSearchLength = 5;
 constexpr double kSearchSeconds = 3.0;
 constexpr int kSearchRow = 3;
@@ -80,12 +83,14 @@ void DrawChooser(Program& p, const Chooser& c) {
   page.resize(7, ' ');
   PrintAt(p, 3, 3, page);
   SetColour(p, colour::kYellow);
-  PrintAt(p, 23, 26, std::string(c.list == kAdverbList ? "adverb" : "adjective") + " you want to replace the highlighted code,   ");
+  PrintAt(
+      p, 23, 26,
+      std::string(c.list == kAdverbList ? "adverb" : "adjective") + " you want to replace the highlighted code,   ");
   DrawTitle(p, RaiseLetters(ListName(c.list)) + " INSERTION");
   for (int v = 1; v <= kLastChooserItem; ++v) {
     SetColour(p, v == c.item ? colour::kBrightWhite : colour::kWhite, colour::kBlack);
     if (v == kNoWordItem) {
-      PrintAt(p, 13, 3, "\xAESPACEBAR\xAF - {none}");
+      PrintAt(p, 13, 3, "\256SPACEBAR\257 - {none}");
       continue;
     }
     const int column = (v - 1) / 9;
@@ -185,11 +190,21 @@ bool HandleChooserKey(Program& p, Chooser& c, int k) {
   } else if (k == key::kCtrlW || k == key::kCtrlE || k == key::kCtrlO || k == key::kCtrlF || k == key::kCtrlH) {
     StopSearchTimer(p);
     switch (k) {
-      case key::kCtrlW: WordProcessorDirectoryDialog(p); break;
-      case key::kCtrlE: RecordFileExtensionDialog(p); break;
-      case key::kCtrlO: PrinterSetupDialog(p); break;
-      case key::kCtrlF: RecordOutputFormatDialog(p); break;
-      default: ShowHelp(p, HelpTopic::WordInsertion, ""); break;
+      case key::kCtrlW:
+        WordProcessorDirectoryDialog(p);
+        break;
+      case key::kCtrlE:
+        RecordFileExtensionDialog(p);
+        break;
+      case key::kCtrlO:
+        PrinterSetupDialog(p);
+        break;
+      case key::kCtrlF:
+        RecordOutputFormatDialog(p);
+        break;
+      default:
+        ShowHelp(p, HelpTopic::WordInsertion, "");
+        break;
     }
     ClearSearch(p);
   } else if (k == key::kEnter) {
@@ -211,9 +226,7 @@ std::string HighlightCode(std::string_view copy, size_t at) {
 
 int ChooserPageCount(int count) { return count < 1 ? 1 : (count - 1) / kWordsPerPage + 1; }
 
-int WordNumberOfItem(int page, int item) {
-  return page * kWordsPerPage + item - (item <= 21 ? 26 : 27);
-}
+int WordNumberOfItem(int page, int item) { return page * kWordsPerPage + item - (item <= 21 ? 26 : 27); }
 
 int FindWord(Program& p, std::string_view search, int list, int& page, int& item) {
   const WordList& words = ListOf(p, list);
@@ -229,7 +242,7 @@ std::string WordInsertionDialog(Program& p, std::string& copy, std::string_view 
   WordChooserState& state = p.wordChooser;
   ShowMainFrame(p, 25);
   Print(p, "Type the letter of the");
-  PrintAt(p, 24, 4, "or press \xAEPAGE-UP\xAF or \xAEPAGE-DOWN\xAF for more.  Then press \xAERETURN\xAF.");
+  PrintAt(p, 24, 4, "or press \256PAGE-UP\257 or \256PAGE-DOWN\257 for more.  Then press \256RETURN\257.");
   state.search.clear();
   state.searchTime = -4;
   SetColour(p, colour::kLightCyan);

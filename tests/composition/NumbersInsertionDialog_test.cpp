@@ -29,8 +29,8 @@ TEST(NumbersInsertionDialogTest, AnswersComeBackLastCodeFirstAndFillTheSentence)
       {"minus nought keeps its sign", "It fell by # degrees.", "- 0 Enter", Chars(135, 35), "It fell by -0 degrees."},
       {"empty answer", "# books read.", "Enter", "  ", "books read."},
       {"four digits", "# words.", "9 9 9 9 9 Enter", Code(9999), "9999 words."},
-      {"only the first four codes", "# # # # #", "1 Enter 2 Enter 3 Enter 4 Enter", Code(4) + Code(3) + Code(2) + Code(1),
-       "1 2 3 4 #"},
+      {"only the first four codes", "# # # # #", "1 Enter 2 Enter 3 Enter 4 Enter",
+       Code(4) + Code(3) + Code(2) + Code(1), "1 2 3 4 #"},
   };
   for (const auto& c : cases) {
     ProgramHarness h;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,7 @@
 #include "data/WordLists.h"
 #include "settings/SettingsSchema.h"
 #include "shell/Startup.h"
+#include "support/FileSizeLimit.h"
 
 namespace pel {
 namespace {
@@ -78,6 +81,10 @@ struct EditorHome : testing::DataHome {
   void addPupil(int slot, const char* surname, const char* first, const char* sex) {
     program.classList.slot(slot) = Pupil{slot, surname, first, sex, ""};
   }
+  static std::string readBuilt(const std::string& path) {
+    std::ifstream in(std::string(PELMORIN_BINARY_DIR) + "/" + path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
   std::string& phrase(char letter) { return program.phraseList.phrase(PhraseSlotOfKey(letter)); }
   RecordEntry& entry() { return program.record.entry(kArea); }
   void edit(const char* keys = "") {
@@ -135,8 +142,8 @@ TEST(RecordEntryEditorTest, KeysEditTheEntry) {
       {"Backspace removes the item before the position", "AB", "End Backspace", "A"},
       {"Backspace between two paragraphs leaves the position on the one left", "A/B/A",
        "Right Right Right Backspace Alt+B", "AB/A"},
-      {"Delete, Delete, Insert, Insert restores both in order at the position", "ABDE",
-       "Right Del Del Ins Ins Alt+A", "AABDE"},
+      {"Delete, Delete, Insert, Insert restores both in order at the position", "ABDE", "Right Del Del Ins Ins Alt+A",
+       "AABDE"},
       {"Insert with nothing deleted does nothing", "AB", "Ins", "AB"},
       {"a deleted paragraph item is not kept", "A/B", "Right Del Ins", "AB"},
       {"an item whose phrase was emptied is not kept", "AC", "Del Del Ins Ins", "A"},
@@ -212,6 +219,26 @@ TEST(RecordEntryEditorTest, CtrlEnterInThePhraseListAddsThePhraseToEveryRecord) 
   EXPECT_TRUE(h.program.record.changed);
 }
 
+TEST(RecordEntryEditorTest, CtrlKeysOpenTheirDialogsAndTheEntryReadsByTheAnswers) {
+  EditorHome h;
+  h.program.classList.slot(kTom).firstName = "Lucas";
+  h.phrase('B') = "$+6 voice is clear.";
+  h.entry() = Entry("AB");
+  h.console.keys("Ctrl+S").then(
+      [&] { EXPECT_NE(h.dump().find("Is Lucas Smith male or female? (M/F)"), std::string::npos); });
+  h.console.keys("F").then([&] { EXPECT_EQ(h.shown(7, 7), "Lucas listens carefully.  Lucas' voice is clear."); });
+  h.console.keys("Ctrl+A").then([&] { EXPECT_NE(h.dump().find("names ending in"), std::string::npos); });
+  h.console.keys("S").then([&] { EXPECT_EQ(h.shown(7, 7), "Lucas listens carefully.  Lucas's voice is clear."); });
+  h.write("PELM_V22.HLP", h.readBuilt("share/PELM_V22.HLP"));
+  h.console.keys("Ctrl+H").then(
+      [&] { EXPECT_NE(h.dump().find("one record area of a child's record"), std::string::npos); });
+  h.console.keys("Esc").then([&] { EXPECT_EQ(h.at(5, 4, "SPEAKING AND LISTENING"), "SPEAKING AND LISTENING"); });
+  h.edit();
+  EXPECT_EQ(h.program.classList.slot(kTom).sex, "F");
+  EXPECT_EQ(h.program.settings[Setting::SApostrophe], "'s");
+  EXPECT_EQ(Letters(h.entry()), "AB");
+}
+
 TEST(RecordEntryEditorTest, AnEntryEditedBackAsItWasIsNotMarkedChanged) {
   EditorHome h;
   h.entry() = Entry("AB");
@@ -227,7 +254,7 @@ TEST(RecordEntryEditorTest, ShowsTheEntryAsItWillReadWithThePositionHighlighted)
     EXPECT_NE(h.row(3).find("T O M    S M I T H"), std::string::npos);
     EXPECT_EQ(h.at(5, 4, "SPEAKING AND LISTENING  (2 phrases)"), "SPEAKING AND LISTENING  (2 phrases)");
     EXPECT_EQ(h.shown(7, 22), "Tom listens carefully.  He speaks clearly.");
-    EXPECT_EQ(h.foreground(7, 3), 15);   // the first phrase
+    EXPECT_EQ(h.foreground(7, 3), 15);  // the first phrase
     EXPECT_EQ(h.foreground(7, 27), 7);  // the second
   });
   h.console.keys("Del").then([&] {
@@ -258,22 +285,23 @@ TEST(RecordEntryEditorTest, UsesTheRowsOfTheSettingWithTheirInstructionLines) {
       {"43", 43, 39,
        "Use the arrow keys to select the edit position in the entry.  Type the|"
        " letter/number/symbol of a phrase for a choice of phrases to insert, or hold|"
-       " down \xAE" "ALT\xAF and type the letter/number/symbol of a phrase to directly|"
-       " insert it.  Press \xAE" "ESCAPE\xAF when you have finished."},
+       " down \256ALT\257 and type the letter/number/symbol of a phrase to directly|"
+       " insert it.  Press \256ESCAPE\257 when you have finished."},
       {"50", 50, 44,
        "Use the arrow keys to select the edit position in the entry.  Type the|"
        " letter/number/symbol of a phrase for a choice of phrases to insert, or hold|"
-       " down \xAE" "ALT\xAF and type the letter/number/symbol of a phrase to directly|"
-       " insert it.  Press \xAE" "ESCAPE\xAF when you have finished.  Pressing \xAE" "DELETE\xAF will|"
-       " delete the highlighted phrase, and then \xAEINSERT\xAF will replace the last one|"
+       " down \256ALT\257 and type the letter/number/symbol of a phrase to directly|"
+       " insert it.  Press \256ESCAPE\257 when you have finished.  Pressing \256DELETE\257 will|"
+       " delete the highlighted phrase, and then \256INSERT\257 will replace the last one|"
        " to be deleted.  You may have up to 12 phrases in any record area."},
   };
   for (const auto& c : cases) {
     EditorHome h;
     h.program.settings[Setting::RecordEntryRows] = c.setting;
     // Twelve long phrases: more text than 25 rows have room for.
-    h.phrase('A') = "$+3 listens with care to instructions and to the ideas of others, and answers questions fully "
-                    "and thoughtfully.";
+    h.phrase('A') =
+        "$+3 listens with care to instructions and to the ideas of others, and answers questions fully "
+        "and thoughtfully.";
     h.entry() = Entry("AAAAAAAAAAAA");
     h.console.then([&] {
       EXPECT_EQ(h.console.presentedRows(), c.rows) << c.setting;
@@ -298,15 +326,11 @@ TEST(RecordEntryEditorTest, CtrlRCyclesTheRowsAndTheRowsInUseAreStored) {
     int shownRows;
     const char* stored;
   } cases[] = {
-      {"25", 50, "Ctrl+R", 43, "43"},
-      {"43", 50, "Ctrl+R", 50, "50"},
-      {"50", 50, "Ctrl+R", 25, "25"},
-      {"25", 50, "Ctrl+R Ctrl+R Ctrl+R Ctrl+R", 43, "43"},
-      {"50", 50, "", 50, "50"},
-      {"", 50, "", 25, "25"},
-      {"43", 30, "", 25, "25"},  // a terminal of 30 rows shows 25
-      {"25", 45, "Ctrl+R", 43, "43"},
-      {"25", 45, "Ctrl+R Ctrl+R", 25, "25"},  // 50 cannot be shown
+      {"25", 50, "Ctrl+R", 43, "43"}, {"43", 50, "Ctrl+R", 50, "50"},
+      {"50", 50, "Ctrl+R", 25, "25"}, {"25", 50, "Ctrl+R Ctrl+R Ctrl+R Ctrl+R", 43, "43"},
+      {"50", 50, "", 50, "50"},       {"", 50, "", 25, "25"},
+      {"43", 30, "", 25, "25"},                                               // a terminal of 30 rows shows 25
+      {"25", 45, "Ctrl+R", 43, "43"}, {"25", 45, "Ctrl+R Ctrl+R", 25, "25"},  // 50 cannot be shown
   };
   for (const auto& c : cases) {
     EditorHome h;
@@ -483,9 +507,8 @@ TEST(AddPhraseToAllRecordsTest, ARecordThatCannotBeLoadedStopsTheRunAndKeepsWhat
   h.console.keys("Y E 1 Enter 2 Enter");
   // The school year directory goes while Tom's number is asked.
   h.console.then([&] { std::filesystem::rename(h.c() / "-27", h.c() / "-27x"); });
-  h.console.keys("3 Enter").then([&] {
-    EXPECT_NE(h.row(12).find("Sorry!  The program cannot continue"), std::string::npos);
-  });
+  h.console.keys("3 Enter").then(
+      [&] { EXPECT_NE(h.row(12).find("Sorry!  The program cannot continue"), std::string::npos); });
   h.console.keys("A");
   AddPhraseToAllRecords(h.program, position, kArea, PhraseSlotOfKey('D'), kTom);
   EXPECT_TRUE(h.console.scriptDone());
@@ -496,6 +519,29 @@ TEST(AddPhraseToAllRecordsTest, ARecordThatCannotBeLoadedStopsTheRunAndKeepsWhat
   EXPECT_EQ(h.program.record.key, (std::pair{127, kTom}));
   EXPECT_EQ(h.program.record.recordFileName, "SMITH3");
   EXPECT_TRUE(h.program.record.changed);
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(AddPhraseToAllRecordsTest, ARecordThatCannotBeSavedStopsTheRun) {
+  ClassOfRecords h;
+  int position = 1;
+  const std::string jess = h.read("-27/REC2_1.DAT");
+  const std::string sam = h.read("-27/REC2_2.DAT");
+  testing::FileSizeLimit full(40);
+  h.console.keys("Y E").then([&] { EXPECT_NE(h.dump().find("Cannot write to the disk"), std::string::npos); });
+  h.console.keys("A");
+  AddPhraseToAllRecords(h.program, position, kArea, PhraseSlotOfKey('G'), kTom);
+  full.lift();
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.read("-27/REC2_1.DAT"), jess);
+  EXPECT_EQ(h.read("-27/REC2_2.DAT"), sam);
+  EXPECT_EQ(Letters(h.entry()), "ABA");  // Tom comes after the pupil that stopped the run
+  EXPECT_EQ(h.program.record.key, (std::pair{127, kTom}));
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST(UserWordDialogTest, AFullListRefusesTheWordAndTheChooserStaysOpen) {
       EXPECT_EQ(h.at(13, 19, "new adverb in the adverb store."), "new adverb in the adverb store.") << c.name;
       EXPECT_EQ(h.console.beeps(), 1) << c.name;
     });
-    h.console.keys("Space").then([&] { EXPECT_EQ(h.at(13, 3, "\xAESPACEBAR\xAF"), "\xAESPACEBAR\xAF") << c.name; });
+    h.console.keys("Space").then([&] { EXPECT_EQ(h.at(13, 3, "\256SPACEBAR\257"), "\256SPACEBAR\257") << c.name; });
     h.console.keys("Space Enter");
     std::string copy = "^AV";
     EXPECT_EQ(WordInsertionDialog(h.program, copy), "0 ") << c.name;

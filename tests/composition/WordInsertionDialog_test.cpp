@@ -14,10 +14,10 @@ namespace {
 using testing::ProgramHarness;
 
 const std::vector<std::string> kAdverbs = {
-    "angrily",  "boldly",  "bravely",  "brightly", "calmly",   "carefully", "cheerfully", "clearly",
-    "confidently", "eagerly", "easily", "fairly",  "gently",   "happily",   "honestly",   "keenly",
-    "kindly",   "loudly",  "neatly",   "nicely",   "patiently", "politely", "quickly",    "quietly",
-    "rapidly",  "sensibly", "slowly",  "steadily", "sternly",  "strongly",  "thoughtfully", "warmly"};
+    "angrily",     "boldly",   "bravely", "brightly", "calmly",    "carefully", "cheerfully",   "clearly",
+    "confidently", "eagerly",  "easily",  "fairly",   "gently",    "happily",   "honestly",     "keenly",
+    "kindly",      "loudly",   "neatly",  "nicely",   "patiently", "politely",  "quickly",      "quietly",
+    "rapidly",     "sensibly", "slowly",  "steadily", "sternly",   "strongly",  "thoughtfully", "warmly"};
 const std::vector<std::string> kAdjectives = {"able", "bright", "careful", "eager", "excellent", "happy"};
 
 // Where the chooser draws item v.
@@ -73,7 +73,7 @@ TEST(WordInsertionDialogTest, ShowsThePageOfWordsWithTheSentence) {
     EXPECT_EQ(h.at(2, 67, "Search for"), "Search for");
     EXPECT_EQ(h.at(6, 3, "Tom works ^AV in class."), "Tom works ^AV in class.");
     EXPECT_EQ(h.foreground(6, 13), 15);
-    EXPECT_EQ(h.at(13, 3, "\xAESPACEBAR\xAF - {none}"), "\xAESPACEBAR\xAF - {none}");
+    EXPECT_EQ(h.at(13, 3, "\256SPACEBAR\257 - {none}"), "\256SPACEBAR\257 - {none}");
     EXPECT_EQ(h.at(14, 12, "a - angrily"), "a - angrily");
     EXPECT_EQ(h.at(21, 12, "h - clearly"), "h - clearly");
     EXPECT_EQ(h.at(13, 35, "i - confidently"), "i - confidently");
@@ -100,12 +100,28 @@ TEST(WordInsertionDialogTest, KeysMoveThroughItemsAndPages) {
     int page;
     int item;
   } cases[] = {
-      {"C", 1, 4},           {"U", 1, 22},          {"Z", 1, 27},           {"C Space", 1, 1},
-      {"C Home", 1, 1},      {"Up", 1, 1},          {"PgDn Up", 1, 27},     {"Z Down", 2, 1},
-      {"PgDn Z Down", 2, 27}, {"Left", 1, 1},       {"PgDn B Left", 1, 21}, {"J Left", 1, 2},
-      {"B Right", 1, 12},    {"S Right", 2, 2},     {"PgDn S Right", 2, 20}, {"PgUp", 2, 1},
-      {"PgDn PgDn", 1, 1},   {"2", 2, 1},           {"9", 2, 1},            {"0", 1, 1},
-      {"PgDn D Ctrl+Home", 1, 1}, {"D Down Down Up", 1, 6},
+      {"C", 1, 4},
+      {"U", 1, 22},
+      {"Z", 1, 27},
+      {"C Space", 1, 1},
+      {"C Home", 1, 1},
+      {"Up", 1, 1},
+      {"PgDn Up", 1, 27},
+      {"Z Down", 2, 1},
+      {"PgDn Z Down", 2, 27},
+      {"Left", 1, 1},
+      {"PgDn B Left", 1, 21},
+      {"J Left", 1, 2},
+      {"B Right", 1, 12},
+      {"S Right", 2, 2},
+      {"PgDn S Right", 2, 20},
+      {"PgUp", 2, 1},
+      {"PgDn PgDn", 1, 1},
+      {"2", 2, 1},
+      {"9", 2, 1},
+      {"0", 1, 1},
+      {"PgDn D Ctrl+Home", 1, 1},
+      {"D Down Down Up", 1, 6},
   };
   for (const auto& c : cases) {
     ChooserHarness h;
@@ -123,8 +139,10 @@ TEST(WordInsertionDialogTest, EndGoesToTheLastItemInReadingOrder) {
     int page;
     int item;
   } cases[] = {
-      {25, "End", 1, 27},      {20, "End", 1, 22},      {21, "End", 1, 23},     {5, "End", 1, 22},
-      {0, "End", 1, 22},       {45, "End", 1, 27},      {45, "Ctrl+End", 2, 22}, {50, "PgDn End", 2, 27},
+      {25, "End", 1, 27},      {20, "End", 1, 22},
+      {21, "End", 1, 23},      {5, "End", 1, 22},
+      {0, "End", 1, 22},       {45, "End", 1, 27},
+      {45, "Ctrl+End", 2, 22}, {50, "PgDn End", 2, 27},
       {48, "Ctrl+End", 2, 25}, {30, "Ctrl+End Ctrl+Home", 1, 1},
   };
   for (const auto& c : cases) {
