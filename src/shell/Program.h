@@ -94,6 +94,11 @@ struct WordChooserState {
   double searchTime = -4;  // time of day of the last search letter
 };
 
+// The subject descriptions editor's record area, kept for the run.
+struct DescriptionsEditorState {
+  int area = 1;
+};
+
 // The record format dialogs' places, kept for the run: the content
 // options' first shown and current item, the style chosen on the styles
 // screen (-1 until it is first shown) and each custom style's places.
@@ -138,6 +143,7 @@ struct Program {
   HelpState help;
   ClassListScreenState classListScreen;
   WordChooserState wordChooser;
+  DescriptionsEditorState descriptionsEditor;
   RecordFormatState recordFormat;
   PhraseListScreenState phraseListScreen;
   RecordEditingState recordEditing;
