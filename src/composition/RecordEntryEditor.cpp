@@ -291,9 +291,8 @@ int RecordEntryRowsSetting(Program& p) {
 
 void RecordEntryEditor(Program& p, int area, int pupilSlot, const std::string& title) {
   CopyPage(p, 0, 1);
-  int failed = 0;
-  LoadPhraseList(p, area, failed);
-  if (failed != 0) return;
+  // An edited list that could not be written yet is not dropped for this one.
+  if (!PhraseListHeldIsSaved(p, area) || !LoadPhraseList(p, area)) return;
   EntryEditor(p, area, pupilSlot, title).run();
 }
 
@@ -366,9 +365,7 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
       if (p.record.entry(area).count > before && place - 1 <= position) ++position;
       current = p.record;
     } else {
-      int failed = 0;
-      LoadPupilRecord(p, k, year, failed);
-      if (failed != 0) break;
+      if (!LoadPupilRecord(p, k, year)) break;
       if (p.record.entry(area).count < kMaxEntryItems) {
         int place = placeIn(p.record.entry(area));
         AddPhraseToEntry(p, place, area, phraseSlot, k);

@@ -546,3 +546,45 @@ TEST(AddPhraseToAllRecordsTest, ARecordThatCannotBeSavedStopsTheRun) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(RecordEntryEditorTest, WithoutItsPhraseListTheEditorDoesNotOpen) {
+  EditorHome h;
+  h.entry() = Entry("AB");
+  h.program.phraseList.area = 2;  // area 1's list is read from PHRASES, which is missing
+  h.console.then([&] { EXPECT_NE(h.dump().find("Press C to create the directory or A to abort."), std::string::npos); });
+  h.console.keys("A");
+  RecordEntryEditor(h.program, kArea, kTom, "TOM SMITH");
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(Letters(h.entry()), "AB");
+  EXPECT_FALSE(h.program.record.changed);
+  EXPECT_EQ(h.program.settings[Setting::RecordEntryRows], "25");
+}
+
+TEST(RecordEntryEditorTest, AnEditedPhraseListThatCouldNotBeSavedIsNotDroppedForTheArea) {
+  EditorHome h;
+  h.mkdir("PHRASES");
+  PhraseList& list = h.program.phraseList;
+  ClearPhraseList(list);
+  list.area = 2;
+  list.phrase(1) = "Kept in memory.";
+  list.changed = true;
+  testing::FileSizeLimit full(8);
+  h.console.then([&] { EXPECT_NE(h.dump().find("Cannot write to the disk"), std::string::npos); });
+  h.console.keys("A");
+  RecordEntryEditor(h.program, kArea, kTom, "TOM SMITH");
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(list.area, 2);
+  EXPECT_EQ(list.phrase(1), "Kept in memory.");
+  EXPECT_TRUE(list.changed);
+  // With room on the disk the list is written and the editor opens on area 1.
+  full.lift();
+  h.edit();
+  EXPECT_EQ(h.read("PHRASES/PHRASE2.DAT"), "\"Kept in memory.\"\r\n");
+  EXPECT_EQ(list.area, kArea);
+}
+
+}  // namespace
+}  // namespace pel

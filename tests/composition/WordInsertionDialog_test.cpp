@@ -172,7 +172,13 @@ TEST(WordInsertionDialogTest, CtrlPageKeysSwitchToTheOtherList) {
     EXPECT_EQ(h.at(14, 12, "a - able"), "a - able");
     EXPECT_EQ(h.highlighted(), 4);
   });
-  h.console.keys("Ctrl+PgUp").then([&] { EXPECT_EQ(h.at(14, 12, "a - angrily"), "a - angrily"); });
+  h.console.keys("Ctrl+PgUp").then([&] {
+    EXPECT_EQ(h.at(14, 12, "a - angrily"), "a - angrily");
+    for (int row = 2; row <= 4; ++row) {  // the wider adjective title's frame is gone
+      EXPECT_EQ(h.text(row, 20, 22), "   ");
+      EXPECT_EQ(h.text(row, 57, 59), "   ");
+    }
+  });
   h.console.keys("PgDn Ctrl+PgDn").then([&] { EXPECT_EQ(h.page(), 1); });  // one page of adjectives
   h.console.keys("A Enter");
   EXPECT_EQ(WordInsertionDialog(h.program, copy), h.code(kAdjectiveList, 1));
