@@ -9,6 +9,7 @@
 #include "composition/EntryRendering.h"
 #include "composition/NumbersInsertionDialog.h"
 #include "composition/PhraseLetters.h"
+#include "composition/RecordAreaScreen.h"
 #include "composition/WordInsertionDialog.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
@@ -18,7 +19,6 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "screen/Text.h"
 #include "settings/OptionDialogs.h"
 #include "shell/ErrorHandler.h"
 #include "shell/HotKeys.h"
@@ -122,7 +122,7 @@ void EntryEditor::build() {
     }
   }
   DrawTitle(p_, title_);
-  PrintAt(p_, 5, 4, RaiseLetters(p_.settings.area(area_)));
+  PrintAt(p_, 5, 4, TitleUpperCase(p_.settings.area(area_)));
 }
 
 void EntryEditor::refresh() {
