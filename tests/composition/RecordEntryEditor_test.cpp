@@ -223,20 +223,33 @@ TEST(RecordEntryEditorTest, CtrlKeysOpenTheirDialogsAndTheEntryReadsByTheAnswers
   EditorHome h;
   h.program.classList.slot(kTom).firstName = "Lucas";
   h.phrase('B') = "$+6 voice is clear.";
-  h.entry() = Entry("AB");
+  h.entry() = Entry("ABG");
+  h.console.then(
+      [&] { EXPECT_EQ(h.shown(7, 7), "Lucas listens carefully.  Lucas' voice is clear.  He helps others."); });
   h.console.keys("Ctrl+S").then(
       [&] { EXPECT_NE(h.dump().find("Is Lucas Smith male or female? (M/F)"), std::string::npos); });
-  h.console.keys("F").then([&] { EXPECT_EQ(h.shown(7, 7), "Lucas listens carefully.  Lucas' voice is clear."); });
+  h.console.keys("F").then(
+      [&] { EXPECT_EQ(h.shown(7, 7), "Lucas listens carefully.  Lucas' voice is clear.  She helps others."); });
   h.console.keys("Ctrl+A").then([&] { EXPECT_NE(h.dump().find("names ending in"), std::string::npos); });
-  h.console.keys("S").then([&] { EXPECT_EQ(h.shown(7, 7), "Lucas listens carefully.  Lucas's voice is clear."); });
+  h.console.keys("S").then(
+      [&] { EXPECT_EQ(h.shown(7, 7), "Lucas listens carefully.  Lucas's voice is clear.  She helps others."); });
+  h.console.keys("Ctrl+I").then(
+      [&] { EXPECT_NE(h.dump().find("replaced with a child's actual name:"), std::string::npos); });
+  h.console.keys("Backspace 1 Enter").then([&] {
+    EXPECT_EQ(h.shown(7, 7), "Lucas listens carefully.  Lucas's voice is clear.  Lucas helps others.");
+  });
+  h.console.keys("Ctrl+E").then(
+      [&] { EXPECT_NE(h.dump().find("Type the 3 letter/number extension"), std::string::npos); });
   h.write("PELM_V22.HLP", h.readBuilt("share/PELM_V22.HLP"));
-  h.console.keys("Ctrl+H").then(
-      [&] { EXPECT_NE(h.dump().find("one record area of a child's record"), std::string::npos); });
+  h.console.keys("Esc Ctrl+H").then([&] {
+    EXPECT_NE(h.dump().find("one record area of a child's record"), std::string::npos);
+  });
   h.console.keys("Esc").then([&] { EXPECT_EQ(h.at(5, 4, "SPEAKING AND LISTENING"), "SPEAKING AND LISTENING"); });
   h.edit();
   EXPECT_EQ(h.program.classList.slot(kTom).sex, "F");
   EXPECT_EQ(h.program.settings[Setting::SApostrophe], "'s");
-  EXPECT_EQ(Letters(h.entry()), "AB");
+  EXPECT_EQ(h.program.settings[Setting::NameInsertionFrequency], "1");
+  EXPECT_EQ(Letters(h.entry()), "ABG");
 }
 
 TEST(RecordEntryEditorTest, AnEntryEditedBackAsItWasIsNotMarkedChanged) {
@@ -554,7 +567,8 @@ TEST(RecordEntryEditorTest, WithoutItsPhraseListTheEditorDoesNotOpen) {
   EditorHome h;
   h.entry() = Entry("AB");
   h.program.phraseList.area = 2;  // area 1's list is read from PHRASES, which is missing
-  h.console.then([&] { EXPECT_NE(h.dump().find("Press C to create the directory or A to abort."), std::string::npos); });
+  h.console.then(
+      [&] { EXPECT_NE(h.dump().find("Press C to create the directory or A to abort."), std::string::npos); });
   h.console.keys("A");
   RecordEntryEditor(h.program, kArea, kTom, "TOM SMITH");
   EXPECT_TRUE(h.console.scriptDone());

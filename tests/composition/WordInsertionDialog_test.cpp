@@ -241,7 +241,13 @@ TEST(WordInsertionDialogTest, TheSearchLettersAreBlankedThreeSecondsAfterTheLast
   h.console.keys("Alt+S").wait(2).keys("Alt+T").wait(2).then([&] { EXPECT_EQ(h.search(), "st     "); });
   h.console.wait(1.2).then([&] { EXPECT_EQ(h.text(3, 70, 74), "     "); });
   // An option key clears the search at once.
-  h.console.keys("Alt+B Ctrl+W").then([&] { EXPECT_EQ(h.search(), "       "); });
+  h.console.keys("Alt+B Ctrl+E").then([&] {
+    EXPECT_NE(h.dump().find("Type the 3 letter/number extension"), std::string::npos);
+  });
+  h.console.keys("Esc").then([&] {
+    EXPECT_EQ(h.search(), "       ");
+    EXPECT_EQ(h.at(14, 12, "a - angrily"), "a - angrily");
+  });
   h.console.keys("Space Enter");
   WordInsertionDialog(h.program, copy);
   EXPECT_FALSE(h.program.traps.timerRunning);
