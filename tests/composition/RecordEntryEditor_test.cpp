@@ -240,6 +240,8 @@ TEST(RecordEntryEditorTest, CtrlKeysOpenTheirDialogsAndTheEntryReadsByTheAnswers
   });
   h.console.keys("Ctrl+E").then(
       [&] { EXPECT_NE(h.dump().find("Type the 3 letter/number extension"), std::string::npos); });
+  h.console.keys("Esc Ctrl+N").then(
+      [&] { EXPECT_NE(h.dump().find("Type the filename"), std::string::npos); });
   h.write("PELM_V22.HLP", h.readBuilt("share/PELM_V22.HLP"));
   h.console.keys("Esc Ctrl+H").then([&] {
     EXPECT_NE(h.dump().find("one record area of a child's record"), std::string::npos);
