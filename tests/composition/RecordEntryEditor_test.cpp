@@ -194,6 +194,26 @@ TEST(RecordEntryEditorTest, APhraseLetterOffersThePhraseListToChooseFrom) {
   }
 }
 
+TEST(RecordEntryEditorTest, ThePhraseListIsShownOnTwentyFiveRowsAndTheEditorComesBackOnItsOwn) {
+  EditorHome h;
+  h.program.settings[Setting::RecordEntryRows] = "50";
+  h.console.keys("Alt+A").then([&] {
+    EXPECT_EQ(h.console.presentedRows(), 50);
+    EXPECT_EQ(h.shown(7, 7), "Tom listens carefully.  \335");
+  });
+  h.console.keys("B").then([&] {
+    EXPECT_TRUE(ShowsPhraseList(h));
+    EXPECT_EQ(h.console.presentedRows(), 25);
+  });
+  h.console.keys("Enter").then([&] {
+    EXPECT_EQ(h.console.presentedRows(), 50);
+    EXPECT_EQ(h.shown(7, 7), "Tom listens carefully.  He speaks clearly.  \335");
+    EXPECT_EQ(h.at(49, 4, "to be deleted."), "to be deleted.");
+  });
+  h.edit();
+  EXPECT_EQ(h.program.settings[Setting::RecordEntryRows], "50");
+}
+
 TEST(RecordEntryEditorTest, AFullEntryOffersNoPhraseList) {
   EditorHome h;
   h.entry() = Entry("ABABABABABAB");
