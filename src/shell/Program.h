@@ -90,6 +90,15 @@ struct ClassListScreenState {
   int lastShownYear = 0;
 };
 
+// The word chooser's place in each list, kept for the run, and its
+// type-ahead search letters.
+struct WordChooserState {
+  std::array<int, 2> page{1, 1};  // [0] adverbs, [1] adjectives
+  std::array<int, 2> item{1, 1};
+  std::string search;
+  double searchTime = -4;  // time of day of the last search letter
+};
+
 // The subject descriptions editor's record area, kept for the run.
 struct DescriptionsEditorState {
   int area = 1;
@@ -138,6 +147,7 @@ struct Program {
   EditorState editor;
   HelpState help;
   ClassListScreenState classListScreen;
+  WordChooserState wordChooser;
   DescriptionsEditorState descriptionsEditor;
   RecordFormatState recordFormat;
   PhraseListScreenState phraseListScreen;
