@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
@@ -97,6 +99,30 @@ TEST_F(ShellScreen, TitleScreenWithMemoryReportAndSchemeSwitch) {
   EXPECT_EQ(MemoryReportLine(10, 20, 30), "Total Free Memory = 10, Unused Stack = 20, String Space = 30");
 }
 
+TEST(MemoryReport, FiguresOfAnySizeFitTheRow) {
+  struct Figure {
+    int64_t bytes;
+    const char* text;
+  };
+  const Figure figures[] = {
+      {0, "0"},
+      {999999, "999999"},
+      {1000000, "976K"},
+      {102399999, "99999K"},
+      {102400000, "97M"},
+      {63000000000, "60081M"},
+      {8388608, "8192K"},
+      {int64_t{1} << 50, "1024T"},
+      {INT64_MAX, "8191P"},
+  };
+  for (const Figure& f : figures) EXPECT_EQ(MemoryFigureText(f.bytes), f.text) << f.bytes;
+  // This machine's figures have eleven digits: the line still ends within
+  // the 74 columns from column 7.
+  const std::string line = MemoryReportLine(63000000000, 8388608, 99999999999);
+  EXPECT_EQ(line, "Total Free Memory = 60081M, Unused Stack = 8192K, String Space = 95367M");
+  EXPECT_LE(MemoryReportLine(INT64_MAX, INT64_MAX, INT64_MAX).size(), 74u);
+}
+
 TEST_F(ShellScreen, TitleScreenBorderBottom) {
   EXPECT_EQ(TitleBorderBottom(24), 24);
   EXPECT_EQ(TitleBorderBottom(42), 40);
@@ -150,8 +176,9 @@ TEST_F(ShellScreen, MainMenuScreenAndKeys) {
     EXPECT_EQ(h.text(24, 4, 11), "press H.");
     EXPECT_EQ(h.foreground(23, 3), 14);
   });
-  // Letters and other keys do nothing; an item not built yet comes back to the menu.
-  h.console.keys("A 8 0 Enter Ctrl+W Ctrl+O 1").then([&] { EXPECT_EQ(h.text(7, 27, 38), "1 - Set Year"); });
+  // Letters and other keys do nothing; the dialogs and SET SCHOOL YEAR come
+  // back to the menu.
+  h.console.keys("A 8 0 Enter Ctrl+W Esc Ctrl+O Esc 1 Esc").then([&] { EXPECT_EQ(h.text(7, 27, 38), "1 - Set Year"); });
   h.console.keys("7");
   MainMenu(h.program);
   EXPECT_EQ(shown, 1);
