@@ -13,6 +13,8 @@ program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 work=$WORK
+# A session that outlives the others keeps the server up between them.
+tm new-session -d -s keep -x 80 -y 25 "sleep 600" || { echo "FAIL: tmux did not start"; exit 1; }
 
 home="$work/home"
 mkdir -p "$home/-27"
