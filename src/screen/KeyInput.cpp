@@ -5,6 +5,7 @@
 #include "help/Help.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "shell/ErrorHandler.h"
 #include "shell/HotKeys.h"
 #include "shell/Program.h"
 
@@ -30,12 +31,34 @@ bool IsPrintableKeyCharacter(int c) {
          (c >= 170 && c <= 172) || c == 196 || c == 225 || c == 246 || c == 248 || c == 253;
 }
 
+namespace {
+
+// The next character of pasted text as the key code typing it gives, for
+// the field being edited; 0 when there is none. Where no field is open
+// pasted text is dropped: it never acts as keys.
+int TakePastedCharacter(Program& p, bool raise) {
+  std::string& pasted = p.machine.pastedText;
+  if (p.errors.context != context::kEditingLine) pasted.clear();
+  while (!pasted.empty()) {
+    const int c = static_cast<unsigned char>(pasted.front());
+    pasted.erase(0, 1);
+    if (!IsPrintableKeyCharacter(c)) continue;
+    int result = c == '{' ? '(' : c == '}' ? ')' : c;
+    if (raise && result >= 'a' && result <= 'z') result -= 32;
+    return result;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int ReadKey(Program& p, bool raise) {
   if (raise) FlushKeyboard(p);
   p.traps.injectedKey = 0;
   Keyboard& kb = p.machine.keyboard;
   for (;;) {
     while (kb.empty() && p.traps.injectedKey == 0) {
+      if (const int pasted = TakePastedCharacter(p, raise)) return pasted;
       p.machine.pump(kKeyPollMilliseconds);
       ServiceTraps(p);
     }
@@ -80,6 +103,7 @@ int ReadKey(Program& p, bool raise) {
 void FlushKeyboard(Program& p) {
   p.machine.pump(0);  // what has been typed is in the buffer
   p.machine.keyboard.flush();
+  p.machine.pastedText.clear();
   KeyStroke discarded;
   p.machine.takePending(discarded);
 }

@@ -179,7 +179,7 @@ const Case kCases[] = {
     {"device attributes report", "\x1B[?62;22c", {}},
     {"cursor position report", "\x1B[12;40R", {}},
     {"unknown numbered key", "\x1B[99~", {}},
-    {"paste markers", "\x1B[200~x\x1B[201~", {120}},
+    {"pasted text is no key", "\x1B[200~x\x1B[201~", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LegacyAndProtocolKeys, ::testing::ValuesIn(kCases));
@@ -341,6 +341,36 @@ TEST(TerminalInput, LinuxConsoleModifiersComeFromTheKeyboardDriver) {
     TerminalInput in;
     in.setModifierSource([held = c.held]() -> std::optional<Modifiers> { return held; });
     EXPECT_EQ(Codes(Strokes(in, c.bytes)), std::vector<int>{c.code}) << c.what;
+  }
+}
+
+// Bracketed paste: what comes between the markers is text, never keys,
+// however the bytes are split on the way.
+TEST(TerminalInput, PastedTextIsTextNeverKeys) {
+  struct PasteCase {
+    const char* what;
+    std::vector<std::string> chunks;
+    std::vector<std::string> pastes;
+    size_t strokesAfter;  // keys typed after the paste
+  } cases[] = {
+      {"one piece", {"\x1b[200~abcdefghijklmnopqrst\x1b[201~"}, {"abcdefghijklmnopqrst"}, 0},
+      {"line ends, tabs and escapes left out", {"\x1b[200~one\r\ntwo\tthree\x1b\x7f\x1b[201~"}, {"onetwothree"}, 0},
+      {"split everywhere", {"\x1b[2", "00~ab", "c\x1b[20", "1~"}, {"abc"}, 0},
+      {"UTF-8 split", {"\x1b[200~caf\xc3", "\xa9\x1b[201~"}, {"caf\x82"}, 0},
+      {"keys after it", {"\x1b[200~x\x1b[201~yz"}, {"x"}, 2},
+      {"two pastes", {"\x1b[200~a\x1b[201~\x1b[200~b\x1b[201~"}, {"a", "b"}, 0},
+      {"not finished yet", {"\x1b[200~abc"}, {}, 0},
+  };
+  for (const PasteCase& c : cases) {
+    TerminalInput in;
+    std::vector<KeyStroke> strokes;
+    for (const std::string& chunk : c.chunks) in.feed(chunk, strokes);
+    std::vector<std::string> pastes;
+    std::string text;
+    while (in.takePaste(text)) pastes.push_back(text);
+    EXPECT_EQ(pastes, c.pastes) << c.what;
+    EXPECT_EQ(strokes.size(), c.strokesAfter) << c.what;
+    EXPECT_FALSE(in.pending()) << c.what;  // a paste does not wait for the Escape timeout
   }
 }
 

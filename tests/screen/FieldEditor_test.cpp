@@ -191,6 +191,30 @@ TEST(EditLineTest, ErrorContextIsNineExactlyWhileALineIsEdited) {
   EXPECT_EQ(text, kEscapeMarker);
 }
 
+// Pasted text goes whole into the field being edited, past the size of
+// the keyboard buffer, under the field's own rules: its length, and digits
+// only in a number field.
+TEST(EditLineTest, PastedTextIsTypedIntoTheField) {
+  struct Case {
+    const char* paste;
+    int maxLength;
+    int kind;
+    const char* text;
+  } cases[] = {
+      {"abcdefghijklmnopqrst", 25, field::kText, "abcdefghijklmnopqrst"},
+      {"abcdefghijklmnopqrst", 10, field::kText, "abcdefghij"},
+      {"1a2b3", 4, field::kNumber, "123"},
+  };
+  for (const Case& c : cases) {
+    ProgramHarness h;
+    std::string text;
+    int cursor = 0;
+    h.console.paste(c.paste).keys("Enter");
+    EditLine(h.program, text, 10, 10, 40, c.maxLength, 10, 0, c.kind, cursor, HelpTopic::MainMenu);
+    EXPECT_EQ(text, c.text) << c.paste;
+  }
+}
+
 TEST(EditLineTest, HelpLeavesTheLineBeingEdited) {
   ProgramHarness h;
   std::string text = "ab";

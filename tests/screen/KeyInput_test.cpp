@@ -104,6 +104,13 @@ TEST(AskChoiceTest, TakesOnlyTheAllowedLetters) {
   EXPECT_EQ(AskChoice(h.program, "YN", HelpTopic::PhraseListEdit), kEscapeMarker);
 }
 
+TEST(AskChoiceTest, PastedTextIsNoAnswer) {
+  ProgramHarness h;
+  h.console.paste("YYY").keys("n");
+  EXPECT_EQ(AskChoice(h.program, "YN", HelpTopic::PhraseListEdit), "N");
+  EXPECT_TRUE(h.program.machine.pastedText.empty());
+}
+
 TEST(WaitForSpacebarTest, PrintsItsLineAndEndsOnSpaceOrEscape) {
   ProgramHarness h;
   h.console.keys("a Enter Space");

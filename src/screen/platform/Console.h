@@ -5,6 +5,7 @@
 // for tests.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "screen/platform/BiosKeys.h"
@@ -48,6 +49,14 @@ class Console {
   // terminal hung up, SIGTERM, SIGINT): the machine then ends the program
   // in order at its next look at the keyboard.
   virtual bool endRequested() const { return false; }
+
+  // Text pasted into the terminal since the last call (bracketed paste),
+  // as code page 437 characters without control characters. Pasted text
+  // never comes as key strokes.
+  virtual bool takePastedText(std::string& text) {
+    (void)text;
+    return false;
+  }
 
   // Leaves the console as it was found (raw mode off, normal screen back).
   virtual void restore() {}

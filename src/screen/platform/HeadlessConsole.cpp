@@ -46,6 +46,18 @@ HeadlessConsole& HeadlessConsole::wait(double seconds) {
   return *this;
 }
 
+HeadlessConsole& HeadlessConsole::paste(std::string_view characters) {
+  std::string text(characters);
+  return then([this, text] { pasted_ += text; });
+}
+
+bool HeadlessConsole::takePastedText(std::string& text) {
+  if (pasted_.empty()) return false;
+  text = std::move(pasted_);
+  pasted_.clear();
+  return true;
+}
+
 HeadlessConsole& HeadlessConsole::then(std::function<void()> check) {
   steps_.push_back(std::move(check));
   return *this;

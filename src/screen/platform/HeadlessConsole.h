@@ -62,6 +62,9 @@ class HeadlessConsole : public Console {
   // As a hang-up or a termination signal does: the program ends in order
   // at its next look at the keyboard.
   void requestEnd() { endRequested_ = true; }
+  // Text pasted into the terminal, handed to the program at its next look
+  // (a step of the script like the others).
+  HeadlessConsole& paste(std::string_view characters);
 
   // Console.
   void present(const VideoMemory& video) override;
@@ -72,6 +75,7 @@ class HeadlessConsole : public Console {
   CivilDate today() override { return date_; }
   void sleep(double seconds) override { seconds_ += seconds; }
   bool endRequested() const override { return endRequested_; }
+  bool takePastedText(std::string& text) override;
 
  private:
   struct Wait {
@@ -94,6 +98,7 @@ class HeadlessConsole : public Console {
   int availableRows_ = 50;
   bool numLock_ = false;
   bool endRequested_ = false;
+  std::string pasted_;
 };
 
 // A page of video memory as text, one line per row ("\n" after each), and

@@ -9,7 +9,9 @@ namespace pel {
 void Machine::pump(int timeoutMs) {
   console_->present(video);
   std::vector<KeyStroke> strokes;
-  console_->poll(keyboard.empty() ? timeoutMs : 0, strokes);
+  console_->poll(keyboard.empty() && pastedText.empty() ? timeoutMs : 0, strokes);
+  std::string pasted;
+  if (console_->takePastedText(pasted)) pastedText += pasted;
   if (console_->endRequested()) EndProgram(0);
   // A console that knows the lock keys (Num, Caps, Scroll Lock) keeps the
   // lock bits of the shift-state byte in step with them.

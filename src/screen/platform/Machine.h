@@ -32,6 +32,9 @@ class Machine {
   // Shows the screen, then moves waiting input into the keyboard buffer,
   // waiting at most `timeoutMs` for some when nothing is waiting.
   void pump(int timeoutMs);
+  // Text pasted into the terminal and not yet typed into a field (the key
+  // reader hands it to the field being edited, and drops it elsewhere).
+  std::string pastedText;
   // The platform's own keyboard read without waiting (int 16h AH=1/0):
   // takes one stroke if one is waiting.
   bool takePending(KeyStroke& stroke);

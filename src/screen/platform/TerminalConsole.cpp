@@ -209,6 +209,7 @@ TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
     restoreBytes += "\x1b[>4m";        // modifyOtherKeys back to the terminal's default
     restoreBytes += "\x1b[?1036r";     // Meta-sends-Escape as it was
     restoreBytes += "\x1b[?2026l";     // no frame left open
+    restoreBytes += "\x1b[?2004l";     // pasted text no longer bracketed
     restoreBytes += "\x1b>";           // numeric keypad
   }
   restoreBytes += "\x1b[0m\x1b[?7h";   // plain colours, autowrap
@@ -277,6 +278,9 @@ void TerminalConsole::enterProgramMode() {
     // Application keypad: keypad Enter comes as its own sequence instead
     // of a CR or LF that could not be told from Enter or Ctrl+J.
     enter += "\x1b=";
+    // Bracketed paste: pasted text comes marked as such, so that it goes
+    // into the field being typed in instead of acting as keys.
+    enter += "\x1b[?2004h";
     // Kitty keyboard protocol: disambiguate (1), alternate keys (4), all
     // keys as escape codes (8) with their text (16); then ask what the
     // terminal took, so that its answer tells us it speaks the protocol.
@@ -412,6 +416,17 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
           readLinuxLocks();
           input_.feed(std::string_view(buf, static_cast<size_t>(n)), got);
           showScrollLockInTitle();
+          std::string text;
+          bool pasted = false;
+          while (input_.takePaste(text)) {
+            pasted_ += text;
+            pasted = true;
+          }
+          if (pasted) {
+            // A paste is handed over at once, with any keys that came with it.
+            strokes.insert(strokes.end(), got.begin(), got.end());
+            return true;
+          }
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
           if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) RequestEndInOrder();
         }
@@ -480,6 +495,13 @@ void TerminalConsole::sleep(double seconds) {
 }
 
 bool TerminalConsole::endRequested() const { return g_restore.endRequested != 0; }
+
+bool TerminalConsole::takePastedText(std::string& text) {
+  if (pasted_.empty()) return false;
+  text = std::move(pasted_);
+  pasted_.clear();
+  return true;
+}
 
 void TerminalConsole::restore() {
   if (closed_) return;

@@ -46,6 +46,7 @@ class TerminalConsole : public Console {
   CivilDate today() override;
   void sleep(double seconds) override;
   bool endRequested() const override;
+  bool takePastedText(std::string& text) override;
   void restore() override;
 
   // How keys are read and colours shown, for the key code screen.
@@ -65,6 +66,7 @@ class TerminalConsole : public Console {
   bool ownFd_ = false;
   bool linuxConsole_ = false;
   bool closed_ = false;
+  std::string pasted_;  // pasted text not yet taken by the machine
   TerminalRenderer renderer_;
   TerminalInput input_;
   const VideoMemory* lastVideo_ = nullptr;

@@ -503,10 +503,76 @@ Parsed ParseAny(std::string_view s, bool linuxConsole) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+}  // namespace
+
+size_t TerminalInput::feedPaste() {
+  const std::string_view s = buffer_;
+  const size_t end = s.find(kPasteEnd);
+  // Everything up to the end marker, or up to what may be the start of it
+  // or of a UTF-8 character still coming.
+  size_t usable = end != std::string_view::npos ? end : s.size();
+  if (end == std::string_view::npos) {
+    for (size_t keep = std::min(s.size(), kPasteEnd.size() - 1); keep > 0; --keep) {
+      if (kPasteEnd.starts_with(s.substr(s.size() - keep))) {
+        usable = s.size() - keep;
+        break;
+      }
+    }
+  }
+  size_t pos = 0;
+  while (pos < usable) {
+    char32_t cp = 0;
+    const int len = DecodeUtf8(s.substr(pos, usable - pos), cp);
+    if (len == 0) {
+      if (end != std::string_view::npos) pos = usable;  // cut off by the end marker
+      break;
+    }
+    if (len < 0) {
+      ++pos;
+      continue;
+    }
+    pos += static_cast<size_t>(len);
+    if (cp < 32 || cp == 127) continue;
+    if (const auto ch = UnicodeToCp437(cp); ch && *ch >= 32) paste_ += static_cast<char>(*ch);
+  }
+  if (end != std::string_view::npos && pos >= end) {
+    pasting_ = false;
+    pastes_.push_back(std::move(paste_));
+    paste_.clear();
+    return end + kPasteEnd.size();
+  }
+  return pos;
+}
+
+bool TerminalInput::takePaste(std::string& text) {
+  if (pastes_.empty()) return false;
+  text = std::move(pastes_.front());
+  pastes_.erase(pastes_.begin());
+  return true;
+}
+
 void TerminalInput::feed(std::string_view bytes, std::vector<KeyStroke>& out) {
   buffer_.append(bytes);
   size_t pos = 0;
   while (pos < buffer_.size()) {
+    if (pasting_) {
+      buffer_.erase(0, pos);
+      pos = 0;
+      const size_t used = feedPaste();
+      if (used == 0 && pasting_) break;  // the rest of the paste is still to come
+      pos = used;
+      continue;
+    }
+    if (std::string_view(buffer_).substr(pos).starts_with(kPasteStart)) {
+      pasting_ = true;
+      pos += kPasteStart.size();
+      continue;
+    }
     const Parsed parsed = ParseAny(std::string_view(buffer_).substr(pos), linuxConsole_);
     if (parsed.status == Status::Incomplete) break;
     if (parsed.status == Status::Complete) emit(parsed.event, out);

@@ -52,7 +52,14 @@ class TerminalInput {
   // An incomplete sequence is kept for the next call.
   void feed(std::string_view bytes, std::vector<KeyStroke>& out);
   // True while bytes wait for the rest of a sequence (a lone ESC above all).
-  bool pending() const { return !buffer_.empty(); }
+  // Not while a paste is coming in: that waits for its end marker only.
+  bool pending() const { return !buffer_.empty() && !pasting_; }
+
+  // Bracketed paste: what the terminal sends between ESC [ 200 ~ and
+  // ESC [ 201 ~ is text pasted, never keys. Each paste, once complete, is
+  // taken here as code page 437 characters, with line ends, tabs, other
+  // control characters and characters the code page lacks left out.
+  bool takePaste(std::string& text);
   // No more bytes came within the short wait: what is held is taken as
   // typed (a lone ESC is the Escape key, ESC [ is Alt+[); the rest of an
   // unfinished sequence is dropped.
@@ -79,7 +86,13 @@ class TerminalInput {
   void emitCharacter(uint8_t ch, std::vector<KeyStroke>& out) const;
   void takeLocks(int modifierParameter, bool kittyForm);
 
+  // Takes pasted bytes from the start of buffer_; returns how many.
+  size_t feedPaste();
+
   std::string buffer_;
+  bool pasting_ = false;
+  std::string paste_;                // the paste coming in
+  std::vector<std::string> pastes_;  // complete pastes not yet taken
   ModifierSource modifierSource_;
   LockState locks_;
   bool kitty_ = false;
