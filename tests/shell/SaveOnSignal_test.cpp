@@ -9,6 +9,7 @@
 #include "data/PupilRecordFile.h"
 #include "data/ReferenceDataFile.h"
 #include "data/SubjectDescriptionFile.h"
+#include "data/WordLists.h"
 #include "screen/platform/HomeLock.h"
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
@@ -65,6 +66,7 @@ TEST_F(SaveOnSignalRun, EverythingChangedIsSavedWithoutADialog) {
     p.descriptions.changed = true;
     p.settings[Setting::PageWidth] = "96";
     p.settings.teacherName = "Mrs Jones";
+    AddWord(p.reference, kAdverbList, "cheerfully");
   });
   EXPECT_EQ(out.str(), "Ending.\n");
   EXPECT_TRUE(h.console.scriptDone());
@@ -76,7 +78,9 @@ TEST_F(SaveOnSignalRun, EverythingChangedIsSavedWithoutADialog) {
   EXPECT_EQ(h.read("PHRASES/DESCRPY3.DAT"), SubjectDescriptionBytes(p.descriptions, 2));
   EXPECT_NE(h.read("PELM_V22.INI").find("PageWidth=96\r\n"), std::string::npos);
   EXPECT_EQ(h.read("PELNAMES.DAT"), SchoolNamesText(p));
-  EXPECT_FALSE(p.classList.changed || p.record.changed || p.phraseList.changed || p.descriptions.changed);
+  EXPECT_NE(h.read("PELMORIN.INF").find("cheerfully"), std::string::npos);
+  EXPECT_FALSE(p.classList.changed || p.record.changed || p.phraseList.changed || p.descriptions.changed ||
+               p.reference.changed);
 }
 
 TEST_F(SaveOnSignalRun, NothingChangedNothingWritten) {
