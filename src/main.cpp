@@ -4,13 +4,13 @@
 #include <iostream>
 #include <memory>
 
+#include "program/Program.h"
 #include "screen/platform/HeadlessConsole.h"
+#include "screen/platform/ProgramEnd.h"
 #include "screen/platform/SystemInfo.h"
 #include "screen/platform/TerminalConsole.h"
 #include "shell/CommandLineHelp.h"
 #include "shell/KeyCodeScreen.h"
-#include "shell/Program.h"
-#include "shell/ProgramEnd.h"
 #include "shell/Startup.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "data/ClassListFile.h"
 #include "data/RecordFilesListing.h"
 #include "help/Help.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 

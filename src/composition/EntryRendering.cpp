@@ -4,8 +4,8 @@
 
 #include "composition/PhraseLetters.h"
 #include "data/WordLists.h"
+#include "program/Program.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 #include "screen/Text.h"
 
 namespace pel {

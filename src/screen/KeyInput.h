@@ -2,14 +2,16 @@
 // All keyboard input: the key reader that turns the BIOS buffer's pairs
 // into key codes, and the small prompts built on it.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "screen/HelpTopic.h"
+#include "screen/platform/BiosKeys.h"
 
 namespace pel {
 
-struct Program;
+struct ScreenContext;
 
 // Key codes the screens compare against.
 namespace key {
@@ -73,11 +75,16 @@ int AltKeyCode(int scan);
 // True for the characters the reader returns as themselves.
 bool IsPrintableKeyCharacter(int ch);
 
-int ReadKey(Program& p, bool raise);
-void FlushKeyboard(Program& p);
+// Waits for a key (servicing the hot keys meanwhile) and returns its code;
+// raise: letters come upper case, and keys typed ahead are dropped first.
+int ReadKey(ScreenContext& p, bool raise);
+// The key code the reader makes of one stroke taken with the shift byte
+// as it then stands; 0 for a stroke it ignores.
+int KeyCodeOf(const KeyStroke& stroke, uint8_t shiftFlags, bool raise);
+void FlushKeyboard(ScreenContext& p);
 // One of the allowed letters, or the escape marker.
-std::string AskChoice(Program& p, std::string_view allowed, HelpTopic helpTopic);
+std::string AskChoice(ScreenContext& p, std::string_view allowed, HelpTopic helpTopic);
 // HelpTopic::None: Ctrl+H only beeps.
-void WaitForSpacebar(Program& p, HelpTopic helpTopic, bool showLine, bool beep);
+void WaitForSpacebar(ScreenContext& p, HelpTopic helpTopic, bool showLine, bool beep);
 
 }  // namespace pel

@@ -8,7 +8,7 @@
 
 namespace pel {
 
-struct Program;
+struct ScreenContext;
 
 // Code page 437 characters the kit and its callers use by name.
 namespace cp437 {
@@ -23,13 +23,13 @@ constexpr char kShiftTabMarker = '\xD3';  // 211
 // The one-character text that prompts and editors return for Escape.
 inline const std::string kEscapeMarker(1, cp437::kEscapeMarker);
 
-void ShowMainFrame(Program& p, int rows);
-void DrawFrame(Program& p, int top, int left, int bottom, int right, int style);
-void OpenWindow(Program& p, int height, int width, int colour);
-void DrawTitle(Program& p, std::string_view text);
+void ShowMainFrame(ScreenContext& p, int rows);
+void DrawFrame(ScreenContext& p, int top, int left, int bottom, int right, int style);
+void OpenWindow(ScreenContext& p, int height, int width, int colour);
+void DrawTitle(ScreenContext& p, std::string_view text);
 // mode -1: highlight markers interpreted; mode >= 0: cursor offset placed;
 // mode < -1: plain printing.
-void PrintWrapped(Program& p, std::string_view text, int row, int col, int width, int lastRow, int mode);
+void PrintWrapped(ScreenContext& p, std::string_view text, int row, int col, int width, int lastRow, int mode);
 int FindLineBreak(std::string_view text, int width);
 int MessageSplitPoint(std::string_view text);
 std::string NumberText(long n);
@@ -39,6 +39,6 @@ std::string SpacedTitle(std::string_view text);
 // The two-line message window: width MessageSplitPoint + 2, the message
 // wrapped from row 12 at the window's first text column into two lines.
 // Returns that column.
-int ShowMessageWindow(Program& p, std::string_view message, int height, int colour);
+int ShowMessageWindow(ScreenContext& p, std::string_view message, int height, int colour);
 
 }  // namespace pel

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "data/FileGuard.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
-#include "settings/Settings.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
 #include "screen/Text.h"
+#include "settings/Settings.h"
 
 namespace pel {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace pel {
 

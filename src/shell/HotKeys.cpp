@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
+#include "program/Program.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
-#include "shell/Program.h"
 #include "shell/TitleScreen.h"
 
 namespace pel {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "support/ProgramHarness.h"
 
 namespace pel {

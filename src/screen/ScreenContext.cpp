@@ -1,0 +1,24 @@
+#include "screen/ScreenContext.h"
+
+#include "screen/platform/ProgramEnd.h"
+
+namespace pel {
+
+void ScreenContext::serviceTraps() {
+  if (hooks.serviceTraps) hooks.serviceTraps();
+}
+
+void ScreenContext::showHelp(HelpTopic topic, std::string_view choice) {
+  if (hooks.showHelp) {
+    hooks.showHelp(topic, choice);
+  } else {
+    machine.beep();
+  }
+}
+
+FailureOutcome ScreenContext::handleFailure(const DosError& failure) {
+  if (hooks.handleFailure) return hooks.handleFailure(failure);
+  EndProgram(failure.code, failure.device);
+}
+
+}  // namespace pel
