@@ -113,7 +113,7 @@ std::string ConvertYearGroup(std::string_view text, std::string_view fallback) {
 
 void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
   const bool edit = mode == ClassListMode::Edit;
-  bool endFinder = p.settings[Setting::ClassListEndFinder] == "On";
+  bool endFinder = p.settings.isOn(Setting::ClassListEndFinder);
   bool seekPending = true;
   int previousKey = 0;
   double previousTime = 0;

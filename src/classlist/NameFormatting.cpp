@@ -127,7 +127,7 @@ void ApplyAccentCodes(std::string& text) {
 
 void FormatPupilName(Program& p, std::string& surname, std::string& firstName) {
   for (;;) {
-    if (p.settings[Setting::NameCapitalisation].size() == 2) {
+    if (p.settings.isOn(Setting::NameCapitalisation)) {
       FormatFirstName(firstName);
       FormatSurname(surname, firstName.size());
       return;

@@ -10,6 +10,7 @@
 
 #include "screen/FormField.h"
 #include "screen/HelpTopic.h"
+#include "screen/ScreenKit.h"
 
 namespace pel {
 
@@ -28,7 +29,7 @@ constexpr int kPreceding = 2;
 }  // namespace neighbour
 
 // The first character of a text EditLine hands back after Shift+Tab.
-constexpr char kShiftTabMark = '\xD3';
+constexpr char kShiftTabMark = cp437::kShiftTabMarker;
 
 // How far forms move down on 43- and 50-row screens (9 and 12), so that a
 // form laid out for 25 rows stays inside its centred window.

@@ -40,6 +40,7 @@ constexpr int kCtrlBackspace = 1438;
 constexpr int kCtrlW = 1441;
 constexpr int kCtrlE = 1442;
 constexpr int kCtrlR = 1443;
+constexpr int kCtrlT = 1444;
 constexpr int kCtrlY = 1445;
 constexpr int kCtrlI = 1447;
 constexpr int kCtrlO = 1448;

@@ -10,14 +10,14 @@ namespace pel {
 
 struct ScreenContext;
 
-// Code page 437 characters the kit and its callers use by name.
+// Code page 437 characters the kit and its callers use by name. (Key names
+// in the screens' texts stand between \xAE and \xAF, « and », written
+// into the text where it is.)
 namespace cp437 {
 constexpr char kHighlightStart = '\xF4';  // 244
 constexpr char kHighlightEnd = '\xF5';    // 245
-constexpr char kKeyNameOpen = '\xAE';     // 174 «
-constexpr char kKeyNameClose = '\xAF';    // 175 »
 constexpr char kEscapeMarker = '\xD0';    // 208: what prompts return for Escape
-constexpr char kShiftTabMarker = '\xD3';  // 211
+constexpr char kShiftTabMarker = '\xD3';  // 211: what a text field returns in front after Shift+Tab
 }  // namespace cp437
 
 // The one-character text that prompts and editors return for Escape.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "program/Program.h"
+#include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
 #include "shell/TitleScreen.h"
@@ -58,7 +59,7 @@ void PrintRequest(Program& p) {
     return port.size() >= 4 ? port[3] - '0' : 1;
   };
   if (portNumber() > p.printers.portCount()) p.settings[Setting::PrinterPort] = "LPT1:";
-  if (portNumber() <= p.printers.portCount()) p.traps.injectedKey = 256;
+  if (portNumber() <= p.printers.portCount()) p.traps.injectedKey = key::kPrintRequest;
 }
 
 bool TrapStroke(Program& p, const KeyStroke& stroke) {

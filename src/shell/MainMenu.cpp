@@ -21,9 +21,6 @@ namespace pel {
 
 namespace {
 
-// Ctrl+T: the teacher's and the school's names.
-constexpr int kCtrlT = 1444;
-
 void BuildMenuScreen(Program& p) {
   ShowMainFrame(p, 25);
   SetColour(p, colour::kYellow);
@@ -47,7 +44,7 @@ void MenuKey(Program& p, int k) {
   switch (k) {
     case key::kF1:
     case key::kCtrlH: ShowHelp(p, HelpTopic::MainMenu, ""); break;
-    case kCtrlT: SchoolNamesForm(p); break;
+    case key::kCtrlT: SchoolNamesForm(p); break;  // the teacher's and the school's names
     case key::kCtrlD:
       DateDialog(p);
       SetColour(p, colour::kLightCyan, colour::kBlack);

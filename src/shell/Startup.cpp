@@ -166,11 +166,11 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   if (p.settings.areaCount == 0) return;
 
   LoadReferenceData(p, s.startupProblemsShown);
-  if (p.settings[Setting::InternalPhraseListCaching] == "On") SizeCacheFromMemory(p);
+  if (p.settings.isOn(Setting::InternalPhraseListCaching)) SizeCacheFromMemory(p);
   MainMenu(p);
   CopyPage(p, 0, 1);
   bool settingsWritten = false;
-  if (p.settings[Setting::SaveSettingsOnExit] == "Yes") {
+  if (p.settings.isOn(Setting::SaveSettingsOnExit)) {
     settingsWritten = WriteSettingsFile(p, false);
     WriteSchoolNames(p);
   }
@@ -185,8 +185,6 @@ int RunProgram(Program& p, const std::string& tail, const std::string& peldir, s
     StartUp(p, tail, peldir);
   } catch (const ProgramEnd& e) {
     end = e;
-  } catch (const ScriptExhausted&) {
-    throw;  // a test's script ran out: that is the test's failure, not ours
   } catch (const std::bad_alloc&) {
     end = ProgramEnd{dos::kOutOfMemory, {}};
   } catch (const std::exception&) {
