@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Fails when an #include "..." in the sources runs against the layer order.
-# The floors, lowest first (a file may include its own floor and those below):
-#   0  screen/platform/
-#   1  screen/
-#   2  data/  settings/  program/
-#   3  classlist/  editors/  composition/  output/  printing/  help/
-#   4  shell/
-#   5  main.cpp (the top of src/)
+# The floors, lowest first (a file may include its own floor and those below;
+# the README's layout lists them with what each holds):
+#   1  screen/platform/
+#   2  screen/
+#   3  data/  settings/  program/
+#   4  classlist/  editors/  composition/  output/  printing/  help/
+#   5  shell/
+#   6  main.cpp (the top of src/)
 # A folder that is not in this list is refused too, so that a new folder is
 # given its floor here (and in the README's list) before it is used.
 #   scripts/check-layers.sh [source directory]   (default: src/)
@@ -17,13 +18,13 @@ src=${1:-$top/src}
 # The floor of a path below src/, or "?" when its folder is not listed.
 floor_of() {
   case "$1" in
-    screen/platform/*) echo 0 ;;
-    screen/*) echo 1 ;;
-    data/* | settings/* | program/*) echo 2 ;;
-    classlist/* | editors/* | composition/* | output/* | printing/* | help/*) echo 3 ;;
-    shell/*) echo 4 ;;
+    screen/platform/*) echo 1 ;;
+    screen/*) echo 2 ;;
+    data/* | settings/* | program/*) echo 3 ;;
+    classlist/* | editors/* | composition/* | output/* | printing/* | help/*) echo 4 ;;
+    shell/*) echo 5 ;;
     */*) echo "?" ;;
-    *) echo 5 ;;
+    *) echo 6 ;;
   esac
 }
 

@@ -74,13 +74,13 @@ TEST(LayerCheck, RefusesWhatRunsAgainstTheOrder) {
   };
   const Case cases[] = {
       {"the kit reaching the shell", "screen/KeyInput.cpp", "#include <array>\n\n#include \"shell/HotKeys.h\"\n",
-       "screen/KeyInput.cpp:3: includes \"shell/HotKeys.h\" (floor 4) from floor 1"},
+       "screen/KeyInput.cpp:3: includes \"shell/HotKeys.h\" (floor 5) from floor 2"},
       {"the platform reaching the kit", "screen/platform/Machine.cpp", "#include \"screen/Screen.h\"\n",
-       "(floor 1) from floor 0"},
+       "(floor 2) from floor 1"},
       {"data reaching a screen", "data/PupilRecordFile.cpp", "#include \"classlist/NameFormatting.h\"\n",
-       "(floor 3) from floor 2"},
-      {"a new screen reaching the shell", "editors/PhraseListScreen.cpp", "#include \"shell/Startup.h\"\n",
        "(floor 4) from floor 3"},
+      {"a new screen reaching the shell", "editors/PhraseListScreen.cpp", "#include \"shell/Startup.h\"\n",
+       "(floor 5) from floor 4"},
       {"a folder without a floor", "extras/Thing.cpp", "#include \"screen/Screen.h\"\n",
        "extras/Thing.cpp: its folder has no floor"},
       {"an include of such a folder", "data/Thing.cpp", "#include \"vendor/lib.h\"\n",
