@@ -20,12 +20,6 @@ constexpr int kAskYearGroup = 1;
 constexpr int kAskSessions = 2;
 constexpr double kTwoDigitSeconds = 1.5;
 
-void DrawEndFinder(Program& p, bool on) {
-  SetColour(p, on ? colour::kLightCyan : colour::kGrey);
-  PrintAt(p, 2, 3, "Automatic End");
-  PrintAt(p, 3, 3, std::string("Finder Is ") + (on ? "On " : "Off"));
-}
-
 void DrawSlot(Program& p, int n, int current) {
   const int c = (n - 1) / 17;
   const int r = n - 17 * c;
@@ -71,20 +65,9 @@ void DrawSessions(Program& p) {
 bool AskYearGroup(Program& p, bool requested) {
   SavedScreen saved(p);
   const std::string codes = p.settings[Setting::PossibleYearGroups];
-  std::string prompt = "To which year group does this class belong? (";
-  for (size_t i = 0; i < codes.size(); ++i) {
-    if (i > 0) prompt += '/';
-    prompt += codes[i];
-  }
-  prompt += ')';
-  if (prompt.size() <= 72) {
-    OpenWindow(p, 3, static_cast<int>(prompt.size()) + 2, colour::kBrown);
-    Print(p, prompt);
-  } else {
-    ShowMessageWindow(p, prompt, 4, colour::kBrown);
-  }
   const std::string before = p.classList.yearGroup;
-  const std::string answer = AskChoice(p, codes, HelpTopic::ClassYearGroup);
+  const std::string answer =
+      AskCodeChoice(p, "To which year group does this class belong? (", codes, HelpTopic::ClassYearGroup);
   p.classList.yearGroup = ConvertYearGroup(answer, before);
   if (p.classList.yearGroup.empty() && !requested) return false;
   if (p.classList.yearGroup != before) p.classList.changed = true;
@@ -100,6 +83,12 @@ int FirstEmptySlot(const ClassList& list) {
 }
 
 }  // namespace
+
+void DrawEndFinderLines(Program& p, bool on) {
+  SetColour(p, on ? colour::kLightCyan : colour::kGrey);
+  PrintAt(p, 2, 3, "Automatic End");
+  PrintAt(p, 3, 3, std::string("Finder Is ") + (on ? "On " : "Off"));
+}
 
 std::string ConvertYearGroup(std::string_view text, std::string_view fallback) {
   if (text == "N") return "Nursery";
@@ -127,7 +116,7 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
         if (const int empty = FirstEmptySlot(list)) slot = empty;
       }
       seekPending = false;
-      DrawEndFinder(p, endFinder);
+      DrawEndFinderLines(p, endFinder);
     }
     if (slot == 0) slot = 1;
     for (int n = 1; n <= kClassSlots; ++n) DrawSlot(p, n, slot);

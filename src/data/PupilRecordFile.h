@@ -4,6 +4,8 @@
 //   lines 1 to A: item count, entry items (one line per record area)
 //   line A + 1:   matters of attendance, number of unauthorised absences
 //   line A + 2:   record file name
+// A is the number of record areas when the file was written; a file
+// written with another number of areas is read by the shape of its lines.
 
 #include <string>
 
@@ -20,8 +22,12 @@ std::string PupilRecordFileName(int recordNumber);
 std::string DefaultRecordFileName(const std::string& surname, int recordNumber);
 
 std::string PupilRecordBytes(const PupilRecord& record, int areaCount);
-// False when the file ends in the middle of its data or an entry is
-// damaged; the record is then cleared.
+// Area lines are read up to the attendance line, which starts with a text:
+// areas the file has no line for are empty, lines beyond areaCount are
+// passed over, so the attendance report and the record file name are read
+// as themselves however many areas the file was written with. False when
+// the file ends in the middle of its data or an entry is damaged; the
+// record is then cleared.
 bool ParsePupilRecord(const std::string& bytes, int areaCount, PupilRecord& record);
 
 void ClearPupilRecord(PupilRecord& record);

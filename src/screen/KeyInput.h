@@ -65,6 +65,7 @@ constexpr int kCtrlUp = 1565;
 constexpr int kCtrlDown = 1569;
 constexpr int kCtrlDel = 1571;
 constexpr int kAltA = 301;  // Alt + phrase letter: 301-340
+constexpr int kAlt1 = 327;  // Alt+1 to Alt+9: 327-335
 }  // namespace key
 
 // How long the key reader waits for the console between looks at the
@@ -87,5 +88,10 @@ void FlushKeyboard(ScreenContext& p);
 std::string AskChoice(ScreenContext& p, std::string_view allowed, HelpTopic helpTopic);
 // HelpTopic::None: Ctrl+H only beeps.
 void WaitForSpacebar(ScreenContext& p, HelpTopic helpTopic, bool showLine, bool beep);
+// A question ending in the codes it takes: questionStart, the codes
+// separated by "/", and ")". It is shown in a one-line window when it fits
+// in 72 characters, otherwise in a two-line message window (colour 6).
+// Returns the code chosen or the escape marker.
+std::string AskCodeChoice(ScreenContext& p, std::string_view questionStart, std::string_view codes, HelpTopic topic);
 
 }  // namespace pel

@@ -8,6 +8,7 @@
 #include "editors/PhraseListScreen.h"
 #include "editors/SubjectDescriptionsEditor.h"
 #include "help/Help.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
@@ -15,7 +16,6 @@
 #include "settings/RecordFormatCustomisation.h"
 #include "settings/SchoolNames.h"
 #include "shell/HotKeys.h"
-#include "shell/Program.h"
 
 namespace pel {
 

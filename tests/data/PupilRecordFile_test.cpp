@@ -127,3 +127,45 @@ TEST(PupilRecordFile, MissingYearDirectoryLeavesTheRecordHeld) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+// A file written with `written` areas, area 1 holding two items and the
+// last written area one.
+std::string RecordWrittenWith(int written) {
+  std::string bytes;
+  for (int area = 1; area <= written; ++area) {
+    if (area == 1) {
+      bytes += "2,\"" + kItems + "\"\r\n";
+    } else if (area == written) {
+      bytes += "1,\"C        \"\r\n";
+    } else {
+      bytes += "0,\"\"\r\n";
+    }
+  }
+  return bytes + "\"Often late.\",\"12\"\r\n\"SMITH12\"\r\n";
+}
+
+TEST(PupilRecordFile, AFileWrittenWithAnotherNumberOfAreasKeepsItsAttendanceAndFileName) {
+  struct Case {
+    int written;
+    int now;
+  };
+  for (const Case c : {Case{16, 16}, Case{14, 16}, Case{17, 16}, Case{16, 12}, Case{3, 17}}) {
+    SCOPED_TRACE(std::to_string(c.written) + " areas written, " + std::to_string(c.now) + " now");
+    PupilRecord record;
+    ASSERT_TRUE(ParsePupilRecord(RecordWrittenWith(c.written), c.now, record));
+    EXPECT_EQ(record.entry(1), (RecordEntry{2, kItems}));
+    for (int area = 2; area <= c.now; ++area) {
+      const RecordEntry want = area == c.written ? RecordEntry{1, "C        "} : RecordEntry{};
+      EXPECT_EQ(record.entry(area), want) << "area " << area;
+    }
+    EXPECT_EQ(record.matters, "Often late.");
+    EXPECT_EQ(record.absences, "12");
+    EXPECT_EQ(record.recordFileName, "SMITH12");
+  }
+}
+
+}  // namespace
+}  // namespace pel
