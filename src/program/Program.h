@@ -4,6 +4,11 @@
 // the single instance of each kind of data and the state of the screens
 // that lasts between calls. A test builds a fresh Program on a headless
 // console; nothing is kept anywhere else.
+//
+// A Program is connected to the shell's services (help, the hot keys, the
+// failure policy) by InstallShellHooks (shell/ShellHooks.h): RunProgram
+// does it for a run and the test harness for each test. Until then help
+// only beeps and any failure ends the program.
 
 #include <array>
 #include <cstdint>

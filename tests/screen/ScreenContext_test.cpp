@@ -1,0 +1,70 @@
+// The screen kit reaches the help viewer, the hot keys and the failure
+// policy only through the context's hooks. Without the shell's hooks help
+// beeps and any failure ends the program; with them each service is the
+// shell's own.
+
+#include "screen/ScreenContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
+#include "screen/KeyInput.h"
+#include "screen/Palettes.h"
+#include "screen/platform/HeadlessConsole.h"
+#include "screen/platform/ProgramEnd.h"
+#include "support/TempHome.h"
+
+namespace pel {
+namespace {
+
+using testing::HomeHarness;
+
+DosError FileNotFoundOnC() { return DosError{dos::kFileNotFound, "C:"}; }
+
+TEST(ScreenContextHooks, WithoutTheShellHelpBeepsAndAFailureEndsTheProgram) {
+  HeadlessConsole console;
+  Program program(console);
+  console.keys("Ctrl+H Y");
+  EXPECT_EQ(AskChoice(program, "YN", HelpTopic::DeletePupil), "Y");
+  EXPECT_EQ(console.beeps(), 1);
+
+  program.errors.context = context::kFileGuard;
+  try {
+    Attempt(program, FileNotFoundOnC);
+    ADD_FAILURE() << "the failure was not refused";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.error, dos::kFileNotFound);
+    EXPECT_EQ(end.device, "C:");
+  }
+}
+
+TEST(ScreenContextHooks, TheShellsHooksServeTheKit) {
+  ::unsetenv("PELDIR");  // the help file is looked for in the fresh home only
+  HomeHarness h;         // a test program has the shell's hooks
+
+  // Ctrl+H at a prompt opens the help viewer, which finds no help file.
+  h.console.keys("Ctrl+H")
+      .then([&] { EXPECT_EQ(h.text(12, 27, 53), "Unable to access help file!"); })
+      .keys("Space Y");
+  EXPECT_EQ(AskChoice(h.program, "YN", HelpTopic::DeletePupil), "Y");
+
+  // The failure policy: under the file guard a failure is recorded and the
+  // step given up.
+  h.program.errors.context = context::kFileGuard;
+  EXPECT_FALSE(Attempt(h.program, FileNotFoundOnC));
+  EXPECT_EQ(h.program.errors.recordedCode, dos::kFileNotFound);
+  EXPECT_EQ(h.program.errors.recordedDevice, "C:");
+
+  // A Ctrl+X raised before the key reader waits is handled while it waits.
+  h.program.traps.pendingHotKeys.push_back(15);
+  h.console.keys("Y");
+  EXPECT_EQ(AskChoice(h.program, "YN", HelpTopic::DeletePupil), "Y");
+  EXPECT_EQ(h.program.traps.colourSchemeIndex, kAlternativeScheme);
+  EXPECT_TRUE(h.program.traps.pendingHotKeys.empty());
+}
+
+}  // namespace
+}  // namespace pel
