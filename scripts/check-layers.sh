@@ -4,8 +4,8 @@
 # the README's layout lists them with what each holds):
 #   1  screen/platform/
 #   2  screen/
-#   3  data/  settings/  program/
-#   4  classlist/  editors/  composition/  output/  printing/  help/
+#   3  data/  program/
+#   4  classlist/  editors/  composition/  output/  printing/  settings/  help/
 #   5  shell/
 #   6  main.cpp (the top of src/)
 # A folder that is not in this list is refused too, so that a new folder is
@@ -20,8 +20,8 @@ floor_of() {
   case "$1" in
     screen/platform/*) echo 1 ;;
     screen/*) echo 2 ;;
-    data/* | settings/* | program/*) echo 3 ;;
-    classlist/* | editors/* | composition/* | output/* | printing/* | help/*) echo 4 ;;
+    data/* | program/*) echo 3 ;;
+    classlist/* | editors/* | composition/* | output/* | printing/* | settings/* | help/*) echo 4 ;;
     shell/*) echo 5 ;;
     */*) echo "?" ;;
     *) echo 6 ;;

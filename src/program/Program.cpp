@@ -1,6 +1,6 @@
 #include "program/Program.h"
 
-#include "settings/SettingsSchema.h"
+#include "data/SettingsSchema.h"
 
 namespace pel {
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,9 @@
 #include "data/PhraseList.h"
 #include "data/PupilRecord.h"
 #include "data/ReferenceData.h"
+#include "data/Settings.h"
 #include "data/SubjectDescriptions.h"
 #include "screen/ScreenContext.h"
-#include "settings/Settings.h"
 
 namespace pel {
 
@@ -89,11 +90,21 @@ struct RecordEditingState {
   int phraseArea = 0;
 };
 
+// What the file guard asks of the screens above it, installed with the
+// shell's hooks.
+struct DataHooks {
+  // The word-processor directory's repair form, for a probe that finds the
+  // directory missing: WordProcessorDirectory then holds the directory
+  // given, nothing, or the declined mark in front (see data/FileGuard.h).
+  std::function<void()> repairWordProcessorDirectory;
+};
+
 struct Program : ScreenContext {
   explicit Program(Console& console) : ScreenContext(console) {}
 
   StartupState startup;
   HelpState help;
+  DataHooks dataHooks;
   ClassListScreenState classListScreen;
   DescriptionsEditorState descriptionsEditor;
   RecordFormatState recordFormat;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
@@ -12,7 +13,6 @@
 #include "screen/Text.h"
 #include "settings/OptionDialogs.h"
 #include "settings/RichTextStyles.h"
-#include "settings/SettingsSchema.h"
 
 namespace pel {
 

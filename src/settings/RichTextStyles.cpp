@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "data/FileGuard.h"
+#include "data/Settings.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
 #include "screen/Text.h"
-#include "settings/Settings.h"
 
 namespace pel {
 

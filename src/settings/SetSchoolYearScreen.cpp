@@ -18,7 +18,6 @@
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "settings/OptionDialogs.h"
-#include "shell/Startup.h"
 
 namespace pel {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/FileGuard.h"
+#include "data/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
@@ -12,7 +13,6 @@
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
 #include "settings/RichTextStyles.h"
-#include "settings/SettingsSchema.h"
 
 namespace pel {
 

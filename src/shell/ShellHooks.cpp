@@ -10,6 +10,7 @@
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "screen/platform/ProgramEnd.h"
+#include "settings/OptionDialogs.h"
 #include "shell/HotKeys.h"
 
 namespace pel {
@@ -95,6 +96,7 @@ void InstallShellHooks(Program& p) {
   p.hooks.serviceTraps = [&p] { ServiceTraps(p); };
   p.hooks.showHelp = [&p](HelpTopic topic, std::string_view choice) { ShowHelp(p, topic, choice); };
   p.hooks.handleFailure = [&p](const DosError& failure) { return ApplyFailurePolicy(p, failure); };
+  p.dataHooks.repairWordProcessorDirectory = [&p] { RepairWordProcessorDirectory(p); };
 }
 
 }  // namespace pel

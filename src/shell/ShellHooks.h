@@ -10,7 +10,8 @@ namespace pel {
 struct Program;
 
 // Installs the servicing of the hot keys and the timer while a key is
-// awaited, the help viewer behind Ctrl+H and the failure policy.
+// awaited, the help viewer behind Ctrl+H, the failure policy and the file
+// guard's repair form of the word-processor directory.
 void InstallShellHooks(Program& p);
 
 // The failure policy: decides what a failure means in the situation in

@@ -6,6 +6,7 @@
 
 #include "data/PhraseListFile.h"
 #include "data/ReferenceDataFile.h"
+#include "data/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/Palettes.h"
@@ -17,7 +18,6 @@
 #include "screen/platform/SystemInfo.h"
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsSchema.h"
 #include "shell/HotKeys.h"
 #include "shell/MainMenu.h"
 #include "shell/ShellHooks.h"

@@ -53,10 +53,11 @@ TEST(LayerCheck, PassesIncludesDownAndAlongAFloor) {
   const CheckRun run = CheckTree({
       {"screen/platform/Machine.h", "#pragma once\n#include <string>\n"},
       {"screen/Screen.h", "#pragma once\n#include \"screen/platform/Machine.h\"\n"},
-      {"data/ClassListFile.cpp", "#include \"program/Program.h\"\n#include \"settings/Settings.h\"\n"},
+      {"data/ClassListFile.cpp", "#include \"program/Program.h\"\n#include \"data/Settings.h\"\n"},
       {"data/FieldLines.cpp", "#include \"FieldLines.h\"\n"},  // a neighbour, named alone
       {"data/FieldLines.h", "#pragma once\n"},
       {"printing/PrintListing.cpp", "#include \"help/Help.h\"\n#include \"editors/PhraseListScreen.h\"\n"},
+      {"settings/OptionDialogs.cpp", "#include \"classlist/PupilDetailsForm.h\"\n"},
       {"output/RecordFileWriter.cpp", "  #  include \"composition/EntryRendering.h\"\n"},
       {"shell/MainMenu.cpp", "#include \"classlist/ClassListScreen.h\"\n"},
       {"main.cpp", "#include \"shell/Startup.h\"\n"},
@@ -78,6 +79,8 @@ TEST(LayerCheck, RefusesWhatRunsAgainstTheOrder) {
       {"the platform reaching the kit", "screen/platform/Machine.cpp", "#include \"screen/Screen.h\"\n",
        "(floor 2) from floor 1"},
       {"data reaching a screen", "data/PupilRecordFile.cpp", "#include \"classlist/NameFormatting.h\"\n",
+       "(floor 4) from floor 3"},
+      {"data reaching a settings dialog", "data/FileGuard.cpp", "#include \"settings/OptionDialogs.h\"\n",
        "(floor 4) from floor 3"},
       {"a new screen reaching the shell", "editors/PhraseListScreen.cpp", "#include \"shell/Startup.h\"\n",
        "(floor 5) from floor 4"},

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/SettingsSchema.h"
 #include "program/Program.h"
-#include "settings/SettingsSchema.h"
 #include "support/ProgramHarness.h"
 #include "support/TempHome.h"
 

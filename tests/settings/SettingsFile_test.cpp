@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
 #include "screen/platform/ProgramEnd.h"
 #include "settings/RichTextStyles.h"
-#include "settings/SettingsSchema.h"
 #include "support/ProgramHarness.h"
 #include "support/TempHome.h"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
@@ -11,7 +12,6 @@
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "screen/platform/ProgramEnd.h"
-#include "settings/SettingsSchema.h"
 #include "shell/HotKeys.h"
 #include "shell/MainMenu.h"
 #include "shell/StartUpProblems.h"

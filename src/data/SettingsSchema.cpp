@@ -1,4 +1,4 @@
-#include "settings/SettingsSchema.h"
+#include "data/SettingsSchema.h"
 
 #include <algorithm>
 #include <array>
