@@ -13,8 +13,8 @@
 #include "screen/platform/ProgramEnd.h"
 #include "screen/platform/SystemInfo.h"
 #include "screen/platform/TerminalConsole.h"
-#include "output/ClassExport.h"
 #include "shell/CommandLineHelp.h"
+#include "shell/ExportCommand.h"
 #include "shell/KeyCodeScreen.h"
 #include "shell/Startup.h"
 

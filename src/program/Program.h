@@ -6,9 +6,10 @@
 // console; nothing is kept anywhere else.
 //
 // A Program is connected to the shell's services (help, the hot keys, the
-// failure policy) by InstallShellHooks (shell/ShellHooks.h): RunProgram
-// does it for a run and the test harness for each test. Until then help
-// only beeps and any failure ends the program.
+// word-processor directory's repair form) by InstallShellHooks
+// (shell/ShellHooks.h): RunProgram does it for a run and the test harness
+// for each test. Until then help only beeps. The failure policy is the
+// Program's own.
 
 #include <array>
 #include <cstdint>
@@ -123,6 +124,9 @@ struct Program : ScreenContext {
   int recordAreaCount() const override;
   bool fractionCreationOn() const override;
   std::string printerPortWord(std::string_view typed) const override;
+
+  // The failure policy (program/FailurePolicy.cpp).
+  FailureOutcome handleFailure(const DosError& failure) override;
 };
 
 }  // namespace pel

@@ -1,8 +1,8 @@
 #pragma once
 // Failures of DOS services: every risky step runs through Attempt, and
-// every failure goes to the one failure policy the shell installs (see
-// ScreenContext), which decides between retry, abandon and the end of the
-// program.
+// every failure goes to the one failure policy (the Program's, see
+// ScreenContext::handleFailure), which decides between retry, abandon and
+// the end of the program.
 //
 // Callers follow the ErrorContext protocol: set the situation, run the
 // operation through Attempt, test the context (still the same: success;

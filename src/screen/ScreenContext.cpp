@@ -16,9 +16,6 @@ void ScreenContext::showHelp(HelpTopic topic, std::string_view choice) {
   }
 }
 
-FailureOutcome ScreenContext::handleFailure(const DosError& failure) {
-  if (hooks.handleFailure) return hooks.handleFailure(failure);
-  EndProgram(failure.code, failure.device);
-}
+FailureOutcome ScreenContext::handleFailure(const DosError& failure) { EndProgram(failure.code, failure.device); }
 
 }  // namespace pel

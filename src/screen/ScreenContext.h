@@ -4,11 +4,11 @@
 // field editor's cut buffers and the error situation. The run's Program
 // builds on it with the settings and the data; the kit sees only this.
 //
-// Three services come from above the kit and are installed as hooks by the
+// Two services come from above the kit and are installed as hooks by the
 // shell when a run is set up: servicing the hot keys and the timer while a
-// key is awaited, the help viewer behind Ctrl+H, and the failure policy
-// behind Attempt. What the field checks read of the settings and the class
-// list the Program answers through the virtual functions below.
+// key is awaited, and the help viewer behind Ctrl+H. The failure policy
+// behind Attempt, and what the field checks read of the settings and the
+// class list, the Program answers through the virtual functions below.
 
 #include <array>
 #include <cstdint>
@@ -67,9 +67,6 @@ struct ScreenHooks {
   std::function<void()> serviceTraps;
   // Shows a help topic; choice holds the keys of the prompt.
   std::function<void(HelpTopic topic, std::string_view choice)> showHelp;
-  // Decides what a failure means in the error situation in force; does not
-  // return when the program must end.
-  std::function<FailureOutcome(const DosError& failure)> handleFailure;
 };
 
 struct ScreenContext {
@@ -91,11 +88,14 @@ struct ScreenContext {
   VideoMemory& video() { return machine.video; }
 
   // The hooks, or what stands for them before the shell has installed
-  // them: nothing to service, a beep for help, and the end of the program
-  // for any failure.
+  // them: nothing to service, and a beep for help.
   void serviceTraps();
   void showHelp(HelpTopic topic, std::string_view choice);
-  FailureOutcome handleFailure(const DosError& failure);
+
+  // Decides what a failure means in the error situation in force, showing
+  // the dialogs the policy calls for; does not return when the program
+  // must end. Here, with no policy: the program ends with the failure.
+  virtual FailureOutcome handleFailure(const DosError& failure);
 
   // What the field checks read.
   // The sessions of the school year being worked on (0: not known).

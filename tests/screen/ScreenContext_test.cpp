@@ -1,7 +1,8 @@
-// The screen kit reaches the help viewer, the hot keys and the failure
-// policy only through the context's hooks. Without the shell's hooks help
-// beeps and any failure ends the program; with them each service is the
-// shell's own.
+// The screen kit reaches the help viewer and the hot keys only through the
+// context's hooks, and the failure policy through the context's virtual
+// handler. Without the shell's hooks help only beeps; the Program's own
+// policy holds either way, and a context without one ends the program on
+// any failure.
 
 #include "screen/ScreenContext.h"
 
@@ -24,21 +25,40 @@ using testing::HomeHarness;
 
 DosError FileNotFoundOnC() { return DosError{dos::kFileNotFound, "C:"}; }
 
-TEST(ScreenContextHooks, WithoutTheShellHelpBeepsAndAFailureEndsTheProgram) {
+// A context with nothing above it: no settings, no class list, no policy.
+struct BareContext : ScreenContext {
+  using ScreenContext::ScreenContext;
+  int sessionsInSchoolYear() const override { return 0; }
+  int recordAreaCount() const override { return 0; }
+  bool fractionCreationOn() const override { return false; }
+  std::string printerPortWord(std::string_view) const override { return "LPT1:"; }
+};
+
+TEST(ScreenContextHooks, WithoutAPolicyAFailureEndsTheProgram) {
+  HeadlessConsole console;
+  BareContext bare(console);
+  bare.errors.context = context::kFileGuard;
+  try {
+    Attempt(bare, FileNotFoundOnC);
+    ADD_FAILURE() << "the failure was not refused";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.error, dos::kFileNotFound);
+    EXPECT_EQ(end.device, "C:");
+  }
+}
+
+TEST(ScreenContextHooks, WithoutTheShellHelpBeepsAndTheProgramsPolicyHolds) {
   HeadlessConsole console;
   Program program(console);
   console.keys("Ctrl+H Y");
   EXPECT_EQ(AskChoice(program, "YN", HelpTopic::DeletePupil), "Y");
   EXPECT_EQ(console.beeps(), 1);
 
+  // Under the file guard a failure is recorded and the step given up.
   program.errors.context = context::kFileGuard;
-  try {
-    Attempt(program, FileNotFoundOnC);
-    ADD_FAILURE() << "the failure was not refused";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.error, dos::kFileNotFound);
-    EXPECT_EQ(end.device, "C:");
-  }
+  EXPECT_FALSE(Attempt(program, FileNotFoundOnC));
+  EXPECT_EQ(program.errors.recordedCode, dos::kFileNotFound);
+  EXPECT_EQ(program.errors.recordedDevice, "C:");
 }
 
 TEST(ScreenContextHooks, TheShellsHooksServeTheKit) {
@@ -50,13 +70,6 @@ TEST(ScreenContextHooks, TheShellsHooksServeTheKit) {
       .then([&] { EXPECT_EQ(h.text(12, 27, 53), "Unable to access help file!"); })
       .keys("Space Y");
   EXPECT_EQ(AskChoice(h.program, "YN", HelpTopic::DeletePupil), "Y");
-
-  // The failure policy: under the file guard a failure is recorded and the
-  // step given up.
-  h.program.errors.context = context::kFileGuard;
-  EXPECT_FALSE(Attempt(h.program, FileNotFoundOnC));
-  EXPECT_EQ(h.program.errors.recordedCode, dos::kFileNotFound);
-  EXPECT_EQ(h.program.errors.recordedDevice, "C:");
 
   // A Ctrl+X raised before the key reader waits is handled while it waits.
   h.program.traps.pendingHotKeys.push_back(15);
