@@ -7,9 +7,9 @@
 //
 // A Program is connected to the shell's services (help, the hot keys, the
 // word-processor directory's repair form) by InstallShellHooks
-// (shell/ShellHooks.h): RunProgram does it for a run and the test harness
-// for each test. Until then help only beeps. The failure policy is the
-// Program's own.
+// (shell/ShellHooks.h): RunProgram and the export command do it for a run,
+// the test harness for each test. Until then help only beeps. The failure
+// policy is the Program's own.
 
 #include <array>
 #include <cstdint>
