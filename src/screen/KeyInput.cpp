@@ -132,4 +132,11 @@ std::string AskCodeChoice(ScreenContext& p, std::string_view questionStart, std:
   return AskChoice(p, codes, topic);
 }
 
+void StartSearchTimer(ScreenContext& p) {
+  p.traps.timerRunning = true;
+  p.traps.timerStart = p.machine.timeOfDay();
+}
+
+void StopSearchTimer(ScreenContext& p) { p.traps.timerRunning = false; }
+
 }  // namespace pel

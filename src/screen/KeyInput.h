@@ -84,6 +84,10 @@ int ReadKey(ScreenContext& p, bool raise);
 // as it then stands; 0 for a stroke it ignores.
 int KeyCodeOf(const KeyStroke& stroke, uint8_t shiftFlags, bool raise);
 void FlushKeyboard(ScreenContext& p);
+// The one-shot three-second timer that blanks the search letters; the hot
+// key servicing runs it out while a key is awaited.
+void StartSearchTimer(ScreenContext& p);
+void StopSearchTimer(ScreenContext& p);
 // One of the allowed letters, or the escape marker.
 std::string AskChoice(ScreenContext& p, std::string_view allowed, HelpTopic helpTopic);
 // HelpTopic::None: Ctrl+H only beeps.

@@ -26,4 +26,9 @@ void LoadPaletteAt(ScreenContext& p, int first) {
   p.video().loadPalette(PaletteAt(p, first));
 }
 
+void ApplyColourScheme(ScreenContext& p, int switchFlag) {
+  if (switchFlag == -1) p.traps.colourSchemeIndex = 16 - p.traps.colourSchemeIndex;
+  LoadPaletteAt(p, p.traps.colourSchemeIndex);
+}
+
 }  // namespace pel

@@ -25,5 +25,8 @@ void LoadPalettes(ScreenContext& p);
 Palette PaletteAt(const ScreenContext& p, int first);
 // Loads them into the display unless the display is monochrome.
 void LoadPaletteAt(ScreenContext& p, int first);
+// The colour scheme: -1 first switches to the other scheme; then the
+// scheme's palette is loaded (never on a monochrome display).
+void ApplyColourScheme(ScreenContext& p, int switchFlag);
 
 }  // namespace pel

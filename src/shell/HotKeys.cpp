@@ -127,11 +127,6 @@ int MatchHotKey(const Program& p, const KeyStroke& stroke) {
   return 0;
 }
 
-void ApplyColourScheme(Program& p, int switchFlag) {
-  if (switchFlag == -1) p.traps.colourSchemeIndex = 16 - p.traps.colourSchemeIndex;
-  LoadPaletteAt(p, p.traps.colourSchemeIndex);
-}
-
 void EnableColourAndTitleKeys(Program& p, bool on) {
   p.traps.ctrlXPEnabled = on;
   if (!on) {
@@ -142,13 +137,6 @@ void EnableColourAndTitleKeys(Program& p, bool on) {
                   pending.end());
   }
 }
-
-void StartSearchTimer(Program& p) {
-  p.traps.timerRunning = true;
-  p.traps.timerStart = p.machine.timeOfDay();
-}
-
-void StopSearchTimer(Program& p) { p.traps.timerRunning = false; }
 
 void CheckNumLock(Program& p) {
   const int numLock = p.machine.keyboard.shiftFlags() & shift::kNumLock;
