@@ -100,19 +100,15 @@ bool ParsePupilRecord(const std::string& bytes, int areaCount, PupilRecord& reco
   return true;
 }
 
-void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed) {
-  failed = 0;
+bool LoadPupilRecord(Program& p, int slot, int schoolYear) {
   PupilRecord& record = p.record;
   const Pupil& pupil = p.classList.slot(slot);
   const std::pair<int, int> key{schoolYear, pupil.recordNumber};
-  if (record.key == key) return;
+  if (record.key == key) return true;
   const std::string directory = SchoolYearDirectory(schoolYear);
   const std::string name = PupilRecordFileName(pupil.recordNumber);
   std::string bytes;
-  if (!ReadDataFile(p, directory, name, bytes)) {
-    failed = -1;
-    return;
-  }
+  if (!ReadDataFile(p, directory, name, bytes)) return false;
   if (bytes.empty()) {
     ClearPupilRecord(record);
   } else if (!ParsePupilRecord(bytes, p.settings.areaCount, record)) {
@@ -125,12 +121,13 @@ void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed) {
     record.changed = false;
   }
   record.key = key;
+  return true;
 }
 
 void SavePupilRecord(Program& p, int slot, int schoolYear) {
   PupilRecord& record = p.record;
   if (!record.changed) return;
-  if (WriteDataFile(p, filekind::kDataWrite, SchoolYearDirectory(schoolYear),
+  if (WriteDataFile(p, FileKind::DataWrite, SchoolYearDirectory(schoolYear),
                     PupilRecordFileName(p.classList.slot(slot).recordNumber),
                     PupilRecordBytes(record, p.settings.areaCount))) {
     record.changed = false;

@@ -31,7 +31,15 @@ std::string PupilRecordBytes(const PupilRecord& record, int areaCount);
 bool ParsePupilRecord(const std::string& bytes, int areaCount, PupilRecord& record);
 
 void ClearPupilRecord(PupilRecord& record);
-void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed);
+// Makes the record of the pupil in the class list slot the one in memory
+// (nothing to do when it already is). False when the school year's
+// directory is missing and was not created; the record in memory is then
+// as it was.
+bool LoadPupilRecord(Program& p, int slot, int schoolYear);
+// The same, reporting through failed: -1 when it failed, 0 otherwise.
+inline void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed) {
+  failed = LoadPupilRecord(p, slot, schoolYear) ? 0 : -1;
+}
 void SavePupilRecord(Program& p, int slot, int schoolYear);
 
 }  // namespace pel

@@ -101,6 +101,17 @@ struct RecordEditingState {
   int phraseArea = 0;
 };
 
+// The record format dialogs' places, kept for the run: the content
+// options' first shown and current item, the style chosen on the styles
+// screen (-1 until it is first shown) and each custom style's places.
+struct RecordFormatState {
+  int contentFirstShown = 1;
+  int contentCurrent = 1;
+  int selectedStyle = -1;
+  std::array<int, 4> styleFirstShown{1, 1, 1, 1};
+  std::array<int, 4> styleCurrent{1, 1, 1, 1};
+};
+
 struct Program {
   explicit Program(Console& console) : machine(console) {}
   Program(const Program&) = delete;
@@ -119,6 +130,7 @@ struct Program {
   ClassListScreenState classListScreen;
   PhraseListScreenState phraseListScreen;
   RecordEditingState recordEditing;
+  RecordFormatState recordFormat;
 
   Settings settings;
   ClassList classList;

@@ -33,9 +33,7 @@ TEST(PupilRecordFile, DefaultRecordFileNames) {
 TEST(PupilRecordFile, FirstOpeningMakesAFileNameAndWritesTheRecord) {
   DataHome h;
   AddSmith(h);
-  int failed = 1;
-  LoadPupilRecord(h.program, 1, 99, failed);
-  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(LoadPupilRecord(h.program, 1, 99));
   const PupilRecord& record = h.program.record;
   EXPECT_EQ(record.recordFileName, "SMITH12");
   EXPECT_TRUE(record.changed);
@@ -63,8 +61,7 @@ TEST(PupilRecordFile, RoundTripWithDoubleQuotesInTheAttendanceText) {
   EXPECT_EQ(record.matters, "Late \"twice\"");
 
   h.program.record = PupilRecord{};
-  int failed = 0;
-  LoadPupilRecord(h.program, 1, 99, failed);
+  LoadPupilRecord(h.program, 1, 99);
   EXPECT_EQ(record.entry(1), (RecordEntry{2, kItems}));
   EXPECT_EQ(record.entry(2), RecordEntry{});
   EXPECT_EQ(record.matters, "Late \"twice\"");
@@ -101,9 +98,7 @@ TEST(PupilRecordFile, CorruptedFileIsClearedAndGetsItsDefaultName) {
   h.write("-99/REC2_12.DAT", Fixture("pupil_record/cut_in_attendance.dat"));
   h.console.then([&] { EXPECT_EQ(h.at(11, 15, "Sorry!  The file REC2_12.DAT in the directory -99"), "Sorry!  The file REC2_12.DAT in the directory -99"); })
       .keys("D");
-  int failed = 1;
-  LoadPupilRecord(h.program, 1, 99, failed);
-  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(LoadPupilRecord(h.program, 1, 99));
   EXPECT_EQ(h.program.record.entry(1).count, 0);
   EXPECT_EQ(h.program.record.recordFileName, "SMITH12");
   EXPECT_TRUE(h.program.record.changed);
@@ -113,10 +108,9 @@ TEST(PupilRecordFile, TheRecordHeldIsNotReadAgain) {
   DataHome h;
   AddSmith(h);
   h.write("-99/REC2_12.DAT", Fixture("pupil_record/good.dat"));
-  int failed = 0;
-  LoadPupilRecord(h.program, 1, 99, failed);
+  LoadPupilRecord(h.program, 1, 99);
   h.program.record.matters = "edited";
-  LoadPupilRecord(h.program, 1, 99, failed);
+  LoadPupilRecord(h.program, 1, 99);
   EXPECT_EQ(h.program.record.matters, "edited");
 }
 
@@ -126,9 +120,7 @@ TEST(PupilRecordFile, MissingYearDirectoryLeavesTheRecordHeld) {
   h.program.record.matters = "held";
   h.program.record.key = std::make_pair(98, 3);
   h.console.keys("A");
-  int failed = 0;
-  LoadPupilRecord(h.program, 1, 99, failed);
-  EXPECT_EQ(failed, -1);
+  EXPECT_FALSE(LoadPupilRecord(h.program, 1, 99));
   EXPECT_EQ(h.program.record.matters, "held");
   EXPECT_EQ(h.program.record.key, std::make_pair(98, 3));
 }
