@@ -70,9 +70,7 @@ void EditOnePupil(Program& p, int slot) {
 }  // namespace
 
 void EditPupilRecords(Program& p, bool& redraw) {
-  int failed = 0;
-  LoadClassList(p, p.startup.schoolYear, failed);
-  if (failed) {
+  if (!LoadClassList(p, p.startup.schoolYear)) {
     redraw = false;
     return;
   }
@@ -91,8 +89,7 @@ void EditPupilRecords(Program& p, bool& redraw) {
       CopyPage(p, 1, 0);
       continue;
     }
-    LoadPupilRecord(p, slot, p.startup.schoolYear, failed);
-    if (failed) {
+    if (!LoadPupilRecord(p, slot, p.startup.schoolYear)) {
       CopyPage(p, 1, 0);
       continue;
     }

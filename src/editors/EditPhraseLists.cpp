@@ -43,9 +43,7 @@ void EditPhraseLists(Program& p) {
     }
     if (RecordAreaScreen(p, RecordAreaMode::Phrase, 0, "", area) == key::kEscape) return;
     CopyPage(p, 0, 1);
-    int failed = 0;
-    if (ListHeldIsSaved(p, area)) LoadPhraseList(p, area, failed);
-    if (failed || p.phraseList.area != area) {
+    if (!ListHeldIsSaved(p, area) || !LoadPhraseList(p, area)) {
       CopyPage(p, 1, 0);
       continue;
     }
