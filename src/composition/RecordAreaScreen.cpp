@@ -1,5 +1,7 @@
 #include "composition/RecordAreaScreen.h"
 
+#include <algorithm>
+
 #include "classlist/PupilDetailsForm.h"
 #include "editors/SubjectDescriptionsEditor.h"
 #include "help/Help.h"
@@ -91,7 +93,9 @@ int RecordAreaScreen(Program& p, RecordAreaMode mode, int pupilSlot, const std::
   const int lastLine = record ? attendance : areas;
   int previousKey = 0;
   double previousTime = -2;  // so that the first digit never combines
-  if (selected == 0) selected = 1;
+  // An area kept from before the record areas were cut down is held to the
+  // last line there is now.
+  selected = std::clamp(selected, 1, lastLine);
   for (;;) {
     DrawAreas(p, mode, selected);
     int key = 0;

@@ -120,7 +120,8 @@ TEST(RecordAreaScreenTest, MovingThroughTheList) {
   for (const Case c : {Case{record, 1, "Up", 1}, Case{record, 16, "Down", 17}, Case{record, 17, "Down", 17},
                        Case{phrase, 16, "Down", 16}, Case{record, 9, "Home", 1}, Case{record, 9, "Ctrl+Home", 1},
                        Case{record, 2, "Ctrl+End", 17}, Case{phrase, 2, "End", 16}, Case{record, 3, "A", 17},
-                       Case{phrase, 3, "A", 3}, Case{record, 0, "Down", 2}, Case{record, 1, "7", 7}}) {
+                       Case{phrase, 3, "A", 3}, Case{record, 0, "Down", 2}, Case{record, 1, "7", 7},
+                       Case{record, 20, "Up", 16}, Case{phrase, 17, "Up", 15}}) {
     RecordHome h;
     int selected = c.from;
     h.console.keys(c.keys).keys("Esc");
