@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "composition/PhraseCodes.h"
 #include "composition/PhraseLetters.h"
 #include "data/DataHome.h"
 #include "data/PhraseListFile.h"
@@ -202,11 +203,14 @@ TEST(PhraseListScreenTest, FunctionKeysStartOnlyAnEmptyPhrase) {
     EXPECT_EQ(h.at(13, 5, "$-1 "), "$-1 ");
   });
   h.console.text(" helps others").keys("Enter");
-  h.console.keys("Down F10").then([&] { EXPECT_EQ(h.at(13, 5, "$-0 "), "$-0 "); }).keys("Esc Esc");
+  h.console.keys("Down F10").then([&] { EXPECT_EQ(h.at(13, 5, "$-0 "), "$-0 "); }).keys("Esc");
+  // F11 and F12 are word codes, typed inside a phrase but not starting one.
+  h.console.keys("F11").then([&] { EXPECT_FALSE(h.entryWindowShown()); });
+  h.console.keys("Enter").text("A ").keys("F12").text(" reader").keys("Enter Esc");
   h.run(PhraseListMode::Edit, slot);
   EXPECT_EQ(h.phrase(1), "Kept.");
   EXPECT_EQ(h.phrase(2), "$-1 helps others.");
-  EXPECT_EQ(h.phrase(3), "");  // Escape leaves the slot as it was
+  EXPECT_EQ(h.phrase(3), "A ^AJ reader.");  // Escape from F10 left it empty
 }
 
 TEST(PhraseListScreenTest, AMalformedCodeKeepsThePhraseOpen) {
@@ -215,7 +219,14 @@ TEST(PhraseListScreenTest, AMalformedCodeKeepsThePhraseOpen) {
   h.console.keys("Enter").text("$+x is kind").keys("Enter").then([&] {
     EXPECT_NE(h.dump().find("You have entered an illegal phrase!"), std::string::npos);
   });
-  h.console.keys("Space").then([&] { EXPECT_TRUE(h.entryWindowShown()); });
+  h.console.keys("Space").then([&] {
+    EXPECT_TRUE(h.entryWindowShown());
+    // The field is open again with the cursor on the fault, shown in green.
+    const int fault = CheckPhrase("$+x is kind");
+    ASSERT_GT(fault, 0);
+    EXPECT_EQ(h.foreground(13, 5 + fault - 1), 10);
+    EXPECT_EQ(h.foreground(13, 5 + fault), 15);
+  });
   h.console.keys("Esc Esc");
   h.run(PhraseListMode::Edit, slot);
   EXPECT_EQ(h.phrase(1), "");
