@@ -27,14 +27,18 @@ struct Fixture {
     Program& p = program;
     InstallDefaultSettings(p.settings);
     p.settings.areaCount = 17;
-    for (int n = 1; n <= 17; ++n) p.settings.areas[static_cast<size_t>(n - 1)] = "Record area number " + std::to_string(n);
+    for (int n = 1; n <= 17; ++n)
+      p.settings.areas[static_cast<size_t>(n - 1)] = "Record area number " + std::to_string(n);
     p.settings[Setting::PhraseListEndFinder] = "Off";
     p.phraseList.area = 1;
     for (int slot = 1; slot <= 40; ++slot) {
-      p.phraseList.phrase(slot) = "$+2 has settled ^AV into the class and $-4 work is always presented with care, "
-                                  "phrase " + std::to_string(slot) + ".";
+      p.phraseList.phrase(slot) =
+          "$+2 has settled ^AV into the class and $-4 work is always presented with care, "
+          "phrase " +
+          std::to_string(slot) + ".";
     }
-    for (int area = 1; area <= 17; ++area) p.record.entry(area) = {area % 13, std::string(static_cast<size_t>(area % 13) * 9, 'A')};
+    for (int area = 1; area <= 17; ++area)
+      p.record.entry(area) = {area % 13, std::string(static_cast<size_t>(area % 13) * 9, 'A')};
     p.classList.slot(1) = {1, "Smith", "Tom", "M", ""};
   }
   void script() {

@@ -10,14 +10,9 @@ namespace pel {
 
 namespace {
 
-constexpr std::string_view kSecondLine = "edit and then press \xAERETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.";
-
-void ShowInstructions(Program& p, std::string_view first) {
-  ShowMainFrame(p, 25);
-  SetColour(p, colour::kYellow);
-  PrintAt(p, 23, 3, first);
-  PrintAt(p, 24, 4, kSecondLine);
-}
+constexpr std::string_view kSecondLine =
+    "edit and then press \xAERETURN\xAF.  Press \xAE"
+    "ESCAPE\xAF when you have finished.";
 
 // A list whose save was abandoned is still only in memory: it is offered to
 // the disk again before another area's list takes its place. False while
@@ -36,7 +31,8 @@ void EditPhraseLists(Program& p) {
   bool redraw = true;
   for (;;) {
     if (redraw) {
-      ShowInstructions(p, "Use the arrow keys to select the record area of the phrase you wish to");
+      ShowMainFrameWithInstructions(p, "Use the arrow keys to select the record area of the phrase you wish to",
+                                    kSecondLine);
       SetColour(p, colour::kBrightWhite);
       DrawTitle(p, "RECORD AREAS");
       redraw = false;
@@ -47,7 +43,8 @@ void EditPhraseLists(Program& p) {
       CopyPage(p, 1, 0);
       continue;
     }
-    ShowInstructions(p, "Use the arrow keys to select, or type the letter of, the phrase you wish to");
+    ShowMainFrameWithInstructions(p, "Use the arrow keys to select, or type the letter of, the phrase you wish to",
+                                  kSecondLine);
     int& remembered = p.phraseListScreen.rememberedSlot[static_cast<size_t>(area)];
     int slot = remembered == 0 ? 1 : remembered;
     PhraseListScreen(p, PhraseListMode::Edit, area, 0, slot);

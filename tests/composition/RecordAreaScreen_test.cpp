@@ -8,8 +8,8 @@
 #include "data/PupilRecordFile.h"
 #include "screen/KeyInput.h"
 #include "settings/SettingsSchema.h"
-#include "support/FileSizeLimit.h"
 #include "shell/Startup.h"
+#include "support/FileSizeLimit.h"
 
 namespace pel {
 namespace {
@@ -47,8 +47,14 @@ TEST(TitleUpperCaseTest, RaisesLettersAndKeepsOnlyTheAccentsThatHaveCapitals) {
   struct Case {
     std::string in, out;
   };
-  for (const Case& c : {Case{"zo\x89", "ZOE"}, Case{"j\x81rgen", "J\x9A" "RGEN"}, Case{"Tom Smith", "TOM SMITH"},
-                        Case{"\x87\x82\xA4\x98", "\x80\x90\xA5Y"}, Case{"\xA0\x83\x84\x85\x86", "AA\x8E" "A\x8F"},
+  for (const Case& c : {Case{"zo\x89", "ZOE"},
+                        Case{"j\x81rgen",
+                             "J\x9A"
+                             "RGEN"},
+                        Case{"Tom Smith", "TOM SMITH"}, Case{"\x87\x82\xA4\x98", "\x80\x90\xA5Y"},
+                        Case{"\xA0\x83\x84\x85\x86",
+                             "AA\x8E"
+                             "A\x8F"},
                         Case{"\x9F\x8B\x8C\x8D\xA1", "FIIII"}, Case{"\x93\xA2\x94\x95", "OO\x99O"},
                         Case{"\x96\x97\xA3", "UUU"}, Case{"\x88\x8A", "EE"}, Case{"O'Neill-2", "O'NEILL-2"}}) {
     EXPECT_EQ(TitleUpperCase(c.in), c.out) << c.in;
@@ -117,11 +123,11 @@ TEST(RecordAreaScreenTest, MovingThroughTheList) {
   };
   const auto record = RecordAreaMode::Record;
   const auto phrase = RecordAreaMode::Phrase;
-  for (const Case c : {Case{record, 1, "Up", 1}, Case{record, 16, "Down", 17}, Case{record, 17, "Down", 17},
-                       Case{phrase, 16, "Down", 16}, Case{record, 9, "Home", 1}, Case{record, 9, "Ctrl+Home", 1},
-                       Case{record, 2, "Ctrl+End", 17}, Case{phrase, 2, "End", 16}, Case{record, 3, "A", 17},
-                       Case{phrase, 3, "A", 3}, Case{record, 0, "Down", 2}, Case{record, 1, "7", 7},
-                       Case{record, 20, "Up", 16}, Case{phrase, 17, "Up", 15}}) {
+  for (const Case c :
+       {Case{record, 1, "Up", 1}, Case{record, 16, "Down", 17}, Case{record, 17, "Down", 17},
+        Case{phrase, 16, "Down", 16}, Case{record, 9, "Home", 1}, Case{record, 9, "Ctrl+Home", 1},
+        Case{record, 2, "Ctrl+End", 17}, Case{phrase, 2, "End", 16}, Case{record, 3, "A", 17}, Case{phrase, 3, "A", 3},
+        Case{record, 0, "Down", 2}, Case{record, 1, "7", 7}, Case{record, 20, "Up", 16}, Case{phrase, 17, "Up", 15}}) {
     RecordHome h;
     int selected = c.from;
     h.console.keys(c.keys).keys("Esc");
@@ -138,10 +144,10 @@ TEST(RecordAreaScreenTest, TwoQuickDigitsNameAnAreaFromTenUp) {
     const char* rest;
     int expected;
   };
-  for (const Case c : {Case{17, "1", 0, "5", 15}, Case{17, "1", 1.6, "5", 5}, Case{17, "1", 0, "8", 8},
-                       Case{17, "1", 0, "7", 17}, Case{17, "1", 0, "1 5", 5}, Case{17, "2", 0, "5", 5},
-                       Case{17, "0", 0, "", 10}, Case{9, "0", 0, "", 4}, Case{9, "1", 0, "2", 2},
-                       Case{5, "7", 0, "", 4}}) {
+  for (const Case c :
+       {Case{17, "1", 0, "5", 15}, Case{17, "1", 1.6, "5", 5}, Case{17, "1", 0, "8", 8}, Case{17, "1", 0, "7", 17},
+        Case{17, "1", 0, "1 5", 5}, Case{17, "2", 0, "5", 5}, Case{17, "0", 0, "", 10}, Case{9, "0", 0, "", 4},
+        Case{9, "1", 0, "2", 2}, Case{5, "7", 0, "", 4}}) {
     RecordHome h;
     h.setAreas(c.areas);
     int selected = 4;
@@ -184,10 +190,9 @@ TEST(RecordAreaScreenTest, DeleteAsksOnlyAboutAnEntryThatHoldsSomething) {
     const char* firstLine;
     const char* secondLine;
   };
-  for (const Case c :
-       {Case{2, false, nullptr, nullptr}, Case{17, false, nullptr, nullptr},
-        Case{2, true, "Do you want to delete Zo\x89 Adams' whole ", "record entry for reading? (Y/N)"},
-        Case{17, true, "Do you want to delete Zo\x89 Adams' ", "whole attendance entry? (Y/N)"}}) {
+  for (const Case c : {Case{2, false, nullptr, nullptr}, Case{17, false, nullptr, nullptr},
+                       Case{2, true, "Do you want to delete Zo\x89 Adams' whole ", "record entry for reading? (Y/N)"},
+                       Case{17, true, "Do you want to delete Zo\x89 Adams' ", "whole attendance entry? (Y/N)"}}) {
     RecordHome h;
     h.program.settings[Setting::SApostrophe] = "'";
     if (c.filled) {
@@ -276,7 +281,8 @@ TEST(EditPupilRecordsTest, AChosenPupilsAttendanceAndDeletionAreOnDiskWhenLeft) 
   });
   h.console.keys("Down Enter M").then([&] {  // Tom has no sex code yet
     EXPECT_TRUE(h.shows("T O M    S M I T H"));
-    EXPECT_EQ(h.at(23, 3, "Use the arrow keys to select the record area"), "Use the arrow keys to select the record area");
+    EXPECT_EQ(h.at(23, 3, "Use the arrow keys to select the record area"),
+              "Use the arrow keys to select the record area");
     EXPECT_EQ(h.at(6, 64, " 1 phrase"), " 1 phrase");
   });
   h.console.keys("2 Del Y Alt+A").text("3").keys("Enter").text("late twice").keys("Enter");

@@ -51,8 +51,9 @@ TEST(PhraseListLayoutTest, LongPhrasesAreCutForTheColumns) {
     std::string phrase, listed;
   };
   const std::string thirtyThree(33, 'x');
-  for (const Case& c : {Case{"", ""}, Case{thirtyThree, thirtyThree}, Case{std::string(34, 'y'), std::string(30, 'y') + "..."},
-                        Case{std::string(28, 'z') + "   and more", std::string(28, 'z') + "..."}}) {
+  for (const Case& c :
+       {Case{"", ""}, Case{thirtyThree, thirtyThree}, Case{std::string(34, 'y'), std::string(30, 'y') + "..."},
+        Case{std::string(28, 'z') + "   and more", std::string(28, 'z') + "..."}}) {
     EXPECT_EQ(ListedPhrase(c.phrase), c.listed) << c.phrase;
   }
 }
@@ -256,7 +257,9 @@ TEST(PhraseListScreenTest, DeleteAsksOnlyOnAPhrase) {
   h.phrase(1) = "Gone soon.";
   int slot = 2;
   h.console.keys("Del").then([&] { EXPECT_EQ(h.dump().find("Do you want to delete"), std::string::npos); });
-  h.console.keys("Up Backspace").then([&] { EXPECT_NE(h.dump().find("Do you want to delete phrase A"), std::string::npos); });
+  h.console.keys("Up Backspace").then([&] {
+    EXPECT_NE(h.dump().find("Do you want to delete phrase A"), std::string::npos);
+  });
   h.console.keys("Y").then([&] {
     EXPECT_EQ(h.dump().find("Do you want to delete"), std::string::npos);  // the screen is put back
     EXPECT_EQ(h.text(5, 3, 8), "A -   ");
@@ -311,9 +314,7 @@ TEST(PhraseListEditorTest, AListWhoseSaveWasAbortedIsWrittenBeforeAnotherAreaIsO
   h.console.keys("Enter Enter").text("Kept in memory").keys("Enter Esc").then([&] {
     EXPECT_TRUE(h.shows("Cannot write to the disk")) << h.dump();
   });
-  h.console.keys("A Down Enter").then([&] {
-    EXPECT_TRUE(h.shows("Cannot write to the disk"));
-  });
+  h.console.keys("A Down Enter").then([&] { EXPECT_TRUE(h.shows("Cannot write to the disk")); });
   h.console.keys("A").then([&] {
     // Area 2 is not opened while area 1's list could not be written.
     EXPECT_TRUE(h.shows("R E C O R D    A R E A S"));
