@@ -239,6 +239,9 @@ TEST(AttendanceDialogTest, AbsencesAreHeldToTheSessionsOfTheYear) {
     h.program.record.absences = "7";
     h.console.then([&] {
       EXPECT_EQ(h.at(8, 10, "Number of unauthorised absences:"), "Number of unauthorised absences:");
+      EXPECT_EQ(h.background(8, 10), 6);
+      EXPECT_EQ(h.cell(7, 9).ch, 0xC9);  // the window's frame: rows 7-18, columns 9-72
+      EXPECT_EQ(h.cell(18, 72).ch, 0xBC);
       EXPECT_EQ(h.shows("(out of 190)"), c.sessions == 190);
       EXPECT_EQ(h.text(10, 10, 70), "Type below any matters of attendance which have" + std::string(14, ' '));
       EXPECT_EQ(h.at(11, 10, "significantly affected Zo\x89's schooling this year."),

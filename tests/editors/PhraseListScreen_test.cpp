@@ -135,7 +135,15 @@ TEST(PhraseListScreenTest, AltLetterOpensThePhraseAtOnceInEditMode) {
   h.phrase(3) = "Old.";
   int slot = 1;
   h.console.keys("Alt+C").then([&] {
-    EXPECT_NE(h.dump().find("Type your new phrase C below."), std::string::npos);
+    EXPECT_EQ(h.at(8, 5, "Type your new phrase C below.  (F1 = he/she, F2 = Name/He/She,"),
+              "Type your new phrase C below.  (F1 = he/she, F2 = Name/He/She,");
+    EXPECT_EQ(h.at(9, 5, "F3 = Name,"), "F3 = Name,");
+    EXPECT_EQ(h.at(10, 5, "F7 = his/hers,"), "F7 = his/hers,");
+    EXPECT_EQ(h.at(11, 5, "F11 = adverb, F12 = adjective, # = number.)"),
+              "F11 = adverb, F12 = adjective, # = number.)");
+    EXPECT_EQ(h.background(8, 5), 6);
+    EXPECT_EQ(h.cell(7, 4).ch, 0xC9);  // the window's frame: rows 7-18, columns 4-77
+    EXPECT_EQ(h.cell(18, 77).ch, 0xBC);
     EXPECT_EQ(h.at(13, 5, "Old."), "Old.");
   });
   h.console.keys("Ctrl+Home").text("$+2 sings").keys("Enter Esc");
