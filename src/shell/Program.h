@@ -85,6 +85,22 @@ struct ClassListScreenState {
   int lastShownYear = 0;
 };
 
+// The subject descriptions editor's record area, kept for the run.
+struct DescriptionsEditorState {
+  int area = 1;
+};
+
+// The record format dialogs' places, kept for the run: the content
+// options' first shown and current item, the style chosen on the styles
+// screen (-1 until it is first shown) and each custom style's places.
+struct RecordFormatState {
+  int contentFirstShown = 1;
+  int contentCurrent = 1;
+  int selectedStyle = -1;
+  std::array<int, 4> styleFirstShown{1, 1, 1, 1};
+  std::array<int, 4> styleCurrent{1, 1, 1, 1};
+};
+
 // Phrase list screen state kept for the run: the slot last used in each
 // record area and the slot shown at the top of the left column.
 struct PhraseListScreenState {
@@ -99,17 +115,6 @@ struct RecordEditingState {
   int pupilSlot = 0;
   int selectedArea = 0;
   int phraseArea = 0;
-};
-
-// The record format dialogs' places, kept for the run: the content
-// options' first shown and current item, the style chosen on the styles
-// screen (-1 until it is first shown) and each custom style's places.
-struct RecordFormatState {
-  int contentFirstShown = 1;
-  int contentCurrent = 1;
-  int selectedStyle = -1;
-  std::array<int, 4> styleFirstShown{1, 1, 1, 1};
-  std::array<int, 4> styleCurrent{1, 1, 1, 1};
 };
 
 struct Program {
@@ -128,9 +133,10 @@ struct Program {
   EditorState editor;
   HelpState help;
   ClassListScreenState classListScreen;
+  DescriptionsEditorState descriptionsEditor;
+  RecordFormatState recordFormat;
   PhraseListScreenState phraseListScreen;
   RecordEditingState recordEditing;
-  RecordFormatState recordFormat;
 
   Settings settings;
   ClassList classList;
