@@ -102,6 +102,23 @@ TEST(RecordAreaScreenTest, DescriptionModeShowsWhichAreasHaveADescription) {
   EXPECT_EQ(selected, 16);
 }
 
+TEST(RecordAreaScreenTest, DeleteInDescriptionModeAsksOnlyAboutADescriptionThatIsThere) {
+  RecordHome h;
+  h.program.descriptions.yearGroup = "Year 3";
+  h.program.descriptions.text[1] = "Pupils read plays.";
+  int selected = 1;
+  h.console.keys("Del").then([&] { EXPECT_FALSE(h.shows("Do you want to delete")); });
+  h.console.keys("Down Backspace").then([&] { EXPECT_TRUE(h.shows("Do you want to delete the year 3 subject")); });
+  h.console.keys("Y").then([&] {
+    EXPECT_FALSE(h.shows("Do you want to delete"));
+    EXPECT_EQ(h.at(6, 64, "Not entered"), "Not entered");
+  });
+  h.console.keys("Esc");
+  h.run(RecordAreaMode::Description, selected);
+  EXPECT_EQ(h.program.descriptions.text[1], "");
+  EXPECT_TRUE(h.program.descriptions.changed);
+}
+
 TEST(RecordAreaScreenTest, PhraseModeListsOnlyTheAreas) {
   RecordHome h;
   int selected = 0;
