@@ -243,6 +243,19 @@ TEST(RecordAreaScreenTest, NoKeepsTheEntry) {
   EXPECT_FALSE(h.program.record.changed);
 }
 
+TEST(RecordAreaScreenTest, CtrlSAsksThePupilsSexInRecordModeOnly) {
+  for (const auto mode : {RecordAreaMode::Record, RecordAreaMode::Phrase}) {
+    RecordHome h;
+    const bool record = mode == RecordAreaMode::Record;
+    int selected = 1;
+    h.console.keys("Ctrl+S").then([&] { EXPECT_EQ(h.shows("Is Zo\x89 Adams male or female? (M/F)"), record); });
+    if (record) h.console.keys("M");
+    h.console.keys("Esc");
+    h.run(mode, selected);
+    EXPECT_EQ(h.program.classList.slot(1).sex, record ? "M" : "F");
+  }
+}
+
 TEST(AttendanceDialogTest, AbsencesAreHeldToTheSessionsOfTheYear) {
   struct Case {
     int sessions;

@@ -187,6 +187,20 @@ TEST(PhraseListScreenTest, EndingKeysOfChooseMode) {
   }
 }
 
+TEST(PhraseListScreenTest, CtrlSAsksThePupilsSexWhileChoosingOnly) {
+  for (const auto mode : {PhraseListMode::Choose, PhraseListMode::Edit}) {
+    PhraseHome h;
+    const bool choose = mode == PhraseListMode::Choose;
+    h.program.classList.slot(1) = {1, "Adams", "Sam", "", ""};
+    int slot = 1;
+    h.console.keys("Ctrl+S").then([&] { EXPECT_EQ(h.shows("Is Sam Adams male or female? (M/F)"), choose); });
+    if (choose) h.console.keys("F");
+    h.console.keys("Esc");
+    h.run(mode, slot);
+    EXPECT_EQ(h.program.classList.slot(1).sex, choose ? "F" : "");
+  }
+}
+
 TEST(PhraseListScreenTest, ChoosingStartsWithTheSlotInTheMiddleOfTheView) {
   PhraseHome h;
   int slot = 20;
