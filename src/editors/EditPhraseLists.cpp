@@ -14,16 +14,6 @@ constexpr std::string_view kSecondLine =
     "edit and then press \xAERETURN\xAF.  Press \xAE"
     "ESCAPE\xAF when you have finished.";
 
-// A list whose save was abandoned is still only in memory: it is offered to
-// the disk again before another area's list takes its place. False while
-// it could not be written.
-bool ListHeldIsSaved(Program& p, int nextArea) {
-  PhraseList& list = p.phraseList;
-  if (!list.changed || !list.area || *list.area == nextArea) return true;
-  SavePhraseList(p, *list.area);
-  return !list.changed;
-}
-
 }  // namespace
 
 void EditPhraseLists(Program& p) {
@@ -39,7 +29,7 @@ void EditPhraseLists(Program& p) {
     }
     if (RecordAreaScreen(p, RecordAreaMode::Phrase, 0, "", area) == key::kEscape) return;
     CopyPage(p, 0, 1);
-    if (!ListHeldIsSaved(p, area) || !LoadPhraseList(p, area)) {
+    if (!PhraseListHeldIsSaved(p, area) || !LoadPhraseList(p, area)) {
       CopyPage(p, 1, 0);
       continue;
     }
