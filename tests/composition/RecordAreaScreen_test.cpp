@@ -366,6 +366,22 @@ TEST(EditPupilRecordsTest, AChosenPupilsAttendanceAndDeletionAreOnDiskWhenLeft) 
   EXPECT_EQ(h.read("-27/CLIST.DAT"), ClassListBytes(h.program.classList, 127));
 }
 
+TEST(EditPupilRecordsTest, YesToTheQuestionWritesThePupilsRecordFile) {
+  for (const char* answer : {"Y", "N"}) {
+    RecordHome h;
+    h.program.record = PupilRecord{};
+    h.program.settings[Setting::WordProcessorDirectory] = "C:\\RECORDS\\";
+    h.program.settings[Setting::RecordFileExtension] = "REC";
+    h.program.settings[Setting::RecordOutputFormat] = "ASCII Text";
+    h.mkdir("RECORDS");
+    h.mkdir("PHRASES");
+    bool redraw = true;
+    h.console.keys("Down Enter Esc").keys(answer).wait(3.1).keys("Esc");
+    EditPupilRecords(h.program, redraw);
+    EXPECT_EQ(h.exists("RECORDS/SMITH2.REC"), std::string(answer) == "Y") << answer;
+  }
+}
+
 TEST(EditPupilRecordsTest, TheSelectedAreaStaysForTheNextPupil) {
   RecordHome h;
   h.program.record = PupilRecord{};
