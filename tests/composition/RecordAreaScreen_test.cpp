@@ -262,6 +262,7 @@ TEST(RecordAreaScreenTest, OptionKeysOpenTheirDialogsInTheirModes) {
   const char* printer = "Use this dialogue box to specify the characteristics";
   const char* extension = "Type the 3 letter/number extension";
   const char* directory = "word processor files path";
+  const char* fileName = "Type the filename";
   struct Case {
     RecordAreaMode mode;
     const char* key;
@@ -274,11 +275,12 @@ TEST(RecordAreaScreenTest, OptionKeysOpenTheirDialogsInTheirModes) {
                        Case{phrase, "Ctrl+F", nullptr}, Case{record, "Ctrl+O", printer},
                        Case{description, "Ctrl+O", printer}, Case{phrase, "Ctrl+O", printer},
                        Case{record, "Ctrl+E", extension}, Case{phrase, "Ctrl+E", nullptr},
-                       Case{record, "Ctrl+W", directory}, Case{description, "Ctrl+W", nullptr}}) {
+                       Case{record, "Ctrl+W", directory}, Case{description, "Ctrl+W", nullptr},
+                       Case{record, "Ctrl+N", fileName}, Case{phrase, "Ctrl+N", nullptr}}) {
     RecordHome h;
     int selected = 1;
     h.console.keys(c.key).then([&] {
-      for (const char* text : {fractions, format, printer, extension, directory}) {
+      for (const char* text : {fractions, format, printer, extension, directory, fileName}) {
         EXPECT_EQ(h.shows(text), c.shown == text) << c.key << " shows " << text;
       }
     });

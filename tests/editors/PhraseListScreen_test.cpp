@@ -207,6 +207,7 @@ TEST(PhraseListScreenTest, OptionKeysOpenTheirDialogsInTheirModes) {
   const char* printer = "Use this dialogue box to specify the characteristics";
   const char* extension = "Type the 3 letter/number extension";
   const char* directory = "word processor files path";
+  const char* fileName = "Type the filename";
   struct Case {
     PhraseListMode mode;
     const char* key;
@@ -216,11 +217,13 @@ TEST(PhraseListScreenTest, OptionKeysOpenTheirDialogsInTheirModes) {
   const auto choose = PhraseListMode::Choose;
   for (const Case c : {Case{edit, "Ctrl+F", fractions}, Case{choose, "Ctrl+F", format}, Case{edit, "Ctrl+O", printer},
                        Case{choose, "Ctrl+O", printer}, Case{choose, "Ctrl+E", extension}, Case{edit, "Ctrl+E", nullptr},
-                       Case{choose, "Ctrl+W", directory}, Case{edit, "Ctrl+W", nullptr}}) {
+                       Case{choose, "Ctrl+W", directory}, Case{edit, "Ctrl+W", nullptr},
+                       Case{choose, "Ctrl+N", fileName}, Case{edit, "Ctrl+N", nullptr}}) {
     PhraseHome h;
+    h.program.classList.slot(1) = {1, "Adams", "Sam", "F", ""};  // the pupil written about
     int slot = 1;
     h.console.keys(c.key).then([&] {
-      for (const char* text : {fractions, format, printer, extension, directory}) {
+      for (const char* text : {fractions, format, printer, extension, directory, fileName}) {
         EXPECT_EQ(h.shows(text), c.shown == text) << c.key << " shows " << text;
       }
     });
