@@ -26,6 +26,10 @@ struct StartupState {
   std::string homeDirectory;
   std::string helpDirectory;
   std::string startDrive;  // "C:" or empty
+  // The host directory of the data installed with the program ("/usr/
+  // share/pelmorin/"), empty when there is none: the last place the help
+  // file is looked for, and where a new home's reference data comes from.
+  std::string installedData;
   int adapterState = -1;   // 0 none, -1 EGA or better, 1 none but /E given
   bool alternativeColours = false;
   bool memoryReport = false;
@@ -76,6 +80,7 @@ struct HelpState {
   bool triedStartDrive = false;
   bool triedCurrentDirectory = false;
   bool triedPeldir = false;
+  bool triedInstalledData = false;
   bool initialised = false;
 };
 
