@@ -24,6 +24,9 @@ constexpr char kShiftTabMarker = '\xD3';  // 211
 inline const std::string kEscapeMarker(1, cp437::kEscapeMarker);
 
 void ShowMainFrame(Program& p, int rows);
+// The main frame of 25 rows with a screen's two instruction lines, the
+// first at row 23 from column 3, the second at row 24 from column 4.
+void ShowMainFrameWithInstructions(Program& p, std::string_view first, std::string_view second);
 void DrawFrame(Program& p, int top, int left, int bottom, int right, int style);
 void OpenWindow(Program& p, int height, int width, int colour);
 void DrawTitle(Program& p, std::string_view text);
