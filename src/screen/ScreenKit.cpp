@@ -24,6 +24,13 @@ void ShowMainFrame(ScreenContext& p, int rows) {
   Locate(p, rows == 43 ? 39 : rows == 50 ? 44 : 23, 3);
 }
 
+void ShowMainFrameWithInstructions(ScreenContext& p, std::string_view first, std::string_view second) {
+  ShowMainFrame(p, 25);
+  SetColour(p, colour::kYellow);
+  PrintAt(p, 23, 3, first);
+  PrintAt(p, 24, 4, second);
+}
+
 void DrawFrame(ScreenContext& p, int top, int left, int bottom, int right, int style) {
   static constexpr std::array<std::array<char, 6>, 2> kChars = {{
       {'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xD9'},

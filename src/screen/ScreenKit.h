@@ -24,6 +24,9 @@ constexpr char kShiftTabMarker = '\xD3';  // 211: what a text field returns in f
 inline const std::string kEscapeMarker(1, cp437::kEscapeMarker);
 
 void ShowMainFrame(ScreenContext& p, int rows);
+// The main frame of 25 rows with a screen's two instruction lines, the
+// first at row 23 from column 3, the second at row 24 from column 4.
+void ShowMainFrameWithInstructions(ScreenContext& p, std::string_view first, std::string_view second);
 void DrawFrame(ScreenContext& p, int top, int left, int bottom, int right, int style);
 void OpenWindow(ScreenContext& p, int height, int width, int colour);
 void DrawTitle(ScreenContext& p, std::string_view text);
