@@ -36,7 +36,7 @@ int ReadKey(Program& p, bool raise) {
   Keyboard& kb = p.machine.keyboard;
   for (;;) {
     while (kb.empty() && p.traps.injectedKey == 0) {
-      p.machine.pump(kKeyPollMilliseconds);
+      p.machine.pump(TrapWaitMilliseconds(p));
       ServiceTraps(p);
     }
     int c = 0;

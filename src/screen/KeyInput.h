@@ -65,8 +65,8 @@ constexpr int kAltA = 301;  // Alt + phrase letter: 301-340
 constexpr int kAlt1 = 327;  // Alt+1 to Alt+9: 327-335
 }  // namespace key
 
-// How long the key reader waits for the console between looks at the
-// hot keys and the timer.
+// How often the screens that watch the clock while they wait (the title
+// screen's border, the key code screen's lock states) look again.
 constexpr int kKeyPollMilliseconds = 50;
 
 // The Alt table: key codes for Alt with the keys of scan codes 2-50.

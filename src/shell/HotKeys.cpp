@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "screen/Palettes.h"
@@ -149,6 +150,14 @@ void StartSearchTimer(Program& p) {
 
 void StopSearchTimer(Program& p) { p.traps.timerRunning = false; }
 
+int TrapWaitMilliseconds(Program& p) {
+  if (!p.traps.timerRunning) return -1;
+  double elapsed = p.machine.timeOfDay() - p.traps.timerStart;
+  if (elapsed < 0) elapsed += 86400.0;  // past midnight
+  const double left = kSearchTimerSeconds - elapsed;
+  return left <= 0 ? 1 : static_cast<int>(std::ceil(left * 1000.0));
+}
+
 void CheckNumLock(Program& p) {
   const int numLock = p.machine.keyboard.shiftFlags() & shift::kNumLock;
   if (numLock != p.traps.rememberedNumLock) p.traps.rememberedNumLock = 32 - p.traps.rememberedNumLock;
@@ -168,7 +177,7 @@ void ServiceTraps(Program& p) {
   if (p.traps.timerRunning) {
     double elapsed = p.machine.timeOfDay() - p.traps.timerStart;
     if (elapsed < 0) elapsed += 86400.0;  // past midnight
-    if (elapsed >= 3.0) SearchTimerFired(p);
+    if (elapsed >= kSearchTimerSeconds) SearchTimerFired(p);
   }
 }
 

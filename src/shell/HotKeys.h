@@ -41,6 +41,10 @@ void EnableColourAndTitleKeys(Program& p, bool on);
 // The one-shot three-second timer that blanks the search letters.
 void StartSearchTimer(Program& p);
 void StopSearchTimer(Program& p);
+// How long the key reader may wait before the next timer event needs it:
+// the time left on the search timer, or -1 (for ever) when none runs.
+int TrapWaitMilliseconds(Program& p);
+constexpr double kSearchTimerSeconds = 3.0;
 
 // After each main menu key: follows a change of Num Lock so that the Caps
 // Lock variants of the hot keys cover Caps Lock with Num Lock.

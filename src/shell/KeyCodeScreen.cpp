@@ -24,7 +24,7 @@ class OneStrokeConsole : public Console {
  public:
   void present(const VideoMemory&) override {}
   bool poll(int timeoutMs, std::vector<KeyStroke>&) override {
-    if (timeoutMs > 0) throw NoMoreKeys{};
+    if (timeoutMs != 0) throw NoMoreKeys{};
     return false;
   }
   void beep() override {}
