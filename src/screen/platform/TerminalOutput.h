@@ -58,17 +58,24 @@ class TerminalRenderer {
   // changed since the last frame.
   void render(const VideoMemory& video, std::string& out);
 
- private:
+  // A cell as the terminal shows it.
+  static constexpr uint32_t kUnknown = 0xFFFFFFFF;
   struct Shown {
     uint8_t ch = 0;
     uint32_t fg = kUnknown;
     uint32_t bg = kUnknown;
   };
-  static constexpr uint32_t kUnknown = 0xFFFFFFFF;
+
+ private:
 
   uint32_t resolve(uint8_t ega, bool monochrome) const;
   void appendColours(std::string& out, uint32_t fg, uint32_t bg);
   void moveTo(std::string& out, int row, int col);
+  // Moves the cursor by the shortest bytes: on along the row, rewriting the
+  // cells in between when that is shorter, to the next row, or directly.
+  template <class Wanted>
+  void moveCheaplyTo(std::string& out, int row, int col, Wanted wanted);
+  void writeCell(std::string& out, const Shown& cell);
   void renderTooSmall(const VideoMemory& video, std::string& out);
 
   ColourDepth depth_;
