@@ -248,8 +248,24 @@ struct ModelTerminal {
   int rows, cols;
   std::vector<Cell> cells;
   int row = 1, col = 1;
+  int scrollTop = 1, scrollBottom = 0;  // 0: the last row
   std::string fg, bg;
   ModelTerminal(int r, int c) : rows(r), cols(c), cells(static_cast<size_t>(r * c)) {}
+
+  Cell& at(int r, int c) { return cells[static_cast<size_t>((r - 1) * cols + c - 1)]; }
+  // The rows of the scroll region move one up (direction 1) or down (-1).
+  void scrollRegion(int direction) {
+    const int bottomRow = scrollBottom == 0 ? rows : scrollBottom;
+    if (direction > 0) {
+      for (int r = scrollTop; r < bottomRow; ++r)
+        for (int c = 1; c <= cols; ++c) at(r, c) = at(r + 1, c);
+      for (int c = 1; c <= cols; ++c) at(bottomRow, c) = Cell{" ", fg, bg};
+    } else {
+      for (int r = bottomRow; r > scrollTop; --r)
+        for (int c = 1; c <= cols; ++c) at(r, c) = at(r - 1, c);
+      for (int c = 1; c <= cols; ++c) at(scrollTop, c) = Cell{" ", fg, bg};
+    }
+  }
 
   void apply(const std::string& out) {
     size_t i = 0;
@@ -267,8 +283,21 @@ struct ModelTerminal {
         continue;
       }
       if (out[i] == '\n') {
-        if (row < rows) ++row;
+        if (row == (scrollBottom == 0 ? rows : scrollBottom)) {
+          scrollRegion(1);
+        } else if (row < rows) {
+          ++row;
+        }
         ++i;
+        continue;
+      }
+      if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == 'M') {
+        if (row == scrollTop) {
+          scrollRegion(-1);
+        } else if (row > 1) {
+          --row;
+        }
+        i += 2;
         continue;
       }
       size_t len = 1;
@@ -285,6 +314,11 @@ struct ModelTerminal {
       const size_t semi = params.find(';');
       row = number(params.substr(0, semi), 1);
       col = semi == std::string::npos ? 1 : number(params.substr(semi + 1), 1);
+    } else if (final == 'r') {
+      const size_t semi = params.find(';');
+      scrollTop = params.empty() ? 1 : number(params.substr(0, semi), 1);
+      scrollBottom = semi == std::string::npos ? 0 : number(params.substr(semi + 1), 0);
+      row = col = 1;
     } else if (final == 'C') {
       col = std::min(col + number(params, 1), cols);
     } else if (final == 'X' || final == 'K') {
@@ -315,6 +349,46 @@ struct ModelTerminal {
   }
 };
 
+TEST(TerminalRenderer, AScrolledWindowScrollsTheTerminalsRows) {
+  // A text window inside frames, as the help viewer shows it: scrolling
+  // its text by a row costs a scroll and the new row, not the window.
+  VideoMemory v;
+  Fill(v, 0x07);
+  auto textRow = [&](int row, int line) {
+    v.setCell(0, row, 1, Cell{186, 0x1F});
+    v.setCell(0, row, 3, Cell{186, 0x2F});
+    for (int c = 4; c <= 77; ++c) v.setCell(0, row, c, Cell{static_cast<uint8_t>('a' + (line * 7 + c) % 26), 0x2F});
+    v.setCell(0, row, 78, Cell{186, 0x2F});
+    v.setCell(0, row, 80, Cell{186, 0x1F});
+  };
+  for (int row = 5; row <= 19; ++row) textRow(row, row);
+  v.setCursorVisible(false);
+  for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Colours256, ColourDepth::Colours16}) {
+    TerminalRenderer r(depth);
+    ModelTerminal t(25, 80);
+    std::string out;
+    r.render(v, out);
+    t.apply(out);
+    for (int step = 0; step < 2; ++step) {
+      const bool up = step == 0;
+      if (up) {
+        v.scrollUp(4, 3, 18, 76, 1, 0x2F);
+        textRow(19, 40);
+      } else {
+        v.scrollDown(4, 3, 18, 76, 1, 0x2F);
+        textRow(5, 41);
+      }
+      out.clear();
+      r.render(v, out);
+      t.apply(out);
+      EXPECT_LT(out.size(), 300u) << static_cast<int>(depth) << " " << up;
+      for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+          ASSERT_EQ(t.at(row, col).glyph, std::string(Cp437Utf8(v.cell(0, row, col).ch))) << row << "," << col;
+    }
+  }
+}
+
 TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
   std::mt19937 rng(7);
   VideoMemory v;
@@ -322,7 +396,7 @@ TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
   r.setSize(52, 90);
   ModelTerminal t(52, 90);
   for (int frame = 0; frame < 300; ++frame) {
-    const int action = static_cast<int>(rng() % 20);
+    const int action = static_cast<int>(rng() % 24);
     if (action == 0) {
       static constexpr int kRows[] = {25, 43, 50};
       v.setRows(kRows[rng() % 3]);
@@ -330,7 +404,20 @@ TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
       Palette p;
       for (auto& e : p) e = static_cast<uint8_t>(rng() % 64);
       v.loadPalette(p);
-    } else if (action <= 5) {
+    } else if (action <= 8) {
+      // A window scrolled by one to three rows, up or down.
+      const int top = static_cast<int>(rng() % 48), left = static_cast<int>(rng() % 70);
+      const int bottom = std::min(49, top + 2 + static_cast<int>(rng() % 20));
+      const int right = std::min(79, left + 5 + static_cast<int>(rng() % 80));
+      const int lines = 1 + static_cast<int>(rng() % 3);
+      const auto attr = static_cast<uint8_t>(rng() % 256);
+      if (rng() % 2) {
+        v.scrollUp(top, left, bottom, right, lines, attr);
+      } else {
+        v.scrollDown(top, left, bottom, right, lines, attr);
+      }
+      if (rng() % 2) v.setCell(0, top + 1, left + 1, Cell{'#', attr});
+    } else if (action <= 10) {
       // A window opened or cleared: a rectangle of blanks on one background,
       // some of them written as character 0 or 255.
       const int top = 1 + static_cast<int>(rng() % 50), left = 1 + static_cast<int>(rng() % 80);

@@ -226,6 +226,64 @@ void TerminalRenderer::moveTo(std::string& out, int row, int col) {
   cursorCol_ = col;
 }
 
+void TerminalRenderer::scrollLikeTheWindow(const VideoMemory& video, const std::array<uint32_t, 16>& colours,
+                                           std::string& out, bool& drew) {
+  const VideoMemory::ScrollHint& hint = video.lastScroll();
+  const int top = hint.top;
+  const int bottom = std::min(hint.bottom, video.rows());
+  const int lines = std::abs(hint.lines);
+  if (hint.lines == 0 || top < 1 || bottom - top + 1 <= lines || lines > 3) return;
+  const Page& page = video.page(0);
+  auto wanted = [&](int r, int c) {
+    const Cell cell = page[static_cast<size_t>((r - 1) * kColumns + (c - 1))];
+    return Shown{cell.ch, colours[cell.attr & 15], colours[(cell.attr >> 4) & 7]};
+  };
+  auto shownAt = [&](int r, int c) -> Shown& { return shown_[static_cast<size_t>((r - 1) * kColumns + (c - 1))]; };
+  // Cells that would have to be drawn as the terminal is, and after its
+  // rows were scrolled too (the rows moved in come blank).
+  int now = 0;
+  int scrolled = 0;
+  for (int r = top; r <= bottom; ++r) {
+    const int from = r + hint.lines;
+    for (int c = 1; c <= kColumns; ++c) {
+      const Shown w = wanted(r, c);
+      if (!SameOnScreen(shownAt(r, c), w)) ++now;
+      if (from < top || from > bottom || !SameOnScreen(shownAt(from, c), w)) ++scrolled;
+    }
+  }
+  // A scroll costs some 20 bytes; a changed cell at least one.
+  if (scrolled + 20 >= now) return;
+  if (cursorVisible_ != 0) {
+    out += "\x1b[?25l";
+    cursorVisible_ = 0;
+  }
+  drew = true;
+  out += "\x1b[";
+  AppendNumber(out, static_cast<unsigned>(top));
+  out += ';';
+  AppendNumber(out, static_cast<unsigned>(bottom));
+  out += 'r';
+  // Line feeds at the region's foot scroll it up, reverse index at its
+  // head down: understood by every terminal of the VT100 line.
+  out += "\x1b[";
+  AppendNumber(out, static_cast<unsigned>(hint.lines > 0 ? bottom : top));
+  out += 'H';
+  for (int i = 0; i < lines; ++i) out += hint.lines > 0 ? "\n" : "\x1bM";
+  out += "\x1b[r";
+  cursorRow_ = 1;
+  cursorCol_ = 1;
+  // The terminal's rows moved: so does what the renderer knows of them.
+  if (hint.lines > 0) {
+    for (int r = top; r <= bottom; ++r)
+      for (int c = 1; c <= kColumns; ++c)
+        shownAt(r, c) = r + lines <= bottom ? shownAt(r + lines, c) : Shown{' ', kUnknown, kUnknown};
+  } else {
+    for (int r = bottom; r >= top; --r)
+      for (int c = 1; c <= kColumns; ++c)
+        shownAt(r, c) = r - lines >= top ? shownAt(r - lines, c) : Shown{' ', kUnknown, kUnknown};
+  }
+}
+
 void TerminalRenderer::renderTooSmall(const VideoMemory& video, std::string& out) {
   tooSmallShown_ = true;
   std::string message = "Please make this window larger: the screen needs ";
@@ -290,6 +348,8 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
 
   const Page& page = video.page(0);
   bool drew = false;
+  if (video.scrollCount() == lastScrollCount_ + 1 && !tooSmallShown_) scrollLikeTheWindow(video, colours, out, drew);
+  lastScrollCount_ = video.scrollCount();
   auto hideCursor = [&] {
     if (!drew && cursorVisible_ != 0) {
       // Keep the cursor out of sight while cells change under it.

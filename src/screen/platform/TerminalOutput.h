@@ -6,6 +6,7 @@
 // bytes per frame; it knows nothing of file descriptors, so tests can look
 // at exactly what would be written.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,6 +77,11 @@ class TerminalRenderer {
   template <class Wanted>
   void moveCheaplyTo(std::string& out, int row, int col, Wanted wanted);
   void writeCell(std::string& out, const Shown& cell);
+  // When the program scrolled a window of the screen since the last frame
+  // and scrolling the terminal's rows too leaves fewer cells to draw, the
+  // terminal scrolls them.
+  void scrollLikeTheWindow(const VideoMemory& video, const std::array<uint32_t, 16>& colours, std::string& out,
+                           bool& drew);
   void renderTooSmall(const VideoMemory& video, std::string& out);
 
   ColourDepth depth_;
@@ -84,6 +90,7 @@ class TerminalRenderer {
   bool invalid_ = true;
   bool tooSmallShown_ = false;
   uint64_t lastGeneration_ = 0;
+  uint64_t lastScrollCount_ = 0;
   int lastRows_ = 0;
   std::vector<Shown> shown_;
   // The terminal's state as the last frame left it.
