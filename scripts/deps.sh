@@ -4,7 +4,8 @@
 # through sudo without a password); otherwise lists what is missing and
 # fails.
 #   scripts/deps.sh build   the compiler and CMake (enough to run the program)
-#   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang and libFuzzer
+#   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang, libFuzzer and
+#                           LibreOffice (to open the Rich Text record files the tests write)
 set -euo pipefail
 
 want=${1:-build}
@@ -23,6 +24,27 @@ if [ "$want" = test ]; then
   need_cmd tmux tmux
   need_cmd clang++ clang
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
+fi
+
+# The word processor that the Rich Text tests open the record files with.
+# Installed on its own, without the packages it only recommends; when it
+# cannot be installed those tests say so and are skipped.
+if [ "$want" = test ] && ! command -v soffice >/dev/null 2>&1; then
+  if [ "$(id -u)" -eq 0 ]; then
+    office_apt=(apt-get)
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    office_apt=(sudo -n apt-get)
+  else
+    office_apt=()
+  fi
+  if [ ${#office_apt[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive "${office_apt[@]}" update -qq || true
+    DEBIAN_FRONTEND=noninteractive "${office_apt[@]}" install -y -qq --no-install-recommends \
+      libreoffice-writer-nogui >/dev/null ||
+      echo "Could not install libreoffice-writer-nogui: the Rich Text reader tests will be skipped" >&2
+  else
+    echo "Install libreoffice-writer-nogui for the Rich Text reader tests (they are skipped without it)" >&2
+  fi
 fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0
