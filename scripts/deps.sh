@@ -4,8 +4,9 @@
 # through sudo without a password); otherwise lists what is missing and
 # fails.
 #   scripts/deps.sh build   the compiler and CMake (enough to run the program)
-#   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang, libFuzzer and
-#                           LibreOffice (to open the Rich Text record files the tests write)
+#   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang, libFuzzer,
+#                           LibreOffice (to open the Rich Text record files the tests
+#                           write) and the manual page and desktop entry checkers
 set -euo pipefail
 
 want=${1:-build}
@@ -22,6 +23,10 @@ if [ "$want" = test ]; then
   need_file /usr/include/gmock/gmock.h libgmock-dev
   need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
   need_cmd tmux tmux
+  # The install test renders the manual page and checks the desktop entry.
+  need_cmd man man-db
+  need_cmd groff groff-base
+  need_cmd desktop-file-validate desktop-file-utils
   need_cmd clang++ clang
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
 fi

@@ -26,6 +26,10 @@ struct StartupState {
   std::string homeDirectory;
   std::string helpDirectory;
   std::string startDrive;  // "C:" or empty
+  // The host directory of the data installed with the program ("/usr/
+  // share/pelmorin/"), empty when there is none: the last place the help
+  // file is looked for, and where a new home's reference data comes from.
+  std::string installedData;
   int adapterState = -1;   // 0 none, -1 EGA or better, 1 none but /E given
   bool alternativeColours = false;
   bool memoryReport = false;
@@ -76,6 +80,7 @@ struct HelpState {
   bool triedStartDrive = false;
   bool triedCurrentDirectory = false;
   bool triedPeldir = false;
+  bool triedInstalledData = false;
   bool initialised = false;
 };
 
@@ -83,6 +88,15 @@ struct HelpState {
 struct ClassListScreenState {
   int currentSlot = 0;
   int lastShownYear = 0;
+};
+
+// The word chooser's place in each list, kept for the run, and its
+// type-ahead search letters.
+struct WordChooserState {
+  std::array<int, 2> page{1, 1};  // [0] adverbs, [1] adjectives
+  std::array<int, 2> item{1, 1};
+  std::string search;
+  double searchTime = -4;  // time of day of the last search letter
 };
 
 // The subject descriptions editor's record area, kept for the run.
@@ -133,6 +147,7 @@ struct Program {
   EditorState editor;
   HelpState help;
   ClassListScreenState classListScreen;
+  WordChooserState wordChooser;
   DescriptionsEditorState descriptionsEditor;
   RecordFormatState recordFormat;
   PhraseListScreenState phraseListScreen;
