@@ -10,8 +10,8 @@
 #include "composition/RecordAreaScreen.h"
 #include "editors/PhraseListScreen.h"
 #include "screen/platform/HeadlessConsole.h"
-#include "settings/SettingsSchema.h"
-#include "shell/Program.h"
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "composition/EntryRendering.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
-#include "shell/Program.h"
 
 namespace pel {
 

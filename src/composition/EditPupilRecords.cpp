@@ -7,10 +7,10 @@
 #include "data/ClassListFile.h"
 #include "data/PupilRecordFile.h"
 #include "output/RecordFileWriter.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 

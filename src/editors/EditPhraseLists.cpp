@@ -1,10 +1,10 @@
 #include "composition/RecordAreaScreen.h"
 #include "data/PhraseListFile.h"
 #include "editors/PhraseListScreen.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 

@@ -9,11 +9,11 @@
 #include "help/Help.h"
 #include "output/RecordFileWriter.h"
 #include "printing/PrintListing.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "settings/OptionDialogs.h"
-#include "shell/Program.h"
 
 namespace pel {
 

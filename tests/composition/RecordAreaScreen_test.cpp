@@ -6,8 +6,8 @@
 #include "data/ClassListFile.h"
 #include "data/DataHome.h"
 #include "data/PupilRecordFile.h"
+#include "data/SettingsSchema.h"
 #include "screen/KeyInput.h"
-#include "settings/SettingsSchema.h"
 #include "shell/Startup.h"
 #include "support/FileSizeLimit.h"
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "composition/PhraseCodes.h"
+#include "screen/PhraseCodes.h"
 #include "composition/PhraseLetters.h"
 #include "data/DataHome.h"
 #include "data/PhraseListFile.h"
+#include "data/SettingsSchema.h"
 #include "screen/KeyInput.h"
 #include "screen/platform/Keyboard.h"
-#include "settings/SettingsSchema.h"
 #include "support/FileSizeLimit.h"
 
 namespace pel {

@@ -216,7 +216,7 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
   std::array<uint32_t, 16> colours{};
   for (size_t i = 0; i < 16; ++i) colours[i] = resolve(video.palette()[i], mono);
 
-  const Page& page = video.page(0);
+  const Page& page = video.page(video.shownPage());
   bool drew = false;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
