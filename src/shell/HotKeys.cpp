@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <vector>
 
+#include "program/Program.h"
+#include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
-#include "shell/Program.h"
 #include "shell/TitleScreen.h"
 
 namespace pel {
@@ -59,7 +59,7 @@ void PrintRequest(Program& p) {
     return port.size() >= 4 ? port[3] - '0' : 1;
   };
   if (portNumber() > p.printers.portCount()) p.settings[Setting::PrinterPort] = "LPT1:";
-  if (portNumber() <= p.printers.portCount()) p.traps.injectedKey = 256;
+  if (portNumber() <= p.printers.portCount()) p.traps.injectedKey = key::kPrintRequest;
 }
 
 bool TrapStroke(Program& p, const KeyStroke& stroke) {
@@ -127,11 +127,6 @@ int MatchHotKey(const Program& p, const KeyStroke& stroke) {
   return 0;
 }
 
-void ApplyColourScheme(Program& p, int switchFlag) {
-  if (switchFlag == -1) p.traps.colourSchemeIndex = 16 - p.traps.colourSchemeIndex;
-  LoadPaletteAt(p, p.traps.colourSchemeIndex);
-}
-
 void EnableColourAndTitleKeys(Program& p, bool on) {
   p.traps.ctrlXPEnabled = on;
   if (!on) {
@@ -141,21 +136,6 @@ void EnableColourAndTitleKeys(Program& p, bool on) {
                                  [](int n) { return DefinitionOf(n).handler != kPrintRequest; }),
                   pending.end());
   }
-}
-
-void StartSearchTimer(Program& p) {
-  p.traps.timerRunning = true;
-  p.traps.timerStart = p.machine.timeOfDay();
-}
-
-void StopSearchTimer(Program& p) { p.traps.timerRunning = false; }
-
-int TrapWaitMilliseconds(Program& p) {
-  if (!p.traps.timerRunning) return -1;
-  double elapsed = p.machine.timeOfDay() - p.traps.timerStart;
-  if (elapsed < 0) elapsed += 86400.0;  // past midnight
-  const double left = kSearchTimerSeconds - elapsed;
-  return left <= 0 ? 1 : static_cast<int>(std::ceil(left * 1000.0));
 }
 
 void CheckNumLock(Program& p) {

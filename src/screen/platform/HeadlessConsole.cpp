@@ -52,7 +52,7 @@ HeadlessConsole& HeadlessConsole::then(std::function<void()> check) {
 }
 
 void HeadlessConsole::present(const VideoMemory& video) {
-  shown_ = video.page(0);
+  shown_ = video.page(video.shownPage());
   rows_ = video.rows();
   ++presents_;
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/ProgramEnd.h"
+#include "screen/platform/ProgramEnd.h"
 
 namespace pel {
 

@@ -346,7 +346,7 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
   std::array<uint32_t, 16> colours{};
   for (size_t i = 0; i < 16; ++i) colours[i] = resolve(video.palette()[i], mono);
 
-  const Page& page = video.page(0);
+  const Page& page = video.page(video.shownPage());
   bool drew = false;
   if (video.scrollCount() == lastScrollCount_ + 1 && !tooSmallShown_) scrollLikeTheWindow(video, colours, out, drew);
   lastScrollCount_ = video.scrollCount();

@@ -60,9 +60,9 @@ class TerminalRenderer {
   // instead of DECSCUSR.
   void setLinuxCursorShapes(bool linux) { linuxCursor_ = linux; }
 
-  // Appends to `out` what brings the terminal up to date with page 0 of
-  // `video`, its cursor and its palette. Appends nothing when nothing has
-  // changed since the last frame.
+  // Appends to `out` what brings the terminal up to date with the shown
+  // page of `video`, its cursor and its palette. Appends nothing when
+  // nothing has changed since the last frame.
   void render(const VideoMemory& video, std::string& out);
 
   // A cell as the terminal shows it.
