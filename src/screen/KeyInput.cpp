@@ -1,6 +1,7 @@
 #include "screen/KeyInput.h"
 
 #include <array>
+#include <cmath>
 
 #include "screen/Screen.h"
 #include "screen/ScreenContext.h"
@@ -34,7 +35,7 @@ int ReadKey(ScreenContext& p, bool raise) {
   Keyboard& kb = p.machine.keyboard;
   for (;;) {
     while (kb.empty() && p.traps.injectedKey == 0) {
-      p.machine.pump(kKeyPollMilliseconds);
+      p.machine.pump(TrapWaitMilliseconds(p));
       p.serviceTraps();
     }
     KeyStroke stroke;
@@ -138,5 +139,13 @@ void StartSearchTimer(ScreenContext& p) {
 }
 
 void StopSearchTimer(ScreenContext& p) { p.traps.timerRunning = false; }
+
+int TrapWaitMilliseconds(ScreenContext& p) {
+  if (!p.traps.timerRunning) return -1;
+  double elapsed = p.machine.timeOfDay() - p.traps.timerStart;
+  if (elapsed < 0) elapsed += 86400.0;  // past midnight
+  const double left = kSearchTimerSeconds - elapsed;
+  return left <= 0 ? 1 : static_cast<int>(std::ceil(left * 1000.0));
+}
 
 }  // namespace pel

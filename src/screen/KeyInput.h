@@ -68,8 +68,8 @@ constexpr int kAltA = 301;  // Alt + phrase letter: 301-340
 constexpr int kAlt1 = 327;  // Alt+1 to Alt+9: 327-335
 }  // namespace key
 
-// How long the key reader waits for the console between looks at the
-// hot keys and the timer.
+// How often the screens that watch the clock while they wait (the title
+// screen's border, the key code screen's lock states) look again.
 constexpr int kKeyPollMilliseconds = 50;
 
 // The Alt table: key codes for Alt with the keys of scan codes 2-50.
@@ -88,6 +88,10 @@ void FlushKeyboard(ScreenContext& p);
 // key servicing runs it out while a key is awaited.
 void StartSearchTimer(ScreenContext& p);
 void StopSearchTimer(ScreenContext& p);
+// How long the key reader may wait before the next timer event needs it:
+// the time left on the search timer, or -1 (for ever) when none runs.
+int TrapWaitMilliseconds(ScreenContext& p);
+constexpr double kSearchTimerSeconds = 3.0;
 // One of the allowed letters, or the escape marker.
 std::string AskChoice(ScreenContext& p, std::string_view allowed, HelpTopic helpTopic);
 // HelpTopic::None: Ctrl+H only beeps.

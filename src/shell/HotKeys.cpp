@@ -157,7 +157,7 @@ void ServiceTraps(Program& p) {
   if (p.traps.timerRunning) {
     double elapsed = p.machine.timeOfDay() - p.traps.timerStart;
     if (elapsed < 0) elapsed += 86400.0;  // past midnight
-    if (elapsed >= 3.0) SearchTimerFired(p);
+    if (elapsed >= kSearchTimerSeconds) SearchTimerFired(p);
   }
 }
 

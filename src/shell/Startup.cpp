@@ -215,8 +215,9 @@ int RunProgram(Program& p, const std::string& tail, const std::string& peldir, s
     end = ProgramEnd{kInternalError, {}};
   }
   const ShutDownLines lines = ShutDown(p, end);
+  // The terminal is given back as it was: the cleared screen of the end is
+  // never drawn on it.
   Console& console = p.machine.console();
-  console.present(p.video());
   console.restore();
   for (size_t i = 0; i < lines.lines.size(); ++i) {
     // After an error the lines stay up for two seconds before the closing
