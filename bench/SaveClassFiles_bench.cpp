@@ -13,7 +13,7 @@
 #include "data/ClassListFile.h"
 #include "data/PupilRecordFile.h"
 #include "screen/platform/HeadlessConsole.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace {
 

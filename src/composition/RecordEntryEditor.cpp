@@ -16,13 +16,13 @@
 #include "editors/PhraseListScreen.h"
 #include "help/Help.h"
 #include "output/RecordFileWriter.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
+#include "screen/Palettes.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "settings/OptionDialogs.h"
-#include "shell/ErrorHandler.h"
-#include "shell/HotKeys.h"
-#include "shell/Program.h"
 
 namespace pel {
 
@@ -344,6 +344,7 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
   const int percentColumn = CursorColumn(p);
   Print(p, "  0% Completed.  Please wait...");
   CopyPage(p, 0, kProgressPage);
+  p.machine.present();
   PupilRecord current = p.record;  // the current pupil's record, set aside
 
   int last = 0;
@@ -383,6 +384,7 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
     SetColour(p, colour::kBrightWhite, colour::kBrown);
     PrintAt(p, percentRow, percentColumn, percent);
     CopyPage(p, 0, kProgressPage);
+    p.machine.present();  // the progress is seen while the next record is written
   }
   p.record = current;
   p.record.changed = true;

@@ -4,7 +4,7 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace pel {
 

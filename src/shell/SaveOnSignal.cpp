@@ -11,9 +11,9 @@
 #include "data/SubjectDescriptionFile.h"
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsSchema.h"
-#include "shell/Program.h"
-#include "shell/ProgramEnd.h"
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
+#include "screen/platform/ProgramEnd.h"
 
 namespace pel {
 

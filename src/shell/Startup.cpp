@@ -1,31 +1,31 @@
 #include "shell/Startup.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <ostream>
 
 #include "data/PhraseListFile.h"
 #include "data/ReferenceDataFile.h"
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/Text.h"
 #include "screen/platform/HeadlessConsole.h"
+#include "screen/platform/ProgramEnd.h"
 #include "screen/platform/SystemInfo.h"
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsSchema.h"
-#include "shell/ErrorHandler.h"
 #include "shell/HomeInUse.h"
 #include "shell/HotKeys.h"
 #include "shell/MainMenu.h"
-#include "shell/Program.h"
-#include "shell/ProgramEnd.h"
 #include "shell/SaveOnSignal.h"
+#include "shell/ShellHooks.h"
 #include "shell/ShutDown.h"
 #include "shell/StartUpProblems.h"
 #include "shell/TitleScreen.h"
-#include "screen/Text.h"
 
 namespace pel {
 
@@ -82,6 +82,7 @@ void ParseCommandLine(Program& p, const std::string& tail) {
 bool WantsDefaultFile(const std::string& tail) {
   HeadlessConsole scratch;
   Program p(scratch);
+  InstallShellHooks(p);
   ParseCommandLine(p, RaiseLetters(tail));
   return p.startup.defaultFileMode;
 }
@@ -113,14 +114,6 @@ int DefaultSchoolYear(const CivilDate& today) {
     year = 93;
   }
   return year;
-}
-
-std::string SchoolYearText(int schoolYear) {
-  std::string text = " " + std::to_string(schoolYear + 1899);
-  if (schoolYear == 100) return text + "-2000";
-  char ending[4];
-  std::snprintf(ending, sizeof ending, "%02d", schoolYear % 100);
-  return text + "-" + ending;
 }
 
 void SizeCacheFromMemory(Program& p) {
@@ -216,12 +209,12 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   if (p.settings.areaCount == 0) return;
 
   LoadReferenceData(p, s.startupProblemsShown);
-  if (p.settings[Setting::InternalPhraseListCaching] == "On") SizeCacheFromMemory(p);
+  if (p.settings.isOn(Setting::InternalPhraseListCaching)) SizeCacheFromMemory(p);
   s.menuReached = true;
   MainMenu(p);
   CopyPage(p, 0, 1);
   bool settingsWritten = false;
-  if (p.settings[Setting::SaveSettingsOnExit] == "Yes") {
+  if (p.settings.isOn(Setting::SaveSettingsOnExit)) {
     settingsWritten = WriteSettingsFile(p, false);
     // The names file goes with the settings file: when the teacher has
     // given up writing that one, the same question is not asked again for
@@ -233,13 +226,12 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
 }
 
 int RunProgram(Program& p, const std::string& tail, const std::string& peldir, std::ostream& out) {
+  InstallShellHooks(p);
   ProgramEnd end;
   try {
     StartUp(p, tail, peldir);
   } catch (const ProgramEnd& e) {
     end = e;
-  } catch (const ScriptExhausted&) {
-    throw;  // a test's script ran out: that is the test's failure, not ours
   } catch (const std::bad_alloc&) {
     end = ProgramEnd{dos::kOutOfMemory, {}};
   } catch (const std::exception&) {
@@ -248,7 +240,8 @@ int RunProgram(Program& p, const std::string& tail, const std::string& peldir, s
   Console& console = p.machine.console();
   if (console.endRequested()) SaveOnSignal(p);
   const ShutDownLines lines = ShutDown(p, end);
-  console.present(p.video());
+  // The terminal is given back as it was: the cleared screen of the end is
+  // never drawn on it.
   console.restore();
   for (size_t i = 0; i < lines.lines.size(); ++i) {
     // After an error the lines stay up for two seconds before the closing

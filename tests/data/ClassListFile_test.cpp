@@ -6,7 +6,7 @@
 
 #include "data/DataHome.h"
 #include "data/FileGuard.h"
-#include "shell/ProgramEnd.h"
+#include "screen/platform/ProgramEnd.h"
 
 namespace pel {
 namespace {

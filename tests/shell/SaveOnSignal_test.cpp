@@ -13,7 +13,7 @@
 #include "screen/platform/HomeLock.h"
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/Startup.h"
 #include "support/TempHome.h"
 

@@ -6,15 +6,15 @@
 #include <sstream>
 
 #include "data/ReferenceDataFile.h"
-#include "settings/SettingsFile.h"
-#include "settings/SettingsSchema.h"
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
+#include "screen/platform/ProgramEnd.h"
 #include "screen/platform/HomeLock.h"
-#include "shell/Program.h"
-#include "shell/ProgramEnd.h"
+#include "settings/SettingsFile.h"
 #include "shell/ShutDown.h"
 #include "support/FileSizeLimit.h"
-#include "support/TempHome.h"
 #include "support/ProgramHarness.h"
+#include "support/TempHome.h"
 
 namespace pel {
 namespace {

@@ -11,11 +11,11 @@
 //   then([&]{ ... })      runs when the program next waits for a key
 // A program that waits when the script has run out gets ScriptExhausted,
 // so a screen that does not end when a test expects it fails the test
-// instead of hanging it.
+// instead of hanging it. It is no std::exception, so that the program's
+// own last-resort handling of failures lets it through to the test.
 
 #include <deque>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,8 +25,8 @@
 
 namespace pel {
 
-struct ScriptExhausted : std::runtime_error {
-  ScriptExhausted() : std::runtime_error("the program waits for a key but the script has run out") {}
+struct ScriptExhausted {
+  const char* what() const noexcept { return "the program waits for a key but the script has run out"; }
 };
 
 class HeadlessConsole : public Console {
@@ -58,6 +58,8 @@ class HeadlessConsole : public Console {
   int presentedRows() const { return rows_; }
   int beeps() const { return beeps_; }
   int presentCount() const { return presents_; }
+  // How many times the program has waited for input (looks that may wait).
+  int waitCount() const { return waits_; }
   void setAvailableRows(int rows) { availableRows_ = rows; }
   // As a hang-up or a termination signal does: the program ends in order
   // at its next look at the keyboard.
@@ -81,6 +83,7 @@ class HeadlessConsole : public Console {
   struct Wait {
     double seconds;
   };
+  int waits_ = 0;
   struct Strokes {
     KeyStroke stroke;
     bool typedAhead;
