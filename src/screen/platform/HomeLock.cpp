@@ -50,7 +50,7 @@ std::string ReasonOf(int err) {
   switch (err) {
     case EROFS: return "the disk is read-only";
     case EACCES:
-    case EPERM: return "the directory may not be written";
+    case EPERM: return "the lock file or its directory may not be written";
     case ENOLCK:
     case EOPNOTSUPP:
     case ENOSYS:
