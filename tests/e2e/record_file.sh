@@ -44,6 +44,8 @@ expect_screen "to a word processor file? (Y/N)"
 press y
 expect_screen "Writing C:\\OUT\\BELL1.RTF in Rich Text Format.  Please wait..."
 file="$work/c/OUT/BELL1.RTF"
+# The message is on the screen before the file is written: wait for it.
+for i in $(seq 1 100); do [ -f "$file" ] && break; sleep 0.05; done
 [ -f "$file" ] || fail "no $file"
 head -c 32 "$file" | grep -qF '{\rtf1\ansi \deff0\deflang2057' || fail "not a Rich Text file"
 grep -qF '\pard \keep\keepn {\b\fs24 Name:}{\fs24  Jo Bell\par }' "$file" || fail "no name line"
