@@ -374,5 +374,20 @@ TEST(TerminalInput, PastedTextIsTextNeverKeys) {
   }
 }
 
+TEST(TerminalInput, APasteWhoseEndMarkerIsLostEndsWhenTheConsoleSaysSo) {
+  TerminalInput in;
+  std::vector<KeyStroke> strokes;
+  in.feed("\x1b[200~abc", strokes);
+  EXPECT_TRUE(in.pasting());
+  in.endPaste();
+  EXPECT_FALSE(in.pasting());
+  std::string text;
+  ASSERT_TRUE(in.takePaste(text));
+  EXPECT_EQ(text, "abc");
+  in.feed("x", strokes);  // keys again
+  ASSERT_EQ(strokes.size(), 1u);
+  EXPECT_EQ(strokes[0].ch, 'x');
+}
+
 }  // namespace
 }  // namespace pel

@@ -36,6 +36,11 @@ double EscapeWaitSeconds() {
   }
   return kEscapeWaitSeconds;
 }
+// How long a paste may pause before it counts as ended without its end
+// marker, so that a terminal that loses the marker cannot keep every key
+// from the program.
+constexpr double kPasteSilenceSeconds = 2.0;
+
 // How long the program has, after a termination signal, to come back to
 // the keyboard and end in order.
 constexpr unsigned kOrderlyEndSeconds = 2;
@@ -395,6 +400,12 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
       return strokes.size() > before;
     }
     const double now = Now();
+    if (input_.pasting() && now - lastByteTime_ >= kPasteSilenceSeconds) {
+      input_.endPaste();
+      std::string text;
+      while (input_.takePaste(text)) pasted_ += text;
+      return true;
+    }
     if (input_.pending() && now - lastByteTime_ >= escapeWait_) input_.expire(got);
     if (got.empty()) {
       // Time is up: an ESC still waiting for the rest of its sequence is
@@ -402,6 +413,7 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
       if (now >= deadline && looked) return false;
       double until = deadline;
       if (input_.pending()) until = std::min(until, lastByteTime_ + escapeWait_);
+      if (input_.pasting()) until = std::min(until, lastByteTime_ + kPasteSilenceSeconds);
       const int waitMs = now >= deadline              ? 0
                          : std::isinf(until)          ? -1
                                                       : std::max(1, static_cast<int>(std::ceil((until - now) * 1000.0)));

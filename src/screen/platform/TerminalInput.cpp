@@ -549,6 +549,15 @@ size_t TerminalInput::feedPaste() {
   return pos;
 }
 
+void TerminalInput::endPaste() {
+  if (!pasting_) return;
+  feedPaste();
+  pasting_ = false;
+  buffer_.clear();
+  pastes_.push_back(std::move(paste_));
+  paste_.clear();
+}
+
 bool TerminalInput::takePaste(std::string& text) {
   if (pastes_.empty()) return false;
   text = std::move(pastes_.front());

@@ -60,6 +60,11 @@ class TerminalInput {
   // taken here as code page 437 characters, with line ends, tabs, other
   // control characters and characters the code page lacks left out.
   bool takePaste(std::string& text);
+  // A paste is coming in: its end marker has not come yet.
+  bool pasting() const { return pasting_; }
+  // The terminal has gone quiet in the middle of a paste (the end marker
+  // lost): what came is the paste, and what comes next is keys again.
+  void endPaste();
   // No more bytes came within the short wait: what is held is taken as
   // typed (a lone ESC is the Escape key, ESC [ is Alt+[); the rest of an
   // unfinished sequence is dropped.
