@@ -6,6 +6,7 @@
 #include "data/ClassListFile.h"
 #include "data/RecordFilesListing.h"
 #include "help/Help.h"
+#include "printing/PrintListing.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
@@ -214,6 +215,9 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
         break;
       case key::kCtrlH:
         ShowHelp(p, edit ? 3 : 6, "");
+        break;
+      case key::kPrintRequest:
+        PrintListing(p, ListingKind::ClassList, 0, "");
         break;
       case key::kCtrlS:
         lastShown = kAskSessions;

@@ -85,6 +85,12 @@ struct ClassListScreenState {
   int lastShownYear = 0;
 };
 
+// Printing: the print style code last sent to the printer in this run, so
+// that it goes out once and again only after the setting changes.
+struct PrintingState {
+  std::string lastPrintStyle;
+};
+
 struct Program {
   explicit Program(Console& console) : machine(console) {}
   Program(const Program&) = delete;
@@ -101,6 +107,7 @@ struct Program {
   EditorState editor;
   HelpState help;
   ClassListScreenState classListScreen;
+  PrintingState printing;
 
   Settings settings;
   ClassList classList;
