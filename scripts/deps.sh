@@ -4,11 +4,13 @@
 # through sudo without a password); otherwise lists what is missing and
 # fails.
 #   scripts/deps.sh build   the compiler and CMake (enough to run the program)
-#   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang and libFuzzer
+#   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang and libFuzzer,
+#                           and the print service (scheduler and lp) for the printing test
 set -euo pipefail
 
 want=${1:-build}
 missing=()
+lean=()  # installed without their recommended packages
 
 need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
 need_file() { [ -e "$1" ] || missing+=("$2"); }
@@ -23,22 +25,30 @@ if [ "$want" = test ]; then
   need_cmd tmux tmux
   need_cmd clang++ clang
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
+  # The printing test starts its own scheduler; nothing is set up on the
+  # machine's print service itself.
+  [ -e /usr/sbin/cupsd ] || lean+=(cups-daemon)
+  command -v lp >/dev/null 2>&1 || lean+=(cups-client)
 fi
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#lean[@]} -eq 0 ] && exit 0
 
-echo "Missing: ${missing[*]}" >&2
+echo "Missing: ${missing[*]} ${lean[*]}" >&2
 if [ "$(id -u)" -eq 0 ]; then
   apt_get=(apt-get)
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
   apt_get=(sudo -n apt-get)
 else
-  echo "Install these Debian packages and run again: ${missing[*]}" >&2
+  echo "Install these Debian packages and run again: ${missing[*]} ${lean[*]}" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${apt_get[@]}" update -qq || true
-if ! "${apt_get[@]}" install -y -qq "${missing[@]}"; then
+if [ ${#missing[@]} -gt 0 ] && ! "${apt_get[@]}" install -y -qq "${missing[@]}"; then
   echo "Could not install: ${missing[*]}" >&2
+  exit 1
+fi
+if [ ${#lean[@]} -gt 0 ] && ! "${apt_get[@]}" install -y -qq --no-install-recommends "${lean[@]}"; then
+  echo "Could not install: ${lean[*]}" >&2
   exit 1
 fi
