@@ -64,6 +64,28 @@ std::string UnusedPhrasesLine(const std::string& letters) {
   return line + " are unused.";
 }
 
+// The phrase list of an area, loaded for printing. A list edited and not
+// yet written is saved before another takes its place, and the printer's
+// situation is back in force afterwards. False when it cannot be loaded.
+bool HoldPhraseList(Program& p, int area) {
+  if (p.phraseList.changed && p.phraseList.area && *p.phraseList.area != area) SavePhraseList(p, *p.phraseList.area);
+  int failed = 0;
+  LoadPhraseList(p, area, failed);
+  p.errors.context = context::kPrinting;
+  return failed == 0;
+}
+
+// The same for the subject descriptions of a year group.
+bool HoldSubjectDescriptions(Program& p, const std::string& yearGroup) {
+  if (p.descriptions.changed && p.descriptions.yearGroup != yearGroup) {
+    SaveSubjectDescriptions(p, p.descriptions.yearGroup);
+  }
+  int failed = 0;
+  LoadSubjectDescriptions(p, yearGroup, failed);
+  p.errors.context = context::kPrinting;
+  return failed == 0;
+}
+
 }  // namespace
 
 std::string TitleCapitals(const std::string& text) {
@@ -111,10 +133,7 @@ void PrintPhraseList(PrinterOutput& out, int area) {
   out.line();
   PrintWrappedLine(out, "Record Area is " + p.settings.area(area));
   out.line();
-  int failed = 0;
-  LoadPhraseList(p, area, failed);  // the screen's own list is already held
-  p.errors.context = context::kPrinting;
-  if (failed != 0) {
+  if (!HoldPhraseList(p, area)) {  // the screen's own list is normally held already
     PrintWrappedLine(out, kIncomplete);
     return;
   }
@@ -142,27 +161,16 @@ void PrintPupilRecord(PrinterOutput& out, int slot, const std::string& name, boo
   if (failed != 0) {
     incomplete = true;
   } else {
-    if (withDescriptions) {
-      LoadSubjectDescriptions(p, p.classList.yearGroup, failed);
-      p.errors.context = context::kPrinting;
-      if (failed != 0) {
-        withDescriptions = false;
-        incomplete = true;
-      }
+    if (withDescriptions && !HoldSubjectDescriptions(p, p.classList.yearGroup)) {
+      withDescriptions = false;
+      incomplete = true;
     }
     const Pupil& pupil = p.classList.slot(slot);
     bool printedAny = false;
     for (int area = 1; area <= p.settings.areaCount && out.ok(); ++area) {
       const RecordEntry& entry = p.record.entry(area);
       if (!HoldsAPhrase(entry)) continue;
-      // A phrase list edited and not yet written is kept: it is saved
-      // before another list takes its place.
-      if (p.phraseList.changed && p.phraseList.area && *p.phraseList.area != area) {
-        SavePhraseList(p, *p.phraseList.area);
-      }
-      LoadPhraseList(p, area, failed);
-      p.errors.context = context::kPrinting;
-      if (failed != 0) {
+      if (!HoldPhraseList(p, area)) {
         incomplete = true;
         continue;
       }
@@ -231,10 +239,7 @@ void PrintSubjectDescriptions(PrinterOutput& out, const std::string& yearGroup) 
   out.line("  SUBJECT DESCRIPTIONS LIST");
   out.line();
   out.line("Year group is " + yearGroup);
-  int failed = 0;
-  LoadSubjectDescriptions(p, yearGroup, failed);  // the editor's own set is already held
-  p.errors.context = context::kPrinting;
-  if (failed != 0) {
+  if (!HoldSubjectDescriptions(p, yearGroup)) {  // the editor's own set is normally held already
     out.line();
     PrintWrappedLine(out, kIncomplete);
     return;

@@ -282,6 +282,22 @@ TEST(PrintListingTest, PupilRecord) {
   }
 }
 
+TEST(PrintListingTest, EditsHeldInMemoryAreSavedBeforeARecordPrintoutLoadsOtherLists) {
+  RecordHome h;
+  h.program.phraseList = PhraseList{};
+  h.program.phraseList.area = 2;
+  h.program.phraseList.phrase(1) = "Edited, not yet saved.";
+  h.program.phraseList.changed = true;
+  h.program.descriptions = SubjectDescriptions{};
+  h.program.descriptions.yearGroup = "Year 5";
+  h.program.descriptions.text[0] = "Changed too.";
+  h.program.descriptions.changed = true;
+  h.print(ListingKind::PupilRecord, 1, "Zo\x89 Brown", "Y Y");
+  EXPECT_EQ(h.read("PHRASES/PHRASE2.DAT"), "\"Edited, not yet saved.\"\r\n");
+  EXPECT_EQ(h.read("PHRASES/DESCRPY5.DAT"), "\"Changed too.\"\r\n");
+  EXPECT_NE(h.printed().find("Speaks clearly."), std::string::npos);
+}
+
 TEST(PrintListingTest, RecordWithAnUnloadablePhraseListIsMarkedIncomplete) {
   RecordHome h;
   std::filesystem::remove_all(h.c() / "PHRASES");
