@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "help/HelpFile.h"
-#include "help/HelpTopics.h"
+#include "screen/HelpTopic.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> errors;
   const std::vector<pel::HelpTopicSource> topics = pel::ParseHelpSource(source, errors);
-  pel::CheckHelpTopics(topics, pel::HelpTopicNumbersUsed(), errors);
+  pel::CheckHelpTopics(topics, pel::HelpTopicsUsed(), errors);
   if (!errors.empty()) {
     for (const std::string& e : errors) std::cerr << argv[1] << ": " << e << "\n";
     std::cerr << argv[1] << ": refused, " << errors.size() << " fault(s); no help file written\n";

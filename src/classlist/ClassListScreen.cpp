@@ -21,12 +21,6 @@ constexpr int kAskYearGroup = 1;
 constexpr int kAskSessions = 2;
 constexpr double kTwoDigitSeconds = 1.5;
 
-void DrawEndFinder(Program& p, bool on) {
-  SetColour(p, on ? 11 : 8);
-  PrintAt(p, 2, 3, "Automatic End");
-  PrintAt(p, 3, 3, std::string("Finder Is ") + (on ? "On " : "Off"));
-}
-
 void DrawSlot(Program& p, int n, int current) {
   const int c = (n - 1) / 17;
   const int r = n - 17 * c;
@@ -38,17 +32,17 @@ void DrawSlot(Program& p, int n, int current) {
   const int last = c == 0 ? 41 : 79;
   const int room = last - col + 1;
   if (static_cast<int>(line.size()) < room) line += Repeat(' ', room - static_cast<int>(line.size()));
-  SetColour(p, n == current ? 15 : 7);
+  SetColour(p, n == current ? colour::kBrightWhite : colour::kWhite);
   PrintAt(p, r + 4, col, line);
 }
 
 void DrawYearGroup(Program& p) {
   if (p.classList.yearGroup.empty()) {
-    SetColour(p, 8);
+    SetColour(p, colour::kGrey);
     PrintAt(p, 2, 62, "Year group unknown");
     return;
   }
-  SetColour(p, 11);
+  SetColour(p, colour::kLightCyan);
   std::string text = p.classList.yearGroup;
   text += Repeat(' ', 79 - 62 + 1 - static_cast<int>(text.size()));
   PrintAt(p, 2, 62, text);
@@ -57,7 +51,7 @@ void DrawYearGroup(Program& p) {
 void DrawSessions(Program& p) {
   const int sessions = p.classList.sessionsOf(p.startup.schoolYear);
   if (sessions != 0) {
-    SetColour(p, 11);
+    SetColour(p, colour::kLightCyan);
     std::string line(1, ' ');
     line += NumberText(sessions);
     line += " sessions  ";
@@ -70,7 +64,7 @@ void DrawSessions(Program& p) {
 // The year group question. Returns false when the screen is to end as if
 // Escape had been pressed.
 bool AskYearGroup(Program& p, bool requested) {
-  CopyPage(p, 0, 1);
+  SavedScreen saved(p);
   const std::string codes = p.settings[Setting::PossibleYearGroups];
   std::string prompt = "To which year group does this class belong? (";
   for (size_t i = 0; i < codes.size(); ++i) {
@@ -79,21 +73,16 @@ bool AskYearGroup(Program& p, bool requested) {
   }
   prompt += ')';
   if (prompt.size() <= 72) {
-    OpenWindow(p, 3, static_cast<int>(prompt.size()) + 2, 6);
+    OpenWindow(p, 3, static_cast<int>(prompt.size()) + 2, colour::kBrown);
     Print(p, prompt);
   } else {
-    ShowMessageWindow(p, prompt, 4, 6);
+    ShowMessageWindow(p, prompt, 4, colour::kBrown);
   }
   const std::string before = p.classList.yearGroup;
-  const std::string answer = AskChoice(p, codes, 16);
+  const std::string answer = AskChoice(p, codes, HelpTopic::ClassYearGroup);
   p.classList.yearGroup = ConvertYearGroup(answer, before);
-  SetColour(p, -1, 0);
-  if (p.classList.yearGroup.empty() && !requested) {
-    CopyPage(p, 1, 0);
-    return false;
-  }
+  if (p.classList.yearGroup.empty() && !requested) return false;
   if (p.classList.yearGroup != before) p.classList.changed = true;
-  CopyPage(p, 1, 0);
   if (p.classListScreen.lastShownYear == kAskYearGroup) p.classListScreen.lastShownYear = p.startup.schoolYear;
   return true;
 }
@@ -106,6 +95,12 @@ int FirstEmptySlot(const ClassList& list) {
 }
 
 }  // namespace
+
+void DrawEndFinderLines(Program& p, bool on) {
+  SetColour(p, on ? colour::kLightCyan : colour::kGrey);
+  PrintAt(p, 2, 3, "Automatic End");
+  PrintAt(p, 3, 3, std::string("Finder Is ") + (on ? "On " : "Off"));
+}
 
 std::string ConvertYearGroup(std::string_view text, std::string_view fallback) {
   if (text == "N") return "Nursery";
@@ -123,7 +118,7 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
   bool seekPending = true;
   int previousKey = 0;
   double previousTime = 0;
-  SetColour(p, 15, 0);
+  SetColour(p, colour::kBrightWhite, colour::kBlack);
   DrawTitle(p, "CLASS LIST" + p.startup.schoolYearText);
   ClassList& list = p.classList;
   int& lastShown = p.classListScreen.lastShownYear;
@@ -133,7 +128,7 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
         if (const int empty = FirstEmptySlot(list)) slot = empty;
       }
       seekPending = false;
-      DrawEndFinder(p, endFinder);
+      DrawEndFinderLines(p, endFinder);
     }
     if (slot == 0) slot = 1;
     for (int n = 1; n <= kClassSlots; ++n) DrawSlot(p, n, slot);
@@ -204,17 +199,15 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
       case key::kBackspace:
       case key::kDel:
         if (!list.slot(slot).empty()) {
-          CopyPage(p, 0, 1);
+          SavedScreen saved(p);
           DeletePupil(p, slot);
-          SetColour(p, -1, 0);
-          CopyPage(p, 1, 0);
         }
         break;
       case key::kEscape:
         ends = true;
         break;
       case key::kCtrlH:
-        ShowHelp(p, edit ? 3 : 6, "");
+        ShowHelp(p, edit ? HelpTopic::ClassListEdit : HelpTopic::ClassListPupilChoice, "");
         break;
       case key::kPrintRequest:
         PrintListing(p, ListingKind::ClassList, 0, "");
@@ -253,11 +246,9 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
 }
 
 void EditClassList(Program& p) {
-  int failed = 0;
-  LoadClassList(p, p.startup.schoolYear, failed);
-  if (failed) return;
+  if (!LoadClassList(p, p.startup.schoolYear)) return;
   ShowMainFrame(p, 25);
-  SetColour(p, 14);
+  SetColour(p, colour::kYellow);
   PrintAt(p, 23, 3, "Use the arrow keys to choose the name you wish to edit and then press");
   PrintAt(p, 24, 4, "\xAERETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.");
   int key = 0;
@@ -279,12 +270,12 @@ void StorePupil(Program& p, const std::string& surname, const std::string& first
         CopyPage(p, 1, 0);
         const std::string message = firstName + " " + surname + " is already on the class list!";
         const int split = MessageSplitPoint(message);
-        OpenWindow(p, 5, std::max(split, 30) + 2, 4);
+        OpenWindow(p, 5, std::max(split, 30) + 2, colour::kRed);
         const int row = CursorRow(p);
         const int col = CursorColumn(p);
         PrintWrapped(p, message, 12, col, split, 13, -1);
         Locate(p, row + 2, col);
-        WaitForSpacebar(p, 33, true, true);
+        WaitForSpacebar(p, HelpTopic::PupilAlreadyListed, true, true);
         return;
       }
     }
@@ -314,8 +305,8 @@ void StorePupil(Program& p, const std::string& surname, const std::string& first
 void DeletePupil(Program& p, int slot) {
   const Pupil& pupil = p.classList.slot(slot);
   ShowMessageWindow(p, "Do you want to delete " + pupil.firstName + " " + pupil.surname + " from the class list? (Y/N)",
-                    4, 6);
-  if (AskChoice(p, "YN", 27) == "Y") {
+                    4, colour::kBrown);
+  if (AskChoice(p, "YN", HelpTopic::DeletePupil) == "Y") {
     int s = slot;
     StorePupil(p, "", "", "", s);
   }

@@ -18,6 +18,10 @@ enum class ClassListMode { Edit, Choose };
 // choose mode Enter is returned only on a pupil who has a sex code.
 void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key);
 
+// The end finder's two lines at the top left of an edit screen, bright
+// while it is on.
+void DrawEndFinderLines(Program& p, bool on);
+
 // Main menu item 2: loads the class list of the current school year, runs
 // the screen in edit mode and writes the list back when it changed.
 void EditClassList(Program& p);

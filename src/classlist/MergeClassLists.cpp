@@ -32,16 +32,17 @@ std::string KeyOf(const Pupils& pupils, int i) {
   return NameSortKey(pupil.surname, pupil.firstName);
 }
 
+bool MergeWanted(Program& p) {
+  SavedScreen saved(p);
+  OpenWindow(p, 3, 55, colour::kBrown);
+  Print(p, "Do you want to merge in last year's class list? (Y/N)");
+  return AskChoice(p, "YN", HelpTopic::MergeQuestion) == "Y";
+}
+
 }  // namespace
 
 void MergeLastYearsClassList(Program& p) {
-  CopyPage(p, 0, 1);
-  OpenWindow(p, 3, 55, 6);
-  Print(p, "Do you want to merge in last year's class list? (Y/N)");
-  const std::string answer = AskChoice(p, "YN", 13);
-  CopyPage(p, 1, 0);
-  SetColour(p, -1, 0);
-  if (answer != "Y") return;
+  if (!MergeWanted(p)) return;
 
   ClassList& list = p.classList;
   const int year = p.startup.schoolYear;
@@ -56,9 +57,7 @@ void MergeLastYearsClassList(Program& p) {
     for (int n = 1; n <= kClassSlots; ++n) list.slot(n) = thisYear[static_cast<size_t>(n - 1)];
   };
 
-  int failed = 0;
-  LoadClassList(p, year - 1, failed);
-  if (failed) return;
+  if (!LoadClassList(p, year - 1)) return;
   const Pupils lastYear = Occupied(list);
   list.yearGroup = savedGroup;
   list.nextRecordNumber = savedNext;
@@ -94,19 +93,19 @@ void MergeLastYearsClassList(Program& p) {
     }
   }
   if (!Exhausted(lastYear, i) || !Exhausted(thisYear, j)) {
-    OpenWindow(p, 5, 42, 4);
+    OpenWindow(p, 5, 42, colour::kRed);
     const int row = CursorRow(p);
     Print(p, "Sorry!  Unable to merge since combined");
     PrintAt(p, row + 1, 21, "class lists contain more than 34 pupils.");
     list.nextRecordNumber = savedNext;
     Locate(p, row + 2, 21);
-    WaitForSpacebar(p, 39, true, true);
+    WaitForSpacebar(p, HelpTopic::MergeRefused, true, true);
     CopyPage(p, 1, 0);
     restoreThisYear();
   } else {
     list.changed = true;
   }
-  SetColour(p, -1, 0);
+  SetColour(p, -1, colour::kBlack);
 }
 
 }  // namespace pel

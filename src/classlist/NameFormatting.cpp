@@ -169,12 +169,12 @@ void FormatPupilName(Program& p, std::string& surname, std::string& firstName) {
     ApplyAccentCodes(joined);
     if (joined == firstName + surname) return;
     CopyPage(p, 1, 0);
-    OpenWindow(p, 5, 56, 6);
+    OpenWindow(p, 5, 56, colour::kBrown);
     const int row = CursorRow(p);
     PrintAt(p, row, 14, "The name you have just entered contians accent codes,");
     PrintAt(p, row + 1, 14, "although automatic name formatting is turned off.");
     PrintAt(p, row + 2, 14, "Would you like to re-enable this feature? (Y/N)");
-    const std::string answer = AskChoice(p, "YN", 102);
+    const std::string answer = AskChoice(p, "YN", HelpTopic::AccentCodesWithoutCapitalisation);
     if (answer != "Y") return;
     p.settings[Setting::NameCapitalisation] = "On";
   }

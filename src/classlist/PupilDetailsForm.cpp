@@ -42,23 +42,29 @@ std::string NameProbe(const std::string& firstName) {
 }  // namespace
 
 void PupilDetailsForm(Program& p, int& slot) {
-  CopyPage(p, 0, 1);
-  OpenWindow(p, 7, 41, 6);
+  SavedScreen saved(p);
+  OpenWindow(p, 7, 41, colour::kBrown);
   const int offset = FormRowOffset(p);
   const Pupil pupil = p.classList.slot(slot);
   PrintAt(p, 11 + offset, 22, "Surname:");
   PrintAt(p, 13 + offset, 22, "First name: " + pupil.firstName);
   PrintAt(p, 15 + offset, 22, "Date of Birth: " + DateShown(pupil.dateOfBirth));
   std::vector<std::string> fields = {pupil.surname, pupil.firstName, pupil.dateOfBirth};
-  const bool done =
-      EditField(p, fields, "111315", "313437", "2626 6", "-2 -1 6  ", "111315", "113", "110", " 0 0 3", "000", 20);
+  // Surname and first name share 31 characters.
+  constexpr FormField kForm[] = {
+      {.row = 11, .column = 31, .width = 26, .maxLength = -2, .lastRow = 11},
+      {.row = 13, .column = 34, .width = 26, .maxLength = -1, .lastRow = 13},
+      {.row = 15, .column = 37, .width = 6, .maxLength = 6, .lastRow = 15, .kind = FieldKind::Date, .squeezeBlanks = 0,
+       .check = 3},
+  };
+  const bool done = EditField(p, fields, kForm, HelpTopic::PupilDetails);
   if (done) {
     std::string surname = fields[0];
     std::string firstName = fields[1];
     const std::string& dateOfBirth = fields[2];
     if (surname.empty()) {
       if (!pupil.empty()) {
-        CopyPage(p, 1, 0);
+        saved.restore();
         DeletePupil(p, slot);
       }
     } else {
@@ -68,8 +74,6 @@ void PupilDetailsForm(Program& p, int& slot) {
       }
     }
   }
-  SetColour(p, -1, 0);
-  CopyPage(p, 1, 0);
 }
 
 void AskPupilSex(Program& p, int slot, bool lookupAllowed) {
@@ -90,42 +94,38 @@ void AskPupilSex(Program& p, int slot, bool lookupAllowed) {
       return;
     }
   }
-  CopyPage(p, 0, 1);
+  SavedScreen saved(p);
   const std::string prompt = "Is " + pupil.firstName + " " + pupil.surname + " male or female? (M/F)";
-  OpenWindow(p, 3, static_cast<int>(prompt.size()) + 2, 6);
+  OpenWindow(p, 3, static_cast<int>(prompt.size()) + 2, colour::kBrown);
   Print(p, prompt);
-  const std::string answer = AskChoice(p, "MF", 26);
+  const std::string answer = AskChoice(p, "MF", HelpTopic::PupilSex);
   if (answer != kEscapeMarker && answer != pupil.sex) {
     pupil.sex = answer;
     p.classList.changed = true;
   }
-  CopyPage(p, 1, 0);
-  SetColour(p, -1, 0);
 }
 
 void SessionsDialog(Program& p, int schoolYear, bool loadAndSave) {
-  CopyPage(p, 0, 1);
+  SavedScreen saved(p);
   const std::string yearText = SchoolYearText(schoolYear);
-  OpenWindow(p, 3, static_cast<int>(yearText.size()) + 42, 6);
+  OpenWindow(p, 3, static_cast<int>(yearText.size()) + 42, colour::kBrown);
   Print(p, "Number of sessions in school year" + yearText + ": ");
   const int count = p.classList.sessionsOf(schoolYear);
   std::vector<std::string> fields = {count == 0 ? std::string() : NumberText(count)};
-  std::string column = NumberText(CursorColumn(p));
-  if (column.size() < 2) column = " " + column;
-  if (EditField(p, fields, "13", column, " 3", "  3", "13", "2", "0", "19", "0", 24)) {
+  const FormField form[] = {
+      {.row = 13, .column = CursorColumn(p), .width = 3, .maxLength = 3, .lastRow = 13, .kind = FieldKind::Number,
+       .squeezeBlanks = 0, .check = 19},
+  };
+  if (EditField(p, fields, form, HelpTopic::Sessions)) {
     const int value = std::atoi(fields[0].c_str());
     if (value != count) {
-      int failed = 0;
-      if (loadAndSave) LoadClassList(p, schoolYear, failed);
-      if (!failed) {
+      if (!loadAndSave || LoadClassList(p, schoolYear)) {
         p.classList.sessions[static_cast<size_t>(schoolYear)] = value;
         p.classList.changed = true;
         if (loadAndSave) SaveClassList(p, schoolYear);
       }
     }
   }
-  SetColour(p, -1, 0);
-  CopyPage(p, 1, 0);
 }
 
 }  // namespace pel

@@ -55,7 +55,7 @@ int CheckPhrase(std::string_view phrase) {
 void ShowIllegalPhrase(Program& p) {
   CopyPage(p, 0, 4);
   CopyPage(p, 1, 0);
-  OpenWindow(p, 13, 49, 4);
+  OpenWindow(p, 13, 49, colour::kRed);
   // The window is centred, so on 43 and 50 rows its text moves down with it.
   const int rowsMinusOne = p.video().rowsMinusOne();
   const int shift = rowsMinusOne == 42 ? 9 : rowsMinusOne == 49 ? 12 : 0;
@@ -69,8 +69,8 @@ void ShowIllegalPhrase(Program& p) {
     PrintAt(p, 11 + shift + static_cast<int>(i), i % 2 == 0 ? 18 : 21, kLines[i]);
   }
   Locate(p, 18 + shift, 18);
-  WaitForSpacebar(p, 36, true, true);
-  SetColour(p, 15, p.video().monochrome() ? 1 : 6);
+  WaitForSpacebar(p, HelpTopic::IllegalPhrase, true, true);
+  SetColour(p, colour::kBrightWhite, p.video().monochrome() ? colour::kBlue : colour::kBrown);
   CopyPage(p, 4, 0);
 }
 

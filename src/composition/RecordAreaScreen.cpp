@@ -1,7 +1,211 @@
 #include "composition/RecordAreaScreen.h"
 
+#include "classlist/PupilDetailsForm.h"
+#include "editors/SubjectDescriptionsEditor.h"
+#include "help/Help.h"
+#include "output/RecordFileWriter.h"
+#include "printing/PrintListing.h"
+#include "screen/KeyInput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "settings/OptionDialogs.h"
+#include "shell/Program.h"
+
 namespace pel {
 
-void EditPupilRecords(Program&, bool&) {}
+namespace {
+
+// Two digits typed within this time name an area from 10 up.
+constexpr double kTwoDigitSeconds = 1.5;
+constexpr int kFractionCreation = 6;  // the feature switch of Ctrl+F in description mode
+
+std::string TwoDigits(int n) {
+  std::string text = NumberText(n);
+  return text.size() < 2 ? " " + text : text;
+}
+
+std::string PhraseCountText(int count) {
+  if (count == 0) return "No phrases";
+  if (count == 1) return " 1 phrase";
+  return TwoDigits(count) + " phrases";
+}
+
+std::string EnteredText(bool entered) { return entered ? "  Entered  " : "Not entered"; }
+
+void DrawAreas(Program& p, RecordAreaMode mode, int selected) {
+  const int areas = p.settings.areaCount;
+  for (int s = 1; s <= areas; ++s) {
+    SetColour(p, s == selected ? colour::kBrightWhite : colour::kWhite);
+    PrintAt(p, s + 4, 3, TwoDigits(s) + " - " + p.settings.area(s));
+    if (mode == RecordAreaMode::Record) {
+      PrintAt(p, s + 4, 64, PhraseCountText(p.record.entry(s).count));
+    } else if (mode == RecordAreaMode::Description) {
+      PrintAt(p, s + 4, 64, EnteredText(!p.descriptions.text[static_cast<size_t>(s - 1)].empty()));
+    }
+  }
+  if (mode == RecordAreaMode::Record) {
+    SetColour(p, selected == areas + 1 ? colour::kBrightWhite : colour::kWhite);
+    PrintAt(p, areas + 5, 4, "A - Attendance Report");
+    PrintAt(p, areas + 5, 64, EnteredText(!p.record.absences.empty()));
+  }
+}
+
+std::string PupilName(const Pupil& pupil) { return pupil.firstName + " " + pupil.surname; }
+
+}  // namespace
+
+std::string TitleUpperCase(std::string_view text) {
+  // Accented small letters of code page 437 and the capital each becomes.
+  struct Capital {
+    unsigned char small;
+    unsigned char capital;
+  };
+  static constexpr Capital kCapitals[] = {
+      {160, 65}, {131, 65}, {132, 142}, {133, 65}, {134, 143}, {135, 128}, {130, 144}, {136, 69}, {137, 69},
+      {138, 69}, {159, 70}, {139, 73},  {140, 73}, {141, 73},  {161, 73},  {164, 165}, {147, 79}, {162, 79},
+      {148, 153}, {149, 79}, {150, 85}, {151, 85}, {163, 85},  {129, 154}, {152, 89},
+  };
+  std::string raised(text);
+  for (char& c : raised) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 'a' && u <= 'z') {
+      c = static_cast<char>(u - 'a' + 'A');
+      continue;
+    }
+    for (const Capital& k : kCapitals) {
+      if (k.small == u) {
+        c = static_cast<char>(k.capital);
+        break;
+      }
+    }
+  }
+  return raised;
+}
+
+int RecordAreaScreen(Program& p, RecordAreaMode mode, int pupilSlot, const std::string& descriptionTitle,
+                     int& selected) {
+  const bool record = mode == RecordAreaMode::Record;
+  const bool description = mode == RecordAreaMode::Description;
+  const int areas = p.settings.areaCount;
+  const int attendance = areas + 1;
+  const int lastLine = record ? attendance : areas;
+  int previousKey = 0;
+  double previousTime = -2;  // so that the first digit never combines
+  if (selected == 0) selected = 1;
+  for (;;) {
+    DrawAreas(p, mode, selected);
+    int key = 0;
+    if (record && previousKey == key::kAltA) {
+      key = key::kEnter;
+    } else {
+      key = ReadKey(p, true);
+    }
+    bool ends = false;
+    switch (key) {
+      case 'A':
+      case key::kAltA:
+        if (record) selected = attendance;
+        break;
+      case '0':
+        if (areas >= 10) selected = 10;
+        break;
+      case key::kHome:
+      case key::kCtrlHome:
+        selected = 1;
+        break;
+      case key::kEnd:
+      case key::kCtrlEnd:
+        selected = lastLine;
+        break;
+      case key::kUp:
+        if (selected > 1) --selected;
+        break;
+      case key::kDown:
+        if (selected < lastLine) ++selected;
+        break;
+      case key::kEnter:
+        if (record && selected == attendance) {
+          AttendanceDialog(p, pupilSlot);
+          key = 0;
+        } else if (description) {
+          EditSubjectDescription(p, selected, descriptionTitle);
+          key = 0;
+        } else {
+          ends = true;
+        }
+        break;
+      case key::kBackspace:
+      case key::kDel:
+        if (record) {
+          const bool filled = selected == attendance ? !p.record.absences.empty() || !p.record.matters.empty()
+                                                     : p.record.entry(selected).count > 0;
+          if (filled) DeleteEntryDialog(p, selected, pupilSlot);
+        } else if (description && !p.descriptions.text[static_cast<size_t>(selected - 1)].empty()) {
+          SavedScreen saved(p);
+          DeleteSubjectDescription(p, selected, descriptionTitle);
+        }
+        break;
+      case key::kCtrlC:
+        if (description) CopySubjectDescription(p, selected, descriptionTitle);
+        break;
+      case key::kPrintRequest:
+        if (record) {
+          PrintListing(p, ListingKind::PupilRecord, pupilSlot, PupilName(p.classList.slot(pupilSlot)));
+        } else if (description) {
+          PrintListing(p, ListingKind::SubjectDescriptions, 0, descriptionTitle);
+        } else {
+          PrintListing(p, ListingKind::RecordAreas, 0, "");
+        }
+        break;
+      case key::kCtrlF:
+        if (record) {
+          RecordOutputFormatDialog(p);
+        } else if (description) {
+          FeatureSwitchDialog(p, kFractionCreation);
+        }
+        break;
+      case key::kCtrlN:
+        if (record) RecordFileNameDialog(p, pupilSlot);
+        break;
+      case key::kCtrlS:
+        if (record) AskPupilSex(p, pupilSlot, false);
+        break;
+      case key::kCtrlW:
+        if (record) WordProcessorDirectoryDialog(p);
+        break;
+      case key::kCtrlE:
+        if (record) RecordFileExtensionDialog(p);
+        break;
+      case key::kCtrlO:
+        PrinterSetupDialog(p);
+        break;
+      case key::kCtrlH:
+        ShowHelp(p,
+                 record        ? HelpTopic::RecordAreas
+                 : description ? HelpTopic::SubjectDescriptionAreas
+                               : HelpTopic::PhraseListAreaChoice,
+                 "");
+        break;
+      case key::kEscape:
+        ends = true;
+        break;
+      default:
+        if (key >= '1' && key <= '9') {
+          const int digit = key - '0';
+          const bool quick = previousKey == '1' && p.machine.timeOfDay() - previousTime < kTwoDigitSeconds;
+          if (quick && 10 + digit <= areas) {
+            selected = 10 + digit;
+            key = 0;
+          } else if (digit <= areas) {
+            selected = digit;
+          }
+        }
+        break;
+    }
+    previousKey = key;
+    previousTime = p.machine.timeOfDay();
+    if (ends) return key;
+  }
+}
 
 }  // namespace pel

@@ -3,6 +3,10 @@
 // modes, the attendance report and deleting an entry.
 
 #include <string>
+#include <string_view>
+
+#include "composition/AttendanceDialog.h"
+#include "composition/DeleteEntryDialog.h"
 
 namespace pel {
 
@@ -10,5 +14,25 @@ struct Program;
 
 // Main menu item 5. Clears redraw when it leaves the menu screen as it was.
 void EditPupilRecords(Program& p, bool& redraw);
+
+// What the list of record areas is shown for: a pupil's record (with the
+// phrase count of each area and the attendance report as the last line),
+// the subject descriptions of a year group (with whether each area has
+// one), or choosing the area of a phrase list.
+enum class RecordAreaMode { Record, Description, Phrase };
+
+// Shows the record areas with `selected` (0 stands for area 1; the
+// attendance report is the number of areas + 1) and handles keys until
+// Escape or an Enter that ends the list. Returns that key: Escape (1) or
+// Enter (428). pupilSlot is the pupil of record mode; descriptionTitle is
+// the year group name of description mode.
+int RecordAreaScreen(Program& p, RecordAreaMode mode, int pupilSlot, const std::string& descriptionTitle,
+                     int& selected);
+
+// The capitals a pupil's name is shown in in screen titles: a-z raised,
+// and the accented small letters of the character set raised to their
+// capital where it has one, otherwise to the plain capital ("zoë" gives
+// "ZOE", "jürgen" gives "JÜRGEN").
+std::string TitleUpperCase(std::string_view text);
 
 }  // namespace pel

@@ -106,16 +106,12 @@ bool ParseClassList(const std::string& bytes, int schoolYear, ClassList& list) {
   return true;
 }
 
-void LoadClassList(Program& p, int schoolYear, int& failed) {
-  failed = 0;
+bool LoadClassList(Program& p, int schoolYear) {
   ClassList& list = p.classList;
-  if (list.year == schoolYear) return;
+  if (list.year == schoolYear) return true;
   const std::string directory = SchoolYearDirectory(schoolYear);
   std::string bytes;
-  if (!ReadDataFile(p, directory, kClassListName, bytes)) {
-    failed = -1;
-    return;
-  }
+  if (!ReadDataFile(p, directory, kClassListName, bytes)) return false;
   if (bytes.empty()) {
     ClearClassList(list);
     if (schoolYear >= 0 && schoolYear <= kLastSchoolYear) list.sessions[static_cast<size_t>(schoolYear)] = 0;
@@ -124,12 +120,13 @@ void LoadClassList(Program& p, int schoolYear, int& failed) {
   }
   list.year = schoolYear;
   list.changed = false;
+  return true;
 }
 
 void SaveClassList(Program& p, int schoolYear) {
   ClassList& list = p.classList;
   if (!list.changed) return;
-  if (WriteDataFile(p, filekind::kDataWrite, SchoolYearDirectory(schoolYear), kClassListName,
+  if (WriteDataFile(p, FileKind::DataWrite, SchoolYearDirectory(schoolYear), kClassListName,
                     ClassListBytes(list, schoolYear))) {
     list.changed = false;
   }

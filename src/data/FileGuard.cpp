@@ -31,18 +31,19 @@ bool RetryChosen(Program& p, int consequence, const std::string& directory) {
 }
 
 // Offers to create a missing data directory. True once it exists.
-bool MissingDirectoryDialog(Program& p, const std::string& directory) {
-  CopyPage(p, 0, 5);
-  OpenWindow(p, 5, 60, 4);
+bool CreateDirectoryWanted(Program& p, const std::string& directory) {
+  SavedScreen saved(p, 5);
+  OpenWindow(p, 5, 60, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Sorry!  The program cannot continue due to the absence of");
   PrintAt(p, row + 1, 12, "the directory " + DirectoryName(directory) + " on the current drive.");
   PrintAt(p, row + 2, 12, "Press C to create the directory or A to abort. (C/A)");
   p.machine.beep();
-  const std::string answer = AskChoice(p, "CA", 35);
-  SetColour(p, -1, 0);
-  CopyPage(p, 5, 0);
-  if (answer != "C") return false;
+  return AskChoice(p, "CA", HelpTopic::MissingDirectory) == "C";
+}
+
+bool MissingDirectoryDialog(Program& p, const std::string& directory) {
+  if (!CreateDirectoryWanted(p, directory)) return false;
   for (;;) {
     p.errors.recordedCode = 0;
     p.errors.recordedDevice.clear();
@@ -61,14 +62,16 @@ bool MissingDirectoryDialog(Program& p, const std::string& directory) {
 
 }  // namespace
 
-void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int kind, std::string& directory,
-               const std::string& name) {
-  const bool writing = status == 0;
-  auto result = [&](int found, int data, int st) {
-    directoryFound = found;
-    hasData = data;
-    status = st;
+ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, const std::string& name) {
+  // The kind's number says what a missing directory means (modulo 8) and
+  // which failure dialog serves it (the number itself, + 16 for a drive
+  // that is not ready).
+  const int kind = static_cast<int>(fileKind);
+  const bool writing = kind < 8;
+  using Verdict = ProbeResult::Verdict;
+  auto result = [&](bool found, bool data, Verdict verdict) {
     p.errors.context = 0;
+    return ProbeResult{.directoryFound = found, .hasData = data, .verdict = verdict};
   };
   for (;;) {
     if (p.errors.context != context::kWritingDefaultSettings) p.errors.context = context::kFileGuard;
@@ -89,44 +92,44 @@ void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int k
         break;
       case dos::kDiskNotReady:
         if ((kind <= 4 || kind == 9 || kind == 10) && RetryChosen(p, kind + 16, directory)) continue;
-        return result(0, 0, -1);
+        return result(false, false, Verdict::Refused);
       case dos::kPathNotFound:
         if (kind % 8 == 2) {
           // The word-processor directory is asked for by its own dialog;
           // until one is given there is nowhere to go.
           CopyPage(p, 1, 0);
-          return result(0, 0, -1);
+          return result(false, false, Verdict::Refused);
         }
         if (kind % 8 == 1) {
-          if (MissingDirectoryDialog(p, directory)) return result(-1, 0, 0);
-          return result(0, 0, -1);
+          if (MissingDirectoryDialog(p, directory)) return result(true, false, Verdict::GoAhead);
+          return result(false, false, Verdict::Refused);
         }
-        return result(0, 0, 0);
+        return result(false, false, Verdict::GoAhead);
       case dos::kFileNotFound:
-        return result(-1, 0, 0);
+        return result(true, false, Verdict::GoAhead);
       case dos::kPermissionDenied:
         if (writing && RetryChosen(p, kind, directory)) continue;
-        return result(-1, 0, -1);
+        return result(true, false, Verdict::Refused);
       case dos::kAccessError:
         // A file the user may not write cannot even be opened for writing
         // here; it is the read-only file of the dialog.
         if (writing) {
           ShowReadOnlyFile(p, name, directory);
-          return result(-1, -1, -1);
+          return result(true, true, Verdict::Refused);
         }
-        return result(-1, 0, -1);
+        return result(true, false, Verdict::Refused);
       case dos::kDiskFull:
       case dos::kTooManyFiles:
-        return result(-1, 0, 99);
+        return result(true, false, Verdict::DiskFull);
       default:
         // Anything else counts as an open that worked; the access itself
         // will meet the failure again under the ordinary error rules.
-        return result(-1, 0, writing ? 0 : status);
+        return result(true, false, Verdict::GoAhead);
     }
 
     int64_t length = 0;
     Attempt(p, [&] { return p.dos.length(handle, length); });
-    const int data = length != 0 ? -1 : 0;
+    const bool data = length != 0;
     if (writing && p.errors.recordedCode == 0) {
       // Write back what is there: a file shorter than two bytes gets back
       // exactly what it had (nothing, for an empty one), so the test never
@@ -138,31 +141,16 @@ void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int k
       if (p.errors.recordedCode == dos::kAccessError) {
         p.dos.close(handle);
         ShowReadOnlyFile(p, name, directory);
-        return result(-1, -1, -1);
+        return result(true, true, Verdict::Refused);
       }
     }
     p.dos.close(handle);
     if (p.errors.recordedCode == dos::kPermissionDenied) {
       if (RetryChosen(p, kind, directory)) continue;
-      return result(-1, -1, -1);
+      return result(true, true, Verdict::Refused);
     }
-    return result(-1, data, status);
+    return result(true, data, Verdict::GoAhead);
   }
-}
-
-ProbeResult ProbeFile(Program& p, FileKind kind, std::string& directory, const std::string& name) {
-  const int number = static_cast<int>(kind);
-  int found = 0;
-  int hasData = 0;
-  int status = number < 8 ? 0 : 1;
-  ProbeFile(p, found, hasData, status, number, directory, name);
-  ProbeResult result;
-  result.directoryFound = found == -1;
-  result.hasData = hasData == -1;
-  result.verdict = status == -1   ? ProbeResult::Verdict::Refused
-                   : status == 99 ? ProbeResult::Verdict::DiskFull
-                                  : ProbeResult::Verdict::GoAhead;
-  return result;
 }
 
 bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::string& bytes) {
@@ -180,46 +168,37 @@ bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::str
   return read;
 }
 
-ProbedRead ReadProbedFile(Program& p, int kind, const std::string& directory, const std::string& name,
+ProbedRead ReadProbedFile(Program& p, FileKind kind, const std::string& directory, const std::string& name,
                           std::string& bytes) {
   bytes.clear();
-  int found = 0;
-  int hasData = 0;
-  int status = 1;
   std::string dir = directory;
-  ProbeFile(p, found, hasData, status, kind, dir, name);
-  if (found != -1) return ProbedRead::NoDirectory;
-  if (hasData != -1) return ProbedRead::NoData;
+  const ProbeResult probe = ProbeFile(p, kind, dir, name);
+  if (!probe.directoryFound) return ProbedRead::NoDirectory;
+  if (!probe.hasData) return ProbedRead::NoData;
   // The readers stop after their fixed number of records, far inside this;
   // a bigger file is not one of ours and is not read whole.
   constexpr size_t kLongestFile = 1 << 20;
-  p.errors.context = context::kReadingDataFile;
-  const bool read = ReadFileFront(p, dir + name, kLongestFile, bytes);
-  p.errors.context = 0;
-  return read ? ProbedRead::Read : ProbedRead::NoData;
+  const ErrorContextScope reading(p, context::kReadingDataFile);
+  return ReadFileFront(p, dir + name, kLongestFile, bytes) ? ProbedRead::Read : ProbedRead::NoData;
 }
 
 bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes) {
-  return ReadProbedFile(p, filekind::kDataRead, directory, name, bytes) != ProbedRead::NoDirectory;
+  return ReadProbedFile(p, FileKind::DataRead, directory, name, bytes) != ProbedRead::NoDirectory;
 }
 
-bool WriteDataFile(Program& p, int kind, const std::string& directory, const std::string& name,
+bool WriteDataFile(Program& p, FileKind kind, const std::string& directory, const std::string& name,
                    const std::string& bytes) {
   for (;;) {
-    int found = 0;
-    int hasData = 0;
-    int status = 0;
     std::string dir = directory;
-    ProbeFile(p, found, hasData, status, kind, dir, name);
-    if (status == -1) return false;
+    const ProbeResult probe = ProbeFile(p, kind, dir, name);
+    if (probe.verdict == ProbeResult::Verdict::Refused) return false;
     int code = dos::kDiskFull;
-    if (status == 0) {
-      p.errors.context = context::kFileGuard;
+    if (probe.mayWrite()) {
+      const ErrorContextScope writing(p, context::kFileGuard);
       p.errors.recordedCode = 0;
       p.errors.recordedDevice.clear();
       const bool written = Attempt(p, [&] { return p.dos.replaceFile(dir + name, bytes); });
       code = p.errors.recordedCode;
-      p.errors.context = 0;
       if (written) return true;
     }
     if (code == dos::kAccessError) {
@@ -228,45 +207,42 @@ bool WriteDataFile(Program& p, int kind, const std::string& directory, const std
     }
     // Nothing was written and the old file is whole: the teacher may free
     // some room or mend the disk and try again.
-    if (!RetryChosen(p, code == dos::kDiskNotReady ? kind + 16 : kind, dir)) return false;
+    const int consequence = static_cast<int>(kind);
+    if (!RetryChosen(p, code == dos::kDiskNotReady ? consequence + 16 : consequence, dir)) return false;
   }
 }
 
 void ShowCorruptedFile(Program& p, const std::string& name, const std::string& directory) {
-  CopyPage(p, 0, 1);
-  OpenWindow(p, 6, 55, 4);
+  SavedScreen saved(p);
+  OpenWindow(p, 6, 55, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Sorry!  The file " + name + " in the directory " + DirectoryName(directory));
   PrintAt(p, row + 1, 15, "has become corrupted.  Press D to discard the file");
   PrintAt(p, row + 2, 15, "and create a new empty one, or E to exit the program");
   PrintAt(p, row + 3, 15, "and attempt to repair its structure yourself. (D/E)");
-  const std::string answer = AskChoice(p, "DE", 41);
+  const std::string answer = AskChoice(p, "DE", HelpTopic::CorruptedFile);
   if (answer == "E") ExitRequest();
-  SetColour(p, -1, 0);
-  CopyPage(p, 1, 0);
 }
 
 void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& directory) {
-  CopyPage(p, 0, 4);
-  OpenWindow(p, 5, 57, 4);
+  SavedScreen saved(p, 4);
+  OpenWindow(p, 5, 57, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Sorry!  The file " + name + " in the directory " + DirectoryName(directory));
   PrintAt(p, row + 1, 14, "has the read-only attribute set and cannot be updated.");
   Locate(p, row + 2, 14);
-  WaitForSpacebar(p, 49, true, true);
-  SetColour(p, -1, 0);
-  CopyPage(p, 4, 0);
+  WaitForSpacebar(p, HelpTopic::ReadOnlyFile, true, true);
 }
 
 void ShowNoDiskSpace(Program& p, const std::string& name, const std::string& drive) {
   CopyPage(p, 1, 0);
-  OpenWindow(p, 5, 52, 4);
+  OpenWindow(p, 5, 52, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Sorry!  Drive " + drive + " has insufficient free disk space");
   PrintAt(p, row + 1, 16, "for the file " + name + " to be saved on it.");
   Locate(p, row + 2, 16);
-  WaitForSpacebar(p, 65, true, true);
-  SetColour(p, -1, 0);
+  WaitForSpacebar(p, HelpTopic::NoDiskSpace, true, true);
+  SetColour(p, -1, colour::kBlack);
 }
 
 }  // namespace pel

@@ -16,19 +16,6 @@ struct Program;
 // File kinds passed to ProbeFile. Write kinds are 1-4, read kinds 8-13;
 // the kind modulo 8 says what happens when the directory is missing
 // (1: offer to create it, 2: ask for the word-processor directory).
-namespace filekind {
-constexpr int kDataWrite = 1;
-constexpr int kOutputWrite = 2;
-constexpr int kSettingsWrite = 3;
-constexpr int kReferenceWrite = 4;
-constexpr int kHelpRead = 8;
-constexpr int kDataRead = 9;
-constexpr int kOutputDirectoryRead = 10;
-constexpr int kSettingsRead = 11;
-constexpr int kReferenceRead = 12;
-constexpr int kStyleRead = 13;
-}  // namespace filekind
-
 enum class FileKind {
   DataWrite = 1,
   OutputWrite = 2,
@@ -61,29 +48,13 @@ struct ProbeResult {
 // dialog. ErrorContext is 0 on return.
 ProbeResult ProbeFile(Program& p, FileKind kind, std::string& directory, const std::string& name);
 
-// Probes directory + name.
-//   status on entry: 1 for a read access, 0 for a write access.
-//   On return: directoryFound is -1 when the directory exists; hasData is -1
-//   when the file exists and is not empty; status is -1 when the access must
-//   not go ahead, 99 when the disk is full or too many files are open, and
-//   otherwise 0 (write) or unchanged (read).
-// Read when directoryFound == -1 and hasData == -1; write when status == 0.
-// For kinds 2 and 10 the directory may be replaced by the one the teacher
-// gives in the word-processor directory dialog. ErrorContext is 0 on return.
-void ProbeFile(Program& p, int& directoryFound, int& hasData, int& status, int kind, std::string& directory,
-               const std::string& name);
-
 // The reading pattern: probes directory + name with a read kind and, when
 // the file has data, reads it (at most its first MiB: every file the
 // program reads is far smaller) into bytes, under ErrorContext 1.
 enum class ProbedRead { NoDirectory, NoData, Read };
-ProbedRead ReadProbedFile(Program& p, int kind, const std::string& directory, const std::string& name,
+ProbedRead ReadProbedFile(Program& p, FileKind kind, const std::string& directory, const std::string& name,
                           std::string& bytes);
-inline ProbedRead ReadProbedFile(Program& p, FileKind kind, const std::string& directory, const std::string& name,
-                                 std::string& bytes) {
-  return ReadProbedFile(p, static_cast<int>(kind), directory, name, bytes);
-}
-// The data text files' reading (kind 9, which offers to create a missing
+// The data text files' reading (DataRead, which offers to create a missing
 // directory). False when the directory is missing; bytes is empty when the
 // file has no data.
 bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes);
@@ -93,18 +64,14 @@ bool ReadDataFile(Program& p, const std::string& directory, const std::string& n
 // could not be read; bytes is then empty.
 bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::string& bytes);
 
-// The writing pattern: probes directory + name for writing (kind 1 for the
-// data text files, 4 for the reference data) and, when that is allowed,
+// The writing pattern: probes directory + name for writing (DataWrite for the
+// data text files, ReferenceWrite for the reference data) and, when allowed,
 // writes bytes as a complete new file moved into place, so the old file
 // stays whole until the new one is. A write that fails (a full disk, say)
 // asks the teacher to abort or retry. True when the file was written;
 // false leaves the file as it was.
-bool WriteDataFile(Program& p, int kind, const std::string& directory, const std::string& name,
+bool WriteDataFile(Program& p, FileKind kind, const std::string& directory, const std::string& name,
                    const std::string& bytes);
-inline bool WriteDataFile(Program& p, FileKind kind, const std::string& directory, const std::string& name,
-                          const std::string& bytes) {
-  return WriteDataFile(p, static_cast<int>(kind), directory, name, bytes);
-}
 
 // The directory text without one trailing backslash: "PHRASES\" gives
 // "PHRASES", "A:\" gives "A:", "" gives "".

@@ -90,16 +90,12 @@ bool ParsePhraseList(const std::string& bytes, PhraseList& list) {
   return true;
 }
 
-void LoadPhraseList(Program& p, int area, int& failed) {
-  failed = 0;
+bool LoadPhraseList(Program& p, int area) {
   PhraseList& list = p.phraseList;
-  if (list.area == area) return;
+  if (list.area == area) return true;
   for (;;) {
     try {
-      if (!LoadPhraseListOnce(p, area)) {
-        failed = -1;
-        return;
-      }
+      if (!LoadPhraseListOnce(p, area)) return false;
       break;
     } catch (const std::bad_alloc&) {
       // With the cache in use the handler lets it go and the load is tried
@@ -110,12 +106,13 @@ void LoadPhraseList(Program& p, int area, int& failed) {
   }
   list.area = area;
   list.changed = false;
+  return true;
 }
 
 void SavePhraseList(Program& p, int area) {
   PhraseList& list = p.phraseList;
   if (!list.changed) return;
-  if (WriteDataFile(p, filekind::kDataWrite, kPhraseDirectory, PhraseListFileName(area), PhraseListBytes(list))) {
+  if (WriteDataFile(p, FileKind::DataWrite, kPhraseDirectory, PhraseListFileName(area), PhraseListBytes(list))) {
     list.changed = false;
   }
   if (HasCacheSlot(p, area)) StoreInCache(p, area);

@@ -24,7 +24,12 @@ std::string PhraseListBytes(const PhraseList& list);
 bool ParsePhraseList(const std::string& bytes, PhraseList& list);
 
 void ClearPhraseList(PhraseList& list);
-void LoadPhraseList(Program& p, int area, int& failed);
+// Makes the phrase list of the area the one in memory (nothing to do when
+// it already is). False when the phrase directory is missing and was not
+// created; the list in memory is then as it was.
+bool LoadPhraseList(Program& p, int area);
+// The same, reporting through failed: -1 when it failed, 0 otherwise.
+inline void LoadPhraseList(Program& p, int area, int& failed) { failed = LoadPhraseList(p, area) ? 0 : -1; }
 void SavePhraseList(Program& p, int area);
 
 // Sizes the cache at start: availableBytes is the memory available for data

@@ -1,6 +1,7 @@
 #include "data/PupilRecordFile.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "classlist/NameFormatting.h"
 #include "data/ClassListFile.h"
@@ -21,6 +22,15 @@ int Areas(int areaCount) { return std::clamp(areaCount, 0, kAreaSlots); }
 
 void Fit(std::string& text, size_t length) {
   if (text.size() > length) text.resize(length);
+}
+
+// Whether the next field from `pos` (past blanks and line ends) is a
+// number rather than a quoted text.
+bool NextFieldIsNumber(std::string_view bytes, size_t pos) {
+  while (pos < bytes.size() && (bytes[pos] == ' ' || bytes[pos] == '\t' || bytes[pos] == '\r' || bytes[pos] == '\n')) {
+    ++pos;
+  }
+  return pos < bytes.size() && bytes[pos] != '"';
 }
 
 }  // namespace
@@ -58,12 +68,17 @@ bool ParsePupilRecord(const std::string& bytes, int areaCount, PupilRecord& reco
   PupilRecord read = record;
   ClearPupilRecord(read);
   bool ok = true;
-  for (int area = 1; ok && area <= Areas(areaCount); ++area) {
-    if (in.atEnd()) break;
-    RecordEntry& entry = read.entry(area);
+  // The file has one line per record area as there were when it was
+  // written, which need not be as many as there are now. Area lines start
+  // with their item count, the attendance line with a text: the areas are
+  // read up to the first line that starts with a text, areas the file lacks
+  // stay empty and lines beyond the areas there are now are passed over.
+  for (int area = 1; ok && !in.atEnd() && NextFieldIsNumber(bytes, in.position()); ++area) {
+    RecordEntry entry;
     ok = in.readNumber(entry.count) == FieldStatus::Ok && in.readText(entry.items) == FieldStatus::Ok &&
          entry.count >= 0 && entry.count <= kMaxEntryItems &&
          entry.items.size() == static_cast<size_t>(entry.count) * kEntryItemLength;
+    if (ok && area <= Areas(areaCount)) read.entry(area) = entry;
   }
   if (ok && !in.atEnd()) {
     ok = in.readText(read.matters) == FieldStatus::Ok && in.readText(read.absences) == FieldStatus::Ok;
@@ -85,19 +100,15 @@ bool ParsePupilRecord(const std::string& bytes, int areaCount, PupilRecord& reco
   return true;
 }
 
-void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed) {
-  failed = 0;
+bool LoadPupilRecord(Program& p, int slot, int schoolYear) {
   PupilRecord& record = p.record;
   const Pupil& pupil = p.classList.slot(slot);
   const std::pair<int, int> key{schoolYear, pupil.recordNumber};
-  if (record.key == key) return;
+  if (record.key == key) return true;
   const std::string directory = SchoolYearDirectory(schoolYear);
   const std::string name = PupilRecordFileName(pupil.recordNumber);
   std::string bytes;
-  if (!ReadDataFile(p, directory, name, bytes)) {
-    failed = -1;
-    return;
-  }
+  if (!ReadDataFile(p, directory, name, bytes)) return false;
   if (bytes.empty()) {
     ClearPupilRecord(record);
   } else if (!ParsePupilRecord(bytes, p.settings.areaCount, record)) {
@@ -110,12 +121,13 @@ void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed) {
     record.changed = false;
   }
   record.key = key;
+  return true;
 }
 
 void SavePupilRecord(Program& p, int slot, int schoolYear) {
   PupilRecord& record = p.record;
   if (!record.changed) return;
-  if (WriteDataFile(p, filekind::kDataWrite, SchoolYearDirectory(schoolYear),
+  if (WriteDataFile(p, FileKind::DataWrite, SchoolYearDirectory(schoolYear),
                     PupilRecordFileName(p.classList.slot(slot).recordNumber),
                     PupilRecordBytes(record, p.settings.areaCount))) {
     record.changed = false;

@@ -28,30 +28,26 @@ std::string NamePart(const std::string& listed) {
 }  // namespace
 
 void ShowRecordFiles(Program& p) {
-  CopyPage(p, 0, 1);
+  SavedScreen saved(p);
   std::string directory = p.settings[Setting::WordProcessorDirectory];
   // The directory must exist; the probe asks for another one when it does not.
   if (directory.empty() || !p.dos.directoryExists(directory)) {
-    int found = 0;
-    int hasData = 0;
-    int status = 1;
-    ProbeFile(p, found, hasData, status, filekind::kOutputDirectoryRead, directory, "NUL");
+    const ProbeResult probe = ProbeFile(p, FileKind::OutputDirectoryRead, directory, "NUL");
     directory = p.settings[Setting::WordProcessorDirectory];
-    if (status == -1 || directory.empty() || !p.dos.directoryExists(directory)) {
-      CopyPage(p, 1, 0);
-      SetColour(p, -1, 0);
+    if (probe.verdict == ProbeResult::Verdict::Refused || directory.empty() || !p.dos.directoryExists(directory)) {
       return;
     }
   }
   const std::string extension = p.settings[Setting::RecordFileExtension];
   std::vector<std::string> names;
   uint64_t freeBytes = 0;
-  p.errors.context = context::kListingRecordFiles;
+  // The listing's failures are its own until the teacher has read it.
+  const ErrorContextScope listing(p, context::kListingRecordFiles);
   Attempt(p, [&] {
     names.clear();
     return p.dos.list(directory, "*." + extension, names, freeBytes);
   });
-  const bool listed = p.errors.context == context::kListingRecordFiles && !names.empty();
+  const bool listed = !listing.abandoned() && !names.empty();
   const std::string shown = directory.size() == 3 ? directory : DirectoryName(directory);
   if (listed) {
     if (names.size() > kMaxNames) names.resize(kMaxNames);
@@ -65,7 +61,7 @@ void ShowRecordFiles(Program& p) {
     std::string freeLine = NumberText(static_cast<long>(freeBytes)) + " Bytes free";
     if (freeLine.size() > 24) freeLine.resize(24);
     const std::string freeText = freeLine + " on drive " + shown.substr(0, 2) + ".  ";
-    OpenWindow(p, static_cast<int>(lines.size()) + 6, 72, 6);
+    OpenWindow(p, static_cast<int>(lines.size()) + 6, 72, colour::kBrown);
     const int row = CursorRow(p);
     Print(p, "Record files *." + extension + " in " + shown + " are:");
     for (size_t i = 0; i < lines.size(); ++i) PrintAt(p, row + 2 + static_cast<int>(i), 6, lines[i]);
@@ -74,13 +70,11 @@ void ShowRecordFiles(Program& p) {
     Locate(p, after + 1, 6);
   } else {
     const int col = ShowMessageWindow(
-        p, "The directory " + shown + " currently contains no record files (extension *." + extension + ").", 5, 6);
+        p, "The directory " + shown + " currently contains no record files (extension *." + extension + ").", 5,
+        colour::kBrown);
     Locate(p, 14, col);
   }
-  WaitForSpacebar(p, listed ? 12 : 11, true, false);
-  p.errors.context = 0;
-  CopyPage(p, 1, 0);
-  SetColour(p, -1, 0);
+  WaitForSpacebar(p, listed ? HelpTopic::RecordFilesListing : HelpTopic::RecordFilesNone, true, false);
 }
 
 }  // namespace pel

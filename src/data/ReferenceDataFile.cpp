@@ -84,7 +84,7 @@ bool ReadWordList(Cursor& in, WordList& list) {
 
 void ShowLoadFailure(Program& p, bool startupProblemsShown, const ReferenceParse& parse) {
   if (!startupProblemsShown) {
-    SetColour(p, 14);
+    SetColour(p, colour::kYellow);
     PrintAt(p, 23, 3, "Hold down \xAE" "CTRL\xAF and press H for additional advice.");
     DrawTitle(p, "START-UP PROBLEMS");
   }
@@ -92,7 +92,7 @@ void ShowLoadFailure(Program& p, bool startupProblemsShown, const ReferenceParse
   for (int part = 1; part <= 2; ++part) {
     if (part == 1 && !parse.firstNamesMissing) continue;
     if (part == 2 && !parse.wordListsMissing) continue;
-    OpenWindow(p, 6, 60, 4);
+    OpenWindow(p, 6, 60, colour::kRed);
     const std::string what = part == 1 ? "first name data" : "adverb and adjective data";
     PrintWrapped(p,
                  "PELMORIN has been unable to load " + what +
@@ -100,11 +100,12 @@ void ShowLoadFailure(Program& p, bool startupProblemsShown, const ReferenceParse
                      "program and try to correct the problem yourself.",
                  11, 12, 58, 14, -1);
     p.machine.beep();
-    const std::string answer = AskChoice(p, "CE", part == 1 ? 100 : 89);
+    const HelpTopic topic = part == 1 ? HelpTopic::FirstNamesNotLoaded : HelpTopic::WordListsNotLoaded;
+    const std::string answer = AskChoice(p, "CE", topic);
     if (answer == "E") ExitRequest();
     CopyPage(p, 1, 0);
   }
-  SetColour(p, -1, 0);
+  SetColour(p, -1, colour::kBlack);
 }
 
 }  // namespace
@@ -162,21 +163,17 @@ std::string ReferenceDataBytes(const ReferenceData& data, const std::string& hea
 
 void LoadReferenceData(Program& p, bool startupProblemsShown) {
   ReferenceData& data = p.reference;
-  OpenWindow(p, 3, 16, 6);
+  OpenWindow(p, 3, 16, colour::kBrown);
   Print(p, "Please wait...");
-  SetColour(p, -1, 0);
+  SetColour(p, -1, colour::kBlack);
 
   ReferenceParse parse{true, true};
-  int found = 0;
-  int hasData = 0;
-  int status = 1;
   std::string directory;
-  ProbeFile(p, found, hasData, status, filekind::kReferenceRead, directory, kReferenceFileName);
-  if (found == -1 && hasData == -1) {
+  const ProbeResult probe = ProbeFile(p, FileKind::ReferenceRead, directory, kReferenceFileName);
+  if (probe.directoryFound && probe.hasData) {
     std::string bytes;
-    p.errors.context = context::kReadingDataFile;
+    const ErrorContextScope reading(p, context::kReadingDataFile);
     if (ReadFileFront(p, kReferenceFileName, kLongestReferenceFile, bytes)) parse = ParseReferenceData(bytes, data);
-    p.errors.context = 0;
   }
   data.firstNamesMissing = parse.firstNamesMissing;
   data.wordListsMissing = parse.wordListsMissing;
@@ -194,16 +191,17 @@ void SaveReferenceData(Program& p, bool showWait) {
   ReferenceData& data = p.reference;
   if (data.wordListsMissing) return;  // nothing was loaded that could be written back
   if (showWait) {
-    OpenWindow(p, 3, 16, 6);
+    OpenWindow(p, 3, 16, colour::kBrown);
     Print(p, "Please wait...");
   }
   // The file is written whole and moved into place, so it is never left cut
   // short. What it keeps: its header and first names as they are on disk,
   // then the word lists, then whatever lay beyond their new end before.
   std::string old;
-  p.errors.context = context::kFileGuard;
-  if (!Attempt(p, [&] { return p.dos.readFile(kReferenceFileName, old); })) old.clear();
-  p.errors.context = 0;
+  {
+    const ErrorContextScope reading(p, context::kFileGuard);
+    if (!Attempt(p, [&] { return p.dos.readFile(kReferenceFileName, old); })) old.clear();
+  }
   const size_t a = data.firstNames[0].size();
   const size_t b = data.firstNames[1].size();
   const size_t listsStart = a + b + 93;  // 0-based: just after the second name list
@@ -225,7 +223,7 @@ void SaveReferenceData(Program& p, bool showWait) {
   }
   for (const WordList& list : data.words) bytes += WordListBytes(list);
   if (old.size() > bytes.size()) bytes += old.substr(bytes.size());
-  if (WriteDataFile(p, filekind::kReferenceWrite, "", kReferenceFileName, bytes)) data.changed = false;
+  if (WriteDataFile(p, FileKind::ReferenceWrite, "", kReferenceFileName, bytes)) data.changed = false;
 }
 
 }  // namespace pel

@@ -66,16 +66,12 @@ bool ParseSubjectDescriptions(const std::string& bytes, int areaCount, SubjectDe
   return true;
 }
 
-void LoadSubjectDescriptions(Program& p, const std::string& yearGroup, int& failed) {
-  failed = 0;
+bool LoadSubjectDescriptions(Program& p, const std::string& yearGroup) {
   SubjectDescriptions& set = p.descriptions;
-  if (set.yearGroup == yearGroup) return;
+  if (set.yearGroup == yearGroup) return true;
   const std::string name = SubjectDescriptionFileName(yearGroup);
   std::string bytes;
-  if (!ReadDataFile(p, kPhraseDirectory, name, bytes)) {
-    failed = -1;
-    return;
-  }
+  if (!ReadDataFile(p, kPhraseDirectory, name, bytes)) return false;
   if (bytes.empty()) {
     ClearSubjectDescriptions(set);
   } else if (!ParseSubjectDescriptions(bytes, p.settings.areaCount, set)) {
@@ -83,12 +79,13 @@ void LoadSubjectDescriptions(Program& p, const std::string& yearGroup, int& fail
   }
   set.yearGroup = yearGroup;
   set.changed = false;
+  return true;
 }
 
 void SaveSubjectDescriptions(Program& p, const std::string& yearGroup) {
   SubjectDescriptions& set = p.descriptions;
   if (!set.changed) return;
-  if (WriteDataFile(p, filekind::kDataWrite, kPhraseDirectory, SubjectDescriptionFileName(yearGroup),
+  if (WriteDataFile(p, FileKind::DataWrite, kPhraseDirectory, SubjectDescriptionFileName(yearGroup),
                     SubjectDescriptionBytes(set, p.settings.areaCount))) {
     set.changed = false;
   }

@@ -20,7 +20,15 @@ std::string SubjectDescriptionBytes(const SubjectDescriptions& set, int areaCoun
 bool ParseSubjectDescriptions(const std::string& bytes, int areaCount, SubjectDescriptions& set);
 
 void ClearSubjectDescriptions(SubjectDescriptions& set);
-void LoadSubjectDescriptions(Program& p, const std::string& yearGroup, int& failed);
+// Makes the subject descriptions of the year group the ones in memory
+// (nothing to do when they already are). False when the phrase directory
+// is missing and was not created; the descriptions in memory are then as
+// they were.
+bool LoadSubjectDescriptions(Program& p, const std::string& yearGroup);
+// The same, reporting through failed: -1 when it failed, 0 otherwise.
+inline void LoadSubjectDescriptions(Program& p, const std::string& yearGroup, int& failed) {
+  failed = LoadSubjectDescriptions(p, yearGroup) ? 0 : -1;
+}
 void SaveSubjectDescriptions(Program& p, const std::string& yearGroup);
 
 }  // namespace pel

@@ -2,6 +2,8 @@
 // The phrase list of one record area on the screen: edited in the phrase
 // list editor, chosen from when a phrase goes into a pupil's record.
 
+#include <string>
+
 namespace pel {
 
 struct Program;
@@ -16,5 +18,14 @@ int PhraseListScreen(Program& p, PhraseListMode mode, int area, int pupilSlot, i
 
 // Main menu item 3: choose a record area, then edit its phrase list.
 void EditPhraseLists(Program& p);
+
+// The first slot shown in the left column for a phrase slot: far enough on
+// that the slot is in view, never before the slot, always 1-15.
+int PhraseListViewOffset(int phraseSlot, int viewOffset);
+
+// How a phrase is listed in a column: up to 33 characters as they are, a
+// longer one as its first 30 characters (without trailing blanks) and
+// "...".
+std::string ListedPhrase(const std::string& phrase);
 
 }  // namespace pel

@@ -10,8 +10,7 @@ namespace pel {
 
 struct Program;
 
-// topic 1-255; choice: the keys of the prompt (see the help viewer).
-void ShowHelp(Program& p, int topic, std::string_view choice);
-inline void ShowHelp(Program& p, HelpTopic topic, std::string_view choice) { ShowHelp(p, TopicNumber(topic), choice); }
+// choice: the keys of the prompt (see the help viewer).
+void ShowHelp(Program& p, HelpTopic topic, std::string_view choice);
 
 }  // namespace pel

@@ -340,7 +340,7 @@ std::vector<HelpTopicSource> ParseHelpSource(std::string_view source, std::vecto
   return topics;
 }
 
-void CheckHelpTopics(const std::vector<HelpTopicSource>& topics, const std::vector<int>& required,
+void CheckHelpTopics(const std::vector<HelpTopicSource>& topics, std::span<const HelpTopicUse> required,
                      std::vector<std::string>& errors) {
   std::map<int, int> seen;  // number -> source line
   for (const HelpTopicSource& t : topics) {
@@ -371,8 +371,11 @@ void CheckHelpTopics(const std::vector<HelpTopicSource>& topics, const std::vect
     checkLines(t.text);
     checkLines(t.keys);
   }
-  for (int n : required) {
-    if (!seen.contains(n)) errors.push_back("topic " + std::to_string(n) + " is used by the program but missing");
+  for (const HelpTopicUse& use : required) {
+    const int n = TopicNumber(use.topic);
+    if (!seen.contains(n)) {
+      errors.push_back("topic " + std::to_string(n) + " is used by the program but missing (" + use.usedBy + ")");
+    }
   }
 }
 

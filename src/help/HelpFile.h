@@ -14,9 +14,12 @@
 //            which character 178 followed by a byte n stands for n blanks.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "screen/HelpTopic.h"
 
 namespace pel {
 
@@ -121,12 +124,12 @@ struct HelpTopicSource {
 // errors as "line n: ..."; the result holds the topics that were read.
 std::vector<HelpTopicSource> ParseHelpSource(std::string_view source, std::vector<std::string>& errors);
 
-// Checks the topics against the file format and the topic numbers the
-// program passes (required); appends every fault to errors. Topics 17 and
+// Checks the topics against the file format and the topics the program
+// passes (required: HelpTopicsUsed()); appends every fault to errors. Topics 17 and
 // 18 hold the shared key lines of the choice dialogs and of the typing
 // fields, which the viewer reads from the topic's position on: they may
 // have key lines only.
-void CheckHelpTopics(const std::vector<HelpTopicSource>& topics, const std::vector<int>& required,
+void CheckHelpTopics(const std::vector<HelpTopicSource>& topics, std::span<const HelpTopicUse> required,
                      std::vector<std::string>& errors);
 
 // Builds the file. Numbers below the highest one that have no topic get

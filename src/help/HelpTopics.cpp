@@ -1,4 +1,4 @@
-#include "help/HelpTopics.h"
+#include "screen/HelpTopic.h"
 
 #include <array>
 
@@ -112,11 +112,5 @@ constexpr std::array kTopics = {
 }  // namespace
 
 std::span<const HelpTopicUse> HelpTopicsUsed() { return kTopics; }
-
-std::vector<int> HelpTopicNumbersUsed() {
-  std::vector<int> numbers;
-  for (const HelpTopicUse& use : kTopics) numbers.push_back(TopicNumber(use.topic));
-  return numbers;
-}
 
 }  // namespace pel

@@ -67,18 +67,14 @@ std::string PeldirDirectory() {
   return dir;
 }
 
-bool OpenAndView(Program& p, const std::string& path, int topic, std::string_view choice) {
-  p.errors.context = context::kOpeningHelp;
+bool OpenAndView(Program& p, const std::string& path, HelpTopic topic, std::string_view choice) {
+  const ErrorContextScope opening(p, context::kOpeningHelp);
   int handle = -1;
-  if (!Attempt(p, [&] { return p.dos.open(path, OpenMode::Read, handle); })) {
-    p.errors.context = 0;
-    return false;
-  }
+  if (!Attempt(p, [&] { return p.dos.open(path, OpenMode::Read, handle); })) return false;
   DosHelpBytes bytes(p, handle);
   const bool shown = RunHelpViewer(p, bytes, topic, choice);
   p.errors.context = context::kFileGuard;
   p.dos.close(handle);
-  p.errors.context = 0;
   return shown;
 }
 
@@ -87,17 +83,14 @@ bool OpenAndView(Program& p, const std::string& path, int topic, std::string_vie
 // from the first place that has it. The place found and the marks last for
 // the run, so a later call looks where the file was found and never
 // searches a place twice.
-bool FindAndShow(Program& p, int topic, std::string_view choice) {
+bool FindAndShow(Program& p, HelpTopic topic, std::string_view choice) {
   HelpState& h = p.help;
   const std::string name(help::kFileName);
   for (;;) {
-    int found = 0;
-    int hasData = 0;
-    int status = 1;
     std::string directory = h.directory;
-    ProbeFile(p, found, hasData, status, filekind::kHelpRead, directory, name);
-    if (found == -1 && hasData == -1) return OpenAndView(p, directory + name, topic, choice);
-    if (status == -1) return false;  // the drive could not be reached: stop here
+    const ProbeResult probe = ProbeFile(p, FileKind::HelpRead, directory, name);
+    if (probe.directoryFound && probe.hasData) return OpenAndView(p, directory + name, topic, choice);
+    if (probe.verdict == ProbeResult::Verdict::Refused) return false;  // the drive could not be reached: stop here
     if (h.directory.empty()) h.triedCurrentDirectory = true;
     if (!h.triedStartDrive) {
       h.triedStartDrive = true;
@@ -116,26 +109,38 @@ bool FindAndShow(Program& p, int topic, std::string_view choice) {
   }
 }
 
-void ShowFailure(Program& p, int topic) {
-  const bool keepScreen = (topic >= 1 && topic <= 10) || topic == 17 || topic == 18 || (topic >= 59 && topic <= 61);
-  if (!keepScreen) CopyPage(p, 1, 0);
-  OpenWindow(p, 4, 31, 4);
+// The topics of whole screens (the main menu to the word insertion
+// screen, the subject description areas, the formatting style screens and
+// the shared key topics): the failure message is shown over that screen.
+// Other topics serve a dialog, and the message replaces the dialog with the
+// screen behind it.
+bool ServesWholeScreen(HelpTopic topic) {
+  auto within = [&](HelpTopic first, HelpTopic last) {
+    return TopicNumber(topic) >= TopicNumber(first) && TopicNumber(topic) <= TopicNumber(last);
+  };
+  return within(HelpTopic::MainMenu, HelpTopic::WordInsertion) || topic == HelpTopic::ChoiceDialogKeys ||
+         topic == HelpTopic::FieldEditorKeys || within(HelpTopic::SubjectDescriptionAreas, HelpTopic::CustomStyleSettings);
+}
+
+void ShowFailure(Program& p, HelpTopic topic) {
+  if (!ServesWholeScreen(topic)) CopyPage(p, 1, 0);
+  OpenWindow(p, 4, 31, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Unable to access help file!");
   Locate(p, row + 1, 27);
-  WaitForSpacebar(p, 0, true, true);
+  WaitForSpacebar(p, HelpTopic::None, true, true);
 }
 
 }  // namespace
 
-bool RunHelpViewer(Program& p, HelpBytes& file, int topic, std::string_view choice) {
+bool RunHelpViewer(Program& p, HelpBytes& file, HelpTopic topic, std::string_view choice) {
   HelpView view;
-  if (LoadHelpTopic(file, topic, choice, view) != HelpFault::None) return false;
+  if (LoadHelpTopic(file, TopicNumber(topic), choice, view) != HelpFault::None) return false;
 
-  if (KeepsScreenBehind(TopicOfNumber(topic))) CopyPage(p, 1, 0);
-  OpenWindow(p, 17, 76, 2);
+  if (KeepsScreenBehind(topic)) CopyPage(p, 1, 0);
+  OpenWindow(p, 17, 76, colour::kGreen);
   const int r = CursorRow(p);
-  SetColour(p, 14);
+  SetColour(p, colour::kYellow);
   PrintAt(p, r + 13, 3, "\xC7" + Repeat('\xC4', 74) + "\xB6");
 
   const int t = view.textLines;
@@ -154,7 +159,7 @@ bool RunHelpViewer(Program& p, HelpBytes& file, int topic, std::string_view choi
   auto lastTop = [&] { return last() - (kShownLines - 1); };
   auto drawLine = [&](int offset) {
     const int n = top + offset;
-    SetColour(p, 15);
+    SetColour(p, colour::kBrightWhite);
     PrintAt(p, r + offset, 4, n >= first() && n <= last() ? view.lines[static_cast<size_t>(n - 1)] : blank);
   };
   auto showSection = [&](bool keys) {
@@ -181,7 +186,7 @@ bool RunHelpViewer(Program& p, HelpBytes& file, int topic, std::string_view choi
 
     const bool noteShown =
         view.noteLine != 0 && view.noteLine >= std::max(top, first()) && view.noteLine <= std::min(top + 12, last());
-    SetColour(p, 15);
+    SetColour(p, colour::kBrightWhite);
     PrintAt(p, r + 14, 4, "\xAERETURN\xAF = Next, \xAE" "ESCAPE\xAF = Exit, I = Instructions, K = Keys");
     PrintAt(p, r + 14, 64, noteShown ? ", * = Note." : ".           ");
 
@@ -235,18 +240,19 @@ bool RunHelpViewer(Program& p, HelpBytes& file, int topic, std::string_view choi
   }
 }
 
-void ShowHelp(Program& p, int topic, std::string_view choice) {
+void ShowHelp(Program& p, HelpTopic topic, std::string_view choice) {
   const int cursorRow = CursorRow(p);
   const int cursorColumn = CursorColumn(p);
   const int background = (ScreenAttribute(p, cursorRow, cursorColumn) >> 4) & 7;
-  CopyPage(p, 0, 2);
-  if (!p.help.initialised) {
-    p.help.directory = p.startup.helpDirectory;
-    p.help.initialised = true;
+  {
+    SavedScreen saved(p, 2);
+    if (!p.help.initialised) {
+      p.help.directory = p.startup.helpDirectory;
+      p.help.initialised = true;
+    }
+    if (!FindAndShow(p, topic, choice)) ShowFailure(p, topic);
+    p.errors.context = 0;
   }
-  if (!FindAndShow(p, topic, choice)) ShowFailure(p, topic);
-  p.errors.context = 0;
-  CopyPage(p, 2, 0);
   SetColour(p, p.text.foreground, background);
   Locate(p, cursorRow, cursorColumn);
 }

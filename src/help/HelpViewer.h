@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "help/HelpFile.h"
+#include "screen/HelpTopic.h"
 
 namespace pel {
 
@@ -13,6 +14,6 @@ struct Program;
 // Reads the topic from file and, when it passes every check, shows it in
 // the help window until the teacher leaves it. Returns false when the
 // topic could not be shown (nothing was drawn then).
-bool RunHelpViewer(Program& p, HelpBytes& file, int topic, std::string_view choice);
+bool RunHelpViewer(Program& p, HelpBytes& file, HelpTopic topic, std::string_view choice);
 
 }  // namespace pel

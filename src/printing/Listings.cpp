@@ -4,6 +4,7 @@
 
 #include "composition/EntryRendering.h"
 #include "composition/PhraseLetters.h"
+#include "composition/RecordAreaScreen.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
 #include "data/SubjectDescriptionFile.h"
@@ -69,10 +70,9 @@ std::string UnusedPhrasesLine(const std::string& letters) {
 // situation is back in force afterwards. False when it cannot be loaded.
 bool HoldPhraseList(Program& p, int area) {
   if (p.phraseList.changed && p.phraseList.area && *p.phraseList.area != area) SavePhraseList(p, *p.phraseList.area);
-  int failed = 0;
-  LoadPhraseList(p, area, failed);
+  const bool loaded = LoadPhraseList(p, area);
   p.errors.context = context::kPrinting;
-  return failed == 0;
+  return loaded;
 }
 
 // The same for the subject descriptions of a year group.
@@ -80,30 +80,12 @@ bool HoldSubjectDescriptions(Program& p, const std::string& yearGroup) {
   if (p.descriptions.changed && p.descriptions.yearGroup != yearGroup) {
     SaveSubjectDescriptions(p, p.descriptions.yearGroup);
   }
-  int failed = 0;
-  LoadSubjectDescriptions(p, yearGroup, failed);
+  const bool loaded = LoadSubjectDescriptions(p, yearGroup);
   p.errors.context = context::kPrinting;
-  return failed == 0;
+  return loaded;
 }
 
 }  // namespace
-
-std::string TitleCapitals(const std::string& text) {
-  // Small accented letters and their capitals (ä å ç é ñ ö ü keep the
-  // accent; the others become the plain letter; ƒ becomes F).
-  static constexpr unsigned char kCapitals[][2] = {
-      {160, 65}, {131, 65},  {132, 142}, {133, 65}, {134, 143}, {135, 128}, {130, 144}, {136, 69}, {137, 69},
-      {138, 69}, {159, 70},  {139, 73},  {140, 73}, {141, 73},  {161, 73},  {164, 165}, {147, 79}, {162, 79},
-      {148, 153}, {149, 79}, {150, 85},  {151, 85}, {163, 85},  {129, 154}, {152, 89},
-  };
-  std::string raised = RaiseLetters(text);
-  for (char& c : raised) {
-    for (const auto& pair : kCapitals) {
-      if (static_cast<unsigned char>(c) == pair[0]) c = static_cast<char>(pair[1]);
-    }
-  }
-  return raised;
-}
 
 void PrintClassList(PrinterOutput& out) {
   Program& p = P(out);
@@ -153,12 +135,11 @@ void PrintPhraseList(PrinterOutput& out, int area) {
 
 void PrintPupilRecord(PrinterOutput& out, int slot, const std::string& name, bool withDescriptions) {
   Program& p = P(out);
-  out.line("  " + TitleCapitals(name));
+  out.line("  " + TitleUpperCase(name));
   bool incomplete = false;
-  int failed = 0;
-  LoadPupilRecord(p, slot, p.startup.schoolYear, failed);
+  const bool recordLoaded = LoadPupilRecord(p, slot, p.startup.schoolYear);
   p.errors.context = context::kPrinting;
-  if (failed != 0) {
+  if (!recordLoaded) {
     incomplete = true;
   } else {
     if (withDescriptions && !HoldSubjectDescriptions(p, p.classList.yearGroup)) {

@@ -27,9 +27,4 @@ void PrintSubjectDescriptions(PrinterOutput& out, const std::string& yearGroup);
 // The listing of a kind with its context.
 void PrintListingOfKind(PrinterOutput& out, ListingKind kind, int context, const std::string& contextText);
 
-// The capital letters a pupil's name is printed in as a title: a-z raised,
-// the accented small letters to their capital where the code page has one
-// and to the plain capital otherwise.
-std::string TitleCapitals(const std::string& text);
-
 }  // namespace pel

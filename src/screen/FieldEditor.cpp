@@ -89,22 +89,6 @@ void ShowDate(Program& p, const std::string& text, int row, int column, int curs
 
 }  // namespace
 
-int FieldParameter(std::string_view parameters, int field, int width) {
-  const auto from = static_cast<size_t>((field - 1) * width);
-  if (field < 1 || width < 1 || from >= parameters.size()) return 0;
-  const std::string_view column = parameters.substr(from, static_cast<size_t>(width));
-  size_t i = column.find_first_not_of(' ');
-  if (i == std::string_view::npos) return 0;
-  bool negative = false;
-  if (column[i] == '-' || column[i] == '+') {
-    negative = column[i] == '-';
-    ++i;
-  }
-  int value = 0;
-  for (; i < column.size() && column[i] >= '0' && column[i] <= '9'; ++i) value = value * 10 + (column[i] - '0');
-  return negative ? -value : value;
-}
-
 int FormRowOffset(Program& p) {
   switch (p.video().rowsMinusOne()) {
     case 42: return 9;
@@ -115,15 +99,15 @@ int FormRowOffset(Program& p) {
 
 void EditLine(Program& p, std::string& text, int row, int column, int width, int maxLength, int lastRow,
               int neighbours, int kind, int& cursor, HelpTopic helpTopic) {
-  p.errors.context = context::kEditingLine;
+  const ErrorContextScope editing(p, context::kEditingLine);
   FlushKeyboard(p);
   width = std::max(width, 1);  // a missing width column must not stall the wrapping
   bool overwrite = kind == field::kDate;
   int length = static_cast<int>(text.size());
   // The character a failed check points at is marked on entry only.
-  int markColour = 15;
+  int markColour = colour::kBrightWhite;
   if (cursor < length) {
-    markColour = 10;
+    markColour = colour::kLightGreen;
     if (cursor < 0) cursor = length;
     if (length >= maxLength) overwrite = true;
   }
@@ -148,9 +132,9 @@ void EditLine(Program& p, std::string& text, int row, int column, int width, int
       }
       SetCursorBlock(p, overwrite);
       ShowCursor(p, true);
-      SetColour(p, 15);
+      SetColour(p, colour::kBrightWhite);
     }
-    markColour = 15;
+    markColour = colour::kBrightWhite;
 
     const int k = ReadKey(p, false);
     const bool inside = cursor < length;
@@ -295,7 +279,6 @@ void EditLine(Program& p, std::string& text, int row, int column, int width, int
     break;
   }
   ShowCursor(p, false);
-  p.errors.context = context::kNone;
 }
 
 bool EditField(Program& p, std::vector<std::string>& fields, std::span<const FormField> form, HelpTopic topic) {
@@ -348,36 +331,6 @@ bool EditField(Program& p, std::vector<std::string>& fields, std::span<const For
   for (int i = 1; i <= count; ++i) SqueezeBlanks(fieldText(i), fieldOf(i).squeezeBlanks);
   for (int i = 1; i <= count; ++i) FinishFieldText(p, fieldText(i), fieldOf(i).finish);
   return true;
-}
-
-bool EditField(Program& p, std::vector<std::string>& fields, std::string_view rows, std::string_view columns,
-               std::string_view widths, std::string_view maxLengths, std::string_view lastRows,
-               std::string_view kinds, std::string_view blankSqueezes, std::string_view checkKinds,
-               std::string_view finishKinds, int helpTopic) {
-  std::vector<FormField> form(fields.size());
-  for (int n = 1; n <= static_cast<int>(form.size()); ++n) {
-    FormField& f = form[static_cast<size_t>(n - 1)];
-    f.row = FieldParameter(rows, n, 2);
-    f.column = FieldParameter(columns, n, 2);
-    f.width = FieldParameter(widths, n, 2);
-    f.maxLength = FieldParameter(maxLengths, n, 3);
-    f.lastRow = FieldParameter(lastRows, n, 2);
-    f.kind = static_cast<FieldKind>(FieldParameter(kinds, n, 1));
-    f.squeezeBlanks = FieldParameter(blankSqueezes, n, 1);
-    f.check = FieldParameter(checkKinds, n, 2);
-    f.finish = FieldParameter(finishKinds, n, 1);
-  }
-  return EditField(p, fields, form, TopicOfNumber(helpTopic));
-}
-
-void EditField(Program& p, std::vector<std::string>& fields, std::string_view rows, std::string_view columns,
-               std::string_view widths, std::string_view maxLengths, std::string_view lastRows,
-               std::string_view kinds, std::string_view blankSqueezes, std::string_view checkKinds,
-               std::string_view finishKinds, int helpTopic, int& escaped) {
-  escaped = EditField(p, fields, rows, columns, widths, maxLengths, lastRows, kinds, blankSqueezes, checkKinds,
-                      finishKinds, helpTopic)
-                ? 0
-                : -1;
 }
 
 }  // namespace pel

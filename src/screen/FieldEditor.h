@@ -2,16 +2,6 @@
 // The form editor: every text the teacher types is typed into a form of
 // one or more fields, edited one after another with the line editor, then
 // checked and tidied field by field.
-//
-// The attributes of the fields are given as field parameter strings, each
-// field's value in a fixed-width column of the string (blanks around the
-// digits allowed, an empty column is 0):
-//   rows, columns, widths, last rows: 2 characters per field
-//   maximum lengths: 3 characters; -k means 31 minus the length of field k,
-//                    at most 25 (two fields that share 31 characters)
-//   kinds (1 text, 2 number, 3 date ddmmyy), blank squeezes, finish kinds: 1
-//   check kinds: 2
-// For example rows "111315" puts three fields on rows 11, 13 and 15.
 
 #include <span>
 #include <string>
@@ -40,9 +30,6 @@ constexpr int kPreceding = 2;
 // The first character of a text EditLine hands back after Shift+Tab.
 constexpr char kShiftTabMark = '\xD3';
 
-// Field i's value (1-based) of a field parameter string of column width w.
-int FieldParameter(std::string_view parameters, int field, int width);
-
 // How far forms move down on 43- and 50-row screens (9 and 12), so that a
 // form laid out for 25 rows stays inside its centred window.
 int FormRowOffset(Program& p);
@@ -52,19 +39,6 @@ int FormRowOffset(Program& p);
 // (the fields then hold what was typed, the current one the escape marker,
 // and are to be discarded). Ctrl+H in any field shows the topic.
 bool EditField(Program& p, std::vector<std::string>& fields, std::span<const FormField> form, HelpTopic topic);
-
-// Edits the form. Returns true when every field was left, checked and
-// tidied; false when the teacher pressed Escape (the fields then hold what
-// was typed, the current one the escape marker, and are to be discarded).
-bool EditField(Program& p, std::vector<std::string>& fields, std::string_view rows, std::string_view columns,
-               std::string_view widths, std::string_view maxLengths, std::string_view lastRows,
-               std::string_view kinds, std::string_view blankSqueezes, std::string_view checkKinds,
-               std::string_view finishKinds, int helpTopic);
-// The same, reporting through `escaped`: -1 after Escape, 0 otherwise.
-void EditField(Program& p, std::vector<std::string>& fields, std::string_view rows, std::string_view columns,
-               std::string_view widths, std::string_view maxLengths, std::string_view lastRows,
-               std::string_view kinds, std::string_view blankSqueezes, std::string_view checkKinds,
-               std::string_view finishKinds, int helpTopic, int& escaped);
 
 // Edits one field in place. The cursor is a character offset, 0 before the
 // first character; -1 on entry stands for the end of the text. A cursor

@@ -84,7 +84,7 @@ void FlushKeyboard(Program& p) {
   p.machine.takePending(discarded);
 }
 
-std::string AskChoice(Program& p, std::string_view allowed, int helpTopic) {
+std::string AskChoice(Program& p, std::string_view allowed, HelpTopic helpTopic) {
   for (;;) {
     const int k = ReadKey(p, true);
     if (k == key::kCtrlH) {
@@ -97,7 +97,7 @@ std::string AskChoice(Program& p, std::string_view allowed, int helpTopic) {
   }
 }
 
-void WaitForSpacebar(Program& p, int helpTopic, bool showLine, bool beep) {
+void WaitForSpacebar(Program& p, HelpTopic helpTopic, bool showLine, bool beep) {
   if (showLine) {
     Print(p, "Press \xAESPACEBAR\xAF to continue.");
     Locate(p, CursorRow(p) + 1, 1);
@@ -107,7 +107,7 @@ void WaitForSpacebar(Program& p, int helpTopic, bool showLine, bool beep) {
     const int k = ReadKey(p, true);
     if (k == ' ' || k == key::kEscape) return;
     if (k == key::kCtrlH) {
-      if (helpTopic != 0) {
+      if (helpTopic != HelpTopic::None) {
         ShowHelp(p, helpTopic, std::string(1, '\x9E'));
       } else {
         p.machine.beep();

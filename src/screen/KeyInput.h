@@ -62,6 +62,7 @@ constexpr int kCtrlUp = 1565;
 constexpr int kCtrlDown = 1569;
 constexpr int kCtrlDel = 1571;
 constexpr int kAltA = 301;  // Alt + phrase letter: 301-340
+constexpr int kAlt1 = 327;  // Alt+1 to Alt+9: 327-335
 }  // namespace key
 
 // How long the key reader waits for the console between looks at the
@@ -76,13 +77,8 @@ bool IsPrintableKeyCharacter(int ch);
 int ReadKey(Program& p, bool raise);
 void FlushKeyboard(Program& p);
 // One of the allowed letters, or the escape marker.
-std::string AskChoice(Program& p, std::string_view allowed, int helpTopic);
-void WaitForSpacebar(Program& p, int helpTopic, bool showLine, bool beep);
-inline std::string AskChoice(Program& p, std::string_view allowed, HelpTopic topic) {
-  return AskChoice(p, allowed, TopicNumber(topic));
-}
-inline void WaitForSpacebar(Program& p, HelpTopic topic, bool showLine, bool beep) {
-  WaitForSpacebar(p, TopicNumber(topic), showLine, beep);
-}
+std::string AskChoice(Program& p, std::string_view allowed, HelpTopic helpTopic);
+// HelpTopic::None: Ctrl+H only beeps.
+void WaitForSpacebar(Program& p, HelpTopic helpTopic, bool showLine, bool beep);
 
 }  // namespace pel

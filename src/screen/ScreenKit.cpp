@@ -15,7 +15,7 @@ bool IsBreakPunctuation(char c) { return c == ',' || c == '-' || c == '/' || c =
 }  // namespace
 
 void ShowMainFrame(Program& p, int rows) {
-  SetColour(p, 14, 0);
+  SetColour(p, colour::kYellow, colour::kBlack);
   const std::string horizontal = Repeat('\xCD', 78);
   PrintAt(p, 1, 1, "\xC9" + horizontal + "\xBB");
   const std::string inside = "\xBA" + Repeat(' ', 78) + "\xBA";
@@ -38,7 +38,7 @@ void DrawFrame(Program& p, int top, int left, int bottom, int right, int style) 
     PrintAt(p, r, right, std::string(1, ch[3]));
   }
   PrintAt(p, bottom, left, std::string(1, ch[4]) + horizontal + ch[5]);
-  SetColour(p, 15);
+  SetColour(p, colour::kBrightWhite);
   Locate(p, top + 1, left + 1);
 }
 
@@ -87,7 +87,7 @@ void DrawTitle(Program& p, std::string_view text) {
   const int length = static_cast<int>(spaced.size());
   const int h = (length - 1) / 2;
   DrawFrame(p, 2, 38 - h, 4, length - h + 39, 1);
-  SetColour(p, 15);
+  SetColour(p, colour::kBrightWhite);
   PrintAt(p, 3, 39 - h, spaced);
 }
 

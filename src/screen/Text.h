@@ -16,6 +16,14 @@ inline std::string RaiseLetters(std::string_view text) {
   return raised;
 }
 
+inline char LowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+inline std::string LowerLetters(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = LowerLetter(c);
+  return lowered;
+}
+
 // The text without leading and trailing blanks.
 inline std::string TrimBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');

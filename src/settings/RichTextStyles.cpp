@@ -85,7 +85,7 @@ void ParseStyleFile(std::string_view bytes, ImportedStyle (&styles)[4]) {
 void ImportStyleFile(Program& p) {
   const std::string directory;
   std::string bytes;
-  if (ReadProbedFile(p, filekind::kStyleRead, directory, kStyleFileName, bytes) == ProbedRead::Read) {
+  if (ReadProbedFile(p, FileKind::StyleRead, directory, kStyleFileName, bytes) == ProbedRead::Read) {
     ImportedStyle styles[4];
     ParseStyleFile(bytes, styles);
     for (int s = 1; s <= 4; ++s) {
@@ -94,9 +94,8 @@ void ImportStyleFile(Program& p) {
     }
   }
   if (p.dos.exists(directory + kStyleFileName)) {
-    p.errors.context = context::kFileGuard;
+    const ErrorContextScope removing(p, context::kFileGuard);
     Attempt(p, [&] { return p.dos.removeFile(directory + kStyleFileName); });
-    p.errors.context = context::kNone;
   }
 }
 

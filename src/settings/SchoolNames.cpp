@@ -46,32 +46,41 @@ void ApplySchoolNamesText(Program& p, std::string_view bytes) {
 
 void ReadSchoolNames(Program& p) {
   std::string bytes;
-  if (ReadProbedFile(p, filekind::kSettingsRead, "", kSchoolNamesFileName, bytes) == ProbedRead::Read) {
+  if (ReadProbedFile(p, FileKind::SettingsRead, "", kSchoolNamesFileName, bytes) == ProbedRead::Read) {
     ApplySchoolNamesText(p, bytes);
   }
 }
 
 bool WriteSchoolNames(Program& p) {
-  return WriteDataFile(p, filekind::kSettingsWrite, "", kSchoolNamesFileName, SchoolNamesText(p));
+  return WriteDataFile(p, FileKind::SettingsWrite, "", kSchoolNamesFileName, SchoolNamesText(p));
 }
 
-void SchoolNamesForm(Program& p) {
-  CopyPage(p, 0, 1);
-  OpenWindow(p, 8, 68, 6);
+namespace {
+
+// The form itself; true when it was completed (false after Escape).
+bool EditSchoolNames(Program& p, std::vector<std::string>& fields) {
+  SavedScreen saved(p);
+  OpenWindow(p, 8, 68, colour::kBrown);
   const int row = CursorRow(p);  // 11 on a 25-row screen
   PrintAt(p, row, 8, "Type below the teacher's name and the name of the school as");
   PrintAt(p, row + 1, 8, "they are to appear on the records:");
   PrintAt(p, row + 3, 8, "Teacher:");
   PrintAt(p, row + 4, 8, "School:");
-  std::vector<std::string> fields = {p.settings.teacherName, p.settings.schoolName};
   // The form's rows are given as on a 25-row screen; the field editor moves
   // them with the window on taller ones.
   const int formRow = row - FormRowOffset(p);
-  const std::string rows = std::to_string(formRow + 3) + std::to_string(formRow + 4);
-  const bool done = EditField(p, fields, rows, "1717", "3252", " 32 52", rows, "11", "11", " 0 0", "00", 1);
-  SetColour(p, -1, 0);
-  CopyPage(p, 1, 0);
-  if (!done) return;
+  const FormField form[] = {
+      {.row = formRow + 3, .column = 17, .width = 32, .maxLength = 32, .lastRow = formRow + 3},
+      {.row = formRow + 4, .column = 17, .width = 52, .maxLength = 52, .lastRow = formRow + 4},
+  };
+  return EditField(p, fields, form, HelpTopic::MainMenu);
+}
+
+}  // namespace
+
+void SchoolNamesForm(Program& p) {
+  std::vector<std::string> fields = {p.settings.teacherName, p.settings.schoolName};
+  if (!EditSchoolNames(p, fields)) return;
   const std::string teacher = TrimBlanks(fields[0]).substr(0, kTeacherNameLength);
   const std::string school = TrimBlanks(fields[1]).substr(0, kSchoolNameLength);
   if (teacher == p.settings.teacherName && school == p.settings.schoolName) return;

@@ -163,15 +163,12 @@ void ReadSettingsFile(Program& p) {
   std::string directory;
   const char* found = nullptr;
   for (const char* name : {kSettingsFileName, kOlderSettingsFileName}) {
-    int directoryFound = 0;
-    int hasData = 0;
-    int status = 1;
-    ProbeFile(p, directoryFound, hasData, status, filekind::kSettingsRead, directory, name);
-    if (directoryFound == -1 && hasData == -1) {
+    const ProbeResult probe = ProbeFile(p, FileKind::SettingsRead, directory, name);
+    if (probe.directoryFound && probe.hasData) {
       found = name;
       break;
     }
-    if (status == -1) break;  // the guard says the file cannot be reached
+    if (probe.verdict == ProbeResult::Verdict::Refused) break;  // the guard says the file cannot be reached
   }
   if (found != nullptr) {
     std::string bytes;
@@ -212,24 +209,20 @@ bool WriteSettingsFile(Program& p, bool defaultForm) {
     InstallDefaultAreas(p);
     p.errors.context = context::kWritingDefaultSettings;
   } else {
-    OpenWindow(p, 3, 16, 6);
+    OpenWindow(p, 3, 16, colour::kBrown);
     Print(p, "Please wait...");
   }
   bool written = false;
   if (defaultForm) {
     // Any failure here ends the program with its own message.
     std::string directory;
-    int directoryFound = 0;
-    int hasData = 0;
-    int status = 0;
-    ProbeFile(p, directoryFound, hasData, status, filekind::kSettingsWrite, directory, kSettingsFileName);
-    if (status == 0) {
+    if (ProbeFile(p, FileKind::SettingsWrite, directory, kSettingsFileName).mayWrite()) {
       const std::string bytes = SettingsFileText(p);
       p.errors.context = context::kWritingDefaultSettings;
       written = Attempt(p, [&] { return p.dos.replaceFile(directory + kSettingsFileName, bytes); });
     }
   } else {
-    written = WriteDataFile(p, filekind::kSettingsWrite, "", kSettingsFileName, SettingsFileText(p));
+    written = WriteDataFile(p, FileKind::SettingsWrite, "", kSettingsFileName, SettingsFileText(p));
   }
   if (defaultForm) p.startup.defaultFileWritten = written;
   p.errors.context = context::kNone;

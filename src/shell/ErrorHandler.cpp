@@ -42,12 +42,12 @@ bool Absorbed(int situation, int code) {
 
 void ShowPrinterProblem(Program& p) {
   CopyPage(p, 1, 0);
-  OpenWindow(p, 4, 38, 4);
+  OpenWindow(p, 4, 38, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "There is a problem with the printer!");
   Locate(p, row + 1, 23);
-  WaitForSpacebar(p, 14, true, true);
-  SetColour(p, -1, 0);
+  WaitForSpacebar(p, HelpTopic::PrinterProblem, true, true);
+  SetColour(p, -1, colour::kBlack);
   CopyPage(p, 1, 0);
 }
 
@@ -89,8 +89,8 @@ FailureOutcome HandleFailure(Program& p, const DosError& failure) {
 }
 
 std::string DiskProblemDialog(Program& p, int consequence, const std::string& drive) {
-  CopyPage(p, 0, 4);
-  OpenWindow(p, 5, 54, 4);
+  SavedScreen saved(p, 4);
+  OpenWindow(p, 5, 54, colour::kRed);
   std::string what;
   switch (consequence % 16) {
     case 1: what = "lose recent edits"; break;
@@ -109,24 +109,21 @@ std::string DiskProblemDialog(Program& p, int consequence, const std::string& dr
   message += " and press R to retry. (A/R)";
   PrintWrapped(p, message, 12, 15, 51, 14, -1);
   p.machine.beep();
-  const std::string answer = AskChoice(p, "AR", consequence + 49);
-  SetColour(p, -1, 0);
-  CopyPage(p, 4, 0);
-  return answer;
+  return AskChoice(p, "AR", TopicOfNumber(consequence + 49));
 }
 
 void ReinsertDiskDialog(Program& p, const std::string& device) {
   VideoMemory& v = p.video();
-  CopyPage(p, 0, 4);
   const bool listing = p.errors.context == context::kListingRecordFiles;
-  if (listing) v.setWritePage(0);
-  OpenWindow(p, 4, 45, 4);
-  const int row = CursorRow(p);
-  Print(p, "Please re-insert the correct disk in drive");
-  PrintAt(p, row + 1, 20, device + " and press \xAESPACEBAR\xAF to continue!");
-  WaitForSpacebar(p, 37, false, true);
-  SetColour(p, -1, 0);
-  CopyPage(p, 4, 0);
+  {
+    SavedScreen saved(p, 4);
+    if (listing) v.setWritePage(0);
+    OpenWindow(p, 4, 45, colour::kRed);
+    const int row = CursorRow(p);
+    Print(p, "Please re-insert the correct disk in drive");
+    PrintAt(p, row + 1, 20, device + " and press \xAESPACEBAR\xAF to continue!");
+    WaitForSpacebar(p, HelpTopic::ReinsertDisk, false, true);
+  }
   if (listing) v.setWritePage(5);
 }
 

@@ -81,9 +81,10 @@ void TitleScreenOverCurrent(Program& p) {
   const int row = CursorRow(p);
   const int col = CursorColumn(p);
   const int attribute = ScreenAttribute(p, row, col > 1 ? col - 1 : col);
-  CopyPage(p, 0, 3);
-  ShowTitleScreen(p, 0);
-  CopyPage(p, 3, 0);
+  {
+    SavedScreen saved(p, 3);
+    ShowTitleScreen(p, 0);
+  }
   SetColour(p, attribute & 15, (attribute & 0x70) / 16);
   Locate(p, row, col);
 }

@@ -114,18 +114,18 @@ std::string KeyNameOfStroke(const KeyStroke& stroke) {
 void RunKeyCodeScreen(Program& p) {
   ShowMainFrame(p, 25);
   DrawTitle(p, "KEY CODES");
-  SetColour(p, 15, 0);
+  SetColour(p, colour::kBrightWhite, colour::kBlack);
   PrintAt(p, 6, 4, "  #   Code   Char  Scan  Flags  Ext  Key");
-  SetColour(p, 7, 0);
+  SetColour(p, colour::kWhite, colour::kBlack);
   PrintAt(p, 23, 4, "Press any key to see the code the program reads for it.");
   auto showEndLine = [&](bool once) {
-    SetColour(p, 7, 0);
+    SetColour(p, colour::kWhite, colour::kBlack);
     PrintAt(p, 24, 4, once ? "Press \xAE" "Esc\xAF again to end.      " : "Press \xAE" "Esc\xAF twice to end.      ");
   };
   showEndLine(false);
   const auto* terminal = dynamic_cast<const TerminalConsole*>(&p.machine.console());
   auto showStatus = [&] {
-    SetColour(p, 7, 0);
+    SetColour(p, colour::kWhite, colour::kBlack);
     std::string status = LockText(p.machine.keyboard.shiftFlags());
     if (terminal != nullptr) status += "   " + terminal->description();
     PrintAt(p, 22, 4, PadRight(status, 74));
@@ -155,7 +155,7 @@ void RunKeyCodeScreen(Program& p) {
     log.push_front(PadRight(line, 74));
     if (log.size() > static_cast<size_t>(kLastLogRow - kFirstLogRow + 1)) log.pop_back();
     for (size_t i = 0; i < log.size(); ++i) {
-      SetColour(p, i == 0 ? 15 : 7, 0);
+      SetColour(p, i == 0 ? colour::kBrightWhite : colour::kWhite, colour::kBlack);
       PrintAt(p, kFirstLogRow + static_cast<int>(i), 4, log[i]);
     }
     showStatus();

@@ -26,10 +26,10 @@ constexpr int kCtrlT = 1444;
 
 void BuildMenuScreen(Program& p) {
   ShowMainFrame(p, 25);
-  SetColour(p, 14);
+  SetColour(p, colour::kYellow);
   PrintAt(p, 23, 3, "Press the number of your chosen option.  To get help, hold down \xAE" "CTRL\xAF and");
   PrintAt(p, 24, 4, "press H.");
-  SetColour(p, 11);
+  SetColour(p, colour::kLightCyan);
   PrintAt(p, 2, 3, "Current School Year");
   PrintAt(p, 2, 59, "Today's Date");
   PrintAt(p, 3, 3, "is" + p.startup.schoolYearText);

@@ -91,6 +91,33 @@ struct PrintingState {
   std::string lastPrintStyle;
 };
 
+// The record format dialogs' places, kept for the run: the content
+// options' first shown and current item, the style chosen on the styles
+// screen (-1 until it is first shown) and each custom style's places.
+struct RecordFormatState {
+  int contentFirstShown = 1;
+  int contentCurrent = 1;
+  int selectedStyle = -1;
+  std::array<int, 4> styleFirstShown{1, 1, 1, 1};
+  std::array<int, 4> styleCurrent{1, 1, 1, 1};
+};
+
+// Phrase list screen state kept for the run: the slot last used in each
+// record area and the slot shown at the top of the left column.
+struct PhraseListScreenState {
+  std::array<int, 18> rememberedSlot{};  // by record area 1-17; 0 stands for slot 1
+  int viewOffset = 1;                    // 1-15
+};
+
+// Record editing state kept for the run: the pupil chosen last, the record
+// area selected (it stays from one pupil to the next) and the area last
+// chosen for its phrase list.
+struct RecordEditingState {
+  int pupilSlot = 0;
+  int selectedArea = 0;
+  int phraseArea = 0;
+};
+
 struct Program {
   explicit Program(Console& console) : machine(console) {}
   Program(const Program&) = delete;
@@ -108,6 +135,9 @@ struct Program {
   HelpState help;
   ClassListScreenState classListScreen;
   PrintingState printing;
+  RecordFormatState recordFormat;
+  PhraseListScreenState phraseListScreen;
+  RecordEditingState recordEditing;
 
   Settings settings;
   ClassList classList;

@@ -23,7 +23,7 @@ ShutDownLines ShutDown(Program& p, const ProgramEnd& end) {
       v.restoreDefaultPalette();
       if (p.startup.adapterState == -1) p.machine.defaultPaletteLoading = true;
     }
-    SetColour(p, 7, 0);
+    SetColour(p, colour::kWhite, colour::kBlack);
     ClearScreen(p);
     if (end.error != 0 && end.error != 98) {
       line("Error " + std::to_string(end.error) + " has occurred.");

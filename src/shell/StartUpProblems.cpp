@@ -9,11 +9,11 @@
 namespace pel {
 
 void StartUpProblemsDialog(Program& p) {
-  SetColour(p, 14);
+  SetColour(p, colour::kYellow);
   PrintAt(p, 23, 3, "Hold down \xAE" "CTRL\xAF and press H for additional advice.");
   DrawTitle(p, "START-UP PROBLEMS");
   CopyPage(p, 0, 1);
-  OpenWindow(p, 6, 64, 4);
+  OpenWindow(p, 6, 64, colour::kRed);
   const int row = CursorRow(p);
   PrintAt(p, row, 10, "Sorry!  The program cannot continue because no record areas");
   PrintAt(p, row + 1, 10, "have been specified in file PELM_V22.INI.  Press D to use the");
@@ -22,7 +22,7 @@ void StartUpProblemsDialog(Program& p) {
   std::string answer;
   do {
     p.machine.beep();
-    answer = AskChoice(p, "DE", 38);
+    answer = AskChoice(p, "DE", HelpTopic::StartUpProblems);
   } while (answer == kEscapeMarker);
   if (answer == "D") {
     InstallDefaultAreas(p);

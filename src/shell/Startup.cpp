@@ -38,11 +38,9 @@ bool IsDriveLetter(char c) { return c >= 'A' && c <= 'Z'; }
 // entered (the handler then absorbs the failure and the program stays
 // where it was started).
 bool EnterHomeDirectory(Program& p) {
-  p.errors.context = context::kEnteringHome;
+  const ErrorContextScope entering(p, context::kEnteringHome);
   Attempt(p, [&] { return p.dos.changeDirectory(p.startup.homeDirectory); });
-  const bool entered = p.errors.context == context::kEnteringHome;
-  p.errors.context = context::kNone;
-  return entered;
+  return !entering.abandoned();
 }
 
 void ApplySwitch(Program& p, char letter, const std::string& value) {
@@ -184,7 +182,7 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
     WriteSchoolNames(p);
   }
   if (p.reference.changed) SaveReferenceData(p, !settingsWritten);
-  SetColour(p, -1, 0);
+  SetColour(p, -1, colour::kBlack);
 }
 
 int RunProgram(Program& p, const std::string& tail, const std::string& peldir, std::ostream& out) {

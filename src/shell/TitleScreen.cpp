@@ -87,7 +87,7 @@ void ShowTitleScreen(Program& p, int mode) {
     ClearScreen(p);
     LoadPaletteAt(p, kTitlePalette);
   }
-  SetColour(p, 15, 0);
+  SetColour(p, colour::kBrightWhite, colour::kBlack);
   ClearScreen(p);
   ShowCursor(p, false);
   const auto& banner = TitleBanner();
@@ -98,7 +98,7 @@ void ShowTitleScreen(Program& p, int mode) {
   const int bottom = TitleBorderBottom(p.video().rowsMinusOne());
   if (p.startup.memoryReport) {
     const MemoryFigures m = MeasureMemoryFigures();
-    SetColour(p, 14);
+    SetColour(p, colour::kYellow);
     PrintAt(p, 1, 7, MemoryReportLine(m.freeData, m.unusedStack, m.freeText));
   }
   DrawBorder(p, bottom);
@@ -119,7 +119,7 @@ void ShowTitleScreen(Program& p, int mode) {
     }
     p.machine.pump(kKeyPollMilliseconds);
   }
-  SetColour(p, -1, 0);
+  SetColour(p, -1, colour::kBlack);
   ClearScreen(p);
   ApplyColourScheme(p, mode == -1 ? -1 : 0);
   EnableColourAndTitleKeys(p, true);

@@ -40,9 +40,7 @@ TEST(ClassListFile, SavesByteForByteAndReadsBack) {
   EXPECT_EQ(h.program.classList.slot(1).surname, "O\"Brien");
 
   h.program.classList = ClassList{};
-  int failed = 1;
-  LoadClassList(h.program, 99, failed);
-  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(LoadClassList(h.program, 99));
   const ClassList want = TwoPupils();
   EXPECT_EQ(h.program.classList.slots, want.slots);
   EXPECT_EQ(h.program.classList.nextRecordNumber, 3);
@@ -75,10 +73,8 @@ TEST(ClassListFile, NoFileGivesAnEmptyList) {
   h.mkdir("-96");
   h.program.classList = TwoPupils();
   h.program.classList.sessions[96] = 12;
-  int failed = 1;
-  LoadClassList(h.program, 96, failed);
+  EXPECT_TRUE(LoadClassList(h.program, 96));
   const ClassList& list = h.program.classList;
-  EXPECT_EQ(failed, 0);
   EXPECT_TRUE(list.slot(1).empty());
   EXPECT_EQ(list.nextRecordNumber, 1);
   EXPECT_EQ(list.yearGroup, "");
@@ -104,9 +100,7 @@ TEST(ClassListFile, AHugeFileIsReadOnlyAsFarAsItMatters) {
   std::string bytes = kTwoPupilsFile;
   bytes.resize(3u << 20, '\n');  // three megabytes of blank lines
   h.write("-99/CLIST.DAT", bytes);
-  int failed = 1;
-  LoadClassList(h.program, 99, failed);  // no dialog: the script is empty
-  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(LoadClassList(h.program, 99));  // no dialog: the script is empty
   EXPECT_EQ(h.program.classList.slot(2).surname, "Smith");
 }
 
@@ -155,13 +149,12 @@ TEST(ClassListFile, OverlongTextsAreCut) {
 TEST(ClassListFile, SameYearIsReadOnce) {
   DataHome h;
   h.write("-99/CLIST.DAT", kTwoPupilsFile);
-  int failed = 0;
-  LoadClassList(h.program, 99, failed);
+  LoadClassList(h.program, 99);
   h.write("-99/CLIST.DAT", "9,0,\"\"\r\n");
-  LoadClassList(h.program, 99, failed);
+  LoadClassList(h.program, 99);
   EXPECT_EQ(h.program.classList.slot(1).surname, "O\"Brien");
   h.write("-98/CLIST.DAT", "9,0,\"Nursery\"\r\n");
-  LoadClassList(h.program, 98, failed);
+  LoadClassList(h.program, 98);
   EXPECT_EQ(h.program.classList.yearGroup, "Nursery");
   EXPECT_TRUE(h.program.classList.slot(1).empty());
 }
@@ -184,9 +177,7 @@ TEST(ClassListFile, DamagedFilesOfferToDiscard) {
       EXPECT_EQ(h.at(13, 15, "and create a new empty one, or E to exit the program"), "and create a new empty one, or E to exit the program");
       EXPECT_EQ(h.at(14, 15, "and attempt to repair its structure yourself. (D/E)"), "and attempt to repair its structure yourself. (D/E)");
     }).keys("D");
-    int failed = 1;
-    LoadClassList(h.program, 99, failed);
-    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(LoadClassList(h.program, 99));
     EXPECT_TRUE(h.program.classList.slot(1).empty());
     EXPECT_EQ(h.program.classList.nextRecordNumber, 1);
     EXPECT_EQ(h.program.classList.year, 99);
@@ -199,8 +190,7 @@ TEST(ClassListFile, ExitFromTheCorruptedFileDialogEndsTheProgram) {
   DataHome h;
   h.write("-99/CLIST.DAT", Fixture("class_list/cut_after_surname.dat"));
   h.console.keys("E");
-  int failed = 0;
-  EXPECT_THROW(LoadClassList(h.program, 99, failed), ProgramEnd);
+  EXPECT_THROW(LoadClassList(h.program, 99), ProgramEnd);
 }
 
 TEST(ClassListFile, SavingToAMissingYearDirectoryOffersToCreateIt) {
@@ -230,9 +220,7 @@ TEST(ClassListFile, LoadingFromAMissingYearDirectory) {
   {
     DataHome h;
     h.console.keys("C");
-    int failed = 1;
-    LoadClassList(h.program, 99, failed);
-    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(LoadClassList(h.program, 99));
     EXPECT_TRUE(h.exists("-99"));
     EXPECT_TRUE(h.program.classList.slot(1).empty());
   }
@@ -241,9 +229,7 @@ TEST(ClassListFile, LoadingFromAMissingYearDirectory) {
     h.program.classList = TwoPupils();
     h.program.classList.year = 98;
     h.console.keys("A");
-    int failed = 0;
-    LoadClassList(h.program, 99, failed);
-    EXPECT_EQ(failed, -1);
+    EXPECT_FALSE(LoadClassList(h.program, 99));
     EXPECT_EQ(h.program.classList.year, 98);  // the list held stays
     EXPECT_EQ(h.program.classList.slot(1).surname, "O\"Brien");
   }
@@ -254,8 +240,7 @@ TEST(ClassListFile, ReadOnlyFileLoadsButIsNotSaved) {
   DataHome h;
   h.write("-99/CLIST.DAT", kTwoPupilsFile);
   h.makeReadOnly("-99/CLIST.DAT");
-  int failed = 0;
-  LoadClassList(h.program, 99, failed);
+  LoadClassList(h.program, 99);
   EXPECT_EQ(h.program.classList.slot(2).surname, "Smith");
   h.program.classList.slot(2).surname = "Smythe";
   h.program.classList.changed = true;

@@ -18,29 +18,32 @@ TEST(DirectoryName, DropsOneTrailingBackslash) {
   for (const auto& [in, want] : cases) EXPECT_EQ(DirectoryName(in), want) << in;
 }
 
+using Verdict = ProbeResult::Verdict;
+
 struct ProbeCase {
   const char* name;
-  int kind;
-  int status;  // on entry
+  FileKind kind;
   std::string directory, file;
-  int found, hasData, statusAfter;
+  bool found, hasData;
+  Verdict verdict;
 };
 
 // Probes that need no dialog, in a home holding -99\CLIST.DAT (with data),
 // -99\EMPTY.DAT (empty) and ONE.DAT (one byte).
 TEST(ProbeFile, OutcomesWithoutDialogs) {
   const ProbeCase cases[] = {
-      {"read, data", 9, 1, "-99\\", "CLIST.DAT", -1, -1, 1},
-      {"read, empty file", 9, 1, "-99\\", "EMPTY.DAT", -1, 0, 1},
-      {"read, no file", 9, 1, "-99\\", "REC2_1.DAT", -1, 0, 0},
-      {"read, current directory", 12, 1, "", "PELMORIN.INF", -1, 0, 0},
-      {"read, settings in a missing directory", 11, 1, "NOWHERE\\", "PELM_V22.INI", 0, 0, 0},
-      {"write, data", 1, 0, "-99\\", "CLIST.DAT", -1, -1, 0},
-      {"write, settings", 3, 0, "", "ONE.DAT", -1, -1, 0},
-      {"write, new file", 1, 0, "-99\\", "NEW.DAT", -1, 0, 0},
-      {"output, no directory given", 2, 0, "", "SMITH12.REC", 0, 0, -1},
-      {"listing, no directory given", 10, 1, "", "NUL", 0, 0, -1},
-      {"listing, directory there", 10, 1, "-99\\", "NUL", -1, 0, 1},
+      {"read, data", FileKind::DataRead, "-99\\", "CLIST.DAT", true, true, Verdict::GoAhead},
+      {"read, empty file", FileKind::DataRead, "-99\\", "EMPTY.DAT", true, false, Verdict::GoAhead},
+      {"read, no file", FileKind::DataRead, "-99\\", "REC2_1.DAT", true, false, Verdict::GoAhead},
+      {"read, current directory", FileKind::ReferenceRead, "", "PELMORIN.INF", true, false, Verdict::GoAhead},
+      {"read, settings in a missing directory", FileKind::SettingsRead, "NOWHERE\\", "PELM_V22.INI", false, false,
+       Verdict::GoAhead},
+      {"write, data", FileKind::DataWrite, "-99\\", "CLIST.DAT", true, true, Verdict::GoAhead},
+      {"write, settings", FileKind::SettingsWrite, "", "ONE.DAT", true, true, Verdict::GoAhead},
+      {"write, new file", FileKind::DataWrite, "-99\\", "NEW.DAT", true, false, Verdict::GoAhead},
+      {"output, no directory given", FileKind::OutputWrite, "", "SMITH12.REC", false, false, Verdict::Refused},
+      {"listing, no directory given", FileKind::OutputDirectoryRead, "", "NUL", false, false, Verdict::Refused},
+      {"listing, directory there", FileKind::OutputDirectoryRead, "-99\\", "NUL", true, false, Verdict::GoAhead},
   };
   for (const ProbeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -48,13 +51,12 @@ TEST(ProbeFile, OutcomesWithoutDialogs) {
     h.write("-99/CLIST.DAT", "1,0,\"\"\r\n");
     h.write("-99/EMPTY.DAT", "");
     h.write("ONE.DAT", "x");
-    int found = 7, hasData = 7, status = c.status;
     std::string directory = c.directory;
     h.program.errors.context = context::kReadingDataFile;
-    ProbeFile(h.program, found, hasData, status, c.kind, directory, c.file);
-    EXPECT_EQ(found, c.found);
-    EXPECT_EQ(hasData, c.hasData);
-    EXPECT_EQ(status, c.statusAfter);
+    const ProbeResult probe = ProbeFile(h.program, c.kind, directory, c.file);
+    EXPECT_EQ(probe.directoryFound, c.found);
+    EXPECT_EQ(probe.hasData, c.hasData);
+    EXPECT_EQ(probe.verdict, c.verdict);
     EXPECT_EQ(h.program.errors.context, 0);
     EXPECT_EQ(directory, c.directory);
     // The write test leaves every file as it was.
@@ -67,9 +69,8 @@ TEST(ProbeFile, OutcomesWithoutDialogs) {
 TEST(ProbeFile, AWriteProbeOfAMissingFileCreatesItEmpty) {
   DataHome h;
   h.mkdir("-99");
-  int found = 0, hasData = 0, status = 0;
   std::string directory = "-99\\";
-  ProbeFile(h.program, found, hasData, status, 1, directory, "NEW.DAT");
+  EXPECT_TRUE(ProbeFile(h.program, FileKind::DataWrite, directory, "NEW.DAT").mayWrite());
   EXPECT_TRUE(h.exists("-99/NEW.DAT"));
   EXPECT_EQ(h.read("-99/NEW.DAT"), "");
 }
@@ -79,14 +80,13 @@ TEST(ProbeFile, MissingDataDirectoryCreatedOrRefused) {
     SCOPED_TRACE(answer);
     DataHome h;
     h.console.then([&] { EXPECT_EQ(h.at(13, 12, "the directory -07 on"), "the directory -07 on"); }).keys(answer);
-    int found = 0, hasData = 0, status = 0;
     std::string directory = "-07\\";
-    ProbeFile(h.program, found, hasData, status, 1, directory, "CLIST.DAT");
+    const ProbeResult probe = ProbeFile(h.program, FileKind::DataWrite, directory, "CLIST.DAT");
     const bool created = std::string(answer) == "C";
     EXPECT_EQ(h.exists("-07"), created);
-    EXPECT_EQ(found, created ? -1 : 0);
-    EXPECT_EQ(hasData, 0);
-    EXPECT_EQ(status, created ? 0 : -1);
+    EXPECT_EQ(probe.directoryFound, created);
+    EXPECT_FALSE(probe.hasData);
+    EXPECT_EQ(probe.verdict, created ? Verdict::GoAhead : Verdict::Refused);
     EXPECT_EQ(h.console.beeps(), 1);
     EXPECT_EQ(h.text(13, 12, 31), std::string(20, ' '));  // the screen is back
   }
@@ -102,17 +102,15 @@ TEST(ProbeFile, ReadOnlyFileRefusesTheWrite) {
               "Sorry!  The file CLIST.DAT in the directory -99");
     EXPECT_EQ(h.at(14, 14, "Press "), "Press ");
   }).keys("Space");
-  int found = 0, hasData = 0, status = 0;
   std::string directory = "-99\\";
-  ProbeFile(h.program, found, hasData, status, 1, directory, "CLIST.DAT");
-  EXPECT_EQ(found, -1);
-  EXPECT_EQ(hasData, -1);
-  EXPECT_EQ(status, -1);
+  const ProbeResult write = ProbeFile(h.program, FileKind::DataWrite, directory, "CLIST.DAT");
+  EXPECT_TRUE(write.directoryFound);
+  EXPECT_TRUE(write.hasData);
+  EXPECT_EQ(write.verdict, Verdict::Refused);
   // Reading it is fine.
-  status = 1;
-  ProbeFile(h.program, found, hasData, status, 9, directory, "CLIST.DAT");
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(hasData, -1);
+  const ProbeResult read = ProbeFile(h.program, FileKind::DataRead, directory, "CLIST.DAT");
+  EXPECT_EQ(read.verdict, Verdict::GoAhead);
+  EXPECT_TRUE(read.mayRead());
 }
 
 TEST(ProbeFile, ADirectoryThatCannotBeCreatedGivesTheDiskDialog) {
@@ -124,11 +122,10 @@ TEST(ProbeFile, ADirectoryThatCannotBeCreatedGivesTheDiskDialog) {
               "Cannot write to the disk in drive C:!  Press A to");
     EXPECT_EQ(h.at(13, 15, "abort and exit the program"), "abort and exit the program");
   }).keys("A");
-  int found = 0, hasData = 0, status = 0;
   std::string directory = "-99\\";
-  ProbeFile(h.program, found, hasData, status, 1, directory, "CLIST.DAT");
-  EXPECT_EQ(status, -1);
-  EXPECT_EQ(found, 0);
+  const ProbeResult probe = ProbeFile(h.program, FileKind::DataWrite, directory, "CLIST.DAT");
+  EXPECT_EQ(probe.verdict, Verdict::Refused);
+  EXPECT_FALSE(probe.directoryFound);
 }
 
 TEST(ShowNoDiskSpace, TellsTheDriveAndTheFile) {

@@ -29,9 +29,7 @@ TEST(PhraseListFile, WritesUpToTheLastPhraseAndReadsBack) {
   EXPECT_FALSE(list.changed);
 
   h.program.phraseList = PhraseList{};
-  int failed = 1;
-  LoadPhraseList(h.program, 4, failed);
-  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(LoadPhraseList(h.program, 4));
   EXPECT_EQ(list.phrase(1), "{N} listens \"carefully\".");
   EXPECT_EQ(list.phrase(5), "E");
   for (int slot : {3, 4, 6, 20, 40}) EXPECT_EQ(list.phrase(slot), "") << slot;
@@ -61,9 +59,7 @@ TEST(PhraseListFile, DamageAndOverlongPhrases) {
 TEST(PhraseListFile, MissingPhrasesDirectoryOnLoadOffersToCreateIt) {
   DataHome h;
   h.console.then([&] { EXPECT_EQ(h.at(13, 12, "the directory PHRASES on the current drive."), "the directory PHRASES on the current drive."); }).keys("C");
-  int failed = 1;
-  LoadPhraseList(h.program, 1, failed);
-  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(LoadPhraseList(h.program, 1));
   EXPECT_TRUE(h.exists("PHRASES"));
   EXPECT_EQ(h.program.phraseList.phrase(1), "");
   EXPECT_EQ(h.program.phraseList.area, 1);
@@ -75,9 +71,7 @@ TEST(PhraseListFile, CorruptedFileClearsTheList) {
   h.program.phraseList.phrase(1) = "old";
   h.console.then([&] { EXPECT_EQ(h.at(11, 15, "Sorry!  The file PHRASE2.DAT in the directory PHRASES"), "Sorry!  The file PHRASE2.DAT in the directory PHRASES"); })
       .keys("D");
-  int failed = 1;
-  LoadPhraseList(h.program, 2, failed);
-  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(LoadPhraseList(h.program, 2));
   EXPECT_EQ(h.program.phraseList.phrase(1), "");
 }
 
@@ -110,14 +104,13 @@ TEST(PhraseListCache, ACachedAreaIsReadFromItsFileOnce) {
   h.write("PHRASES/PHRASE2.DAT", "\"Two\"\r\n");
   h.write("PHRASES/PHRASE3.DAT", "\"Three\"\r\n");
   SizePhraseListCache(h.program, 2 * kCacheSlotBytes);
-  int failed = 0;
-  LoadPhraseList(h.program, 2, failed);
+  LoadPhraseList(h.program, 2);
   EXPECT_EQ(h.program.phraseCache.state[2], -1);
   h.write("PHRASES/PHRASE2.DAT", "\"Changed on disk\"\r\n");
   h.write("PHRASES/PHRASE3.DAT", "\"Three changed\"\r\n");
-  LoadPhraseList(h.program, 3, failed);
+  LoadPhraseList(h.program, 3);
   EXPECT_EQ(h.program.phraseList.phrase(1), "Three changed");  // area 3 has no slot
-  LoadPhraseList(h.program, 2, failed);
+  LoadPhraseList(h.program, 2);
   EXPECT_EQ(h.program.phraseList.phrase(1), "Two");
   EXPECT_EQ(h.program.phraseList.area, 2);
   EXPECT_FALSE(h.program.phraseList.changed);
@@ -127,13 +120,12 @@ TEST(PhraseListCache, SavingRefreshesTheSlot) {
   DataHome h;
   h.mkdir("PHRASES");
   SizePhraseListCache(h.program, 16 * kCacheSlotBytes);
-  int failed = 0;
-  LoadPhraseList(h.program, 1, failed);
+  LoadPhraseList(h.program, 1);
   h.program.phraseList.phrase(1) = std::string(300, 'p');
   h.program.phraseList.changed = true;
   SavePhraseList(h.program, 1);
-  LoadPhraseList(h.program, 2, failed);
-  LoadPhraseList(h.program, 1, failed);
+  LoadPhraseList(h.program, 2);
+  LoadPhraseList(h.program, 1);
   EXPECT_EQ(h.program.phraseList.phrase(1), std::string(255, 'p'));  // a cell holds 255 characters
   EXPECT_EQ(h.read("PHRASES/PHRASE1.DAT"), "\"" + std::string(300, 'p') + "\"\r\n");
 }

@@ -33,9 +33,7 @@ TEST(PupilRecordFile, DefaultRecordFileNames) {
 TEST(PupilRecordFile, FirstOpeningMakesAFileNameAndWritesTheRecord) {
   DataHome h;
   AddSmith(h);
-  int failed = 1;
-  LoadPupilRecord(h.program, 1, 99, failed);
-  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(LoadPupilRecord(h.program, 1, 99));
   const PupilRecord& record = h.program.record;
   EXPECT_EQ(record.recordFileName, "SMITH12");
   EXPECT_TRUE(record.changed);
@@ -63,8 +61,7 @@ TEST(PupilRecordFile, RoundTripWithDoubleQuotesInTheAttendanceText) {
   EXPECT_EQ(record.matters, "Late \"twice\"");
 
   h.program.record = PupilRecord{};
-  int failed = 0;
-  LoadPupilRecord(h.program, 1, 99, failed);
+  LoadPupilRecord(h.program, 1, 99);
   EXPECT_EQ(record.entry(1), (RecordEntry{2, kItems}));
   EXPECT_EQ(record.entry(2), RecordEntry{});
   EXPECT_EQ(record.matters, "Late \"twice\"");
@@ -101,9 +98,7 @@ TEST(PupilRecordFile, CorruptedFileIsClearedAndGetsItsDefaultName) {
   h.write("-99/REC2_12.DAT", Fixture("pupil_record/cut_in_attendance.dat"));
   h.console.then([&] { EXPECT_EQ(h.at(11, 15, "Sorry!  The file REC2_12.DAT in the directory -99"), "Sorry!  The file REC2_12.DAT in the directory -99"); })
       .keys("D");
-  int failed = 1;
-  LoadPupilRecord(h.program, 1, 99, failed);
-  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(LoadPupilRecord(h.program, 1, 99));
   EXPECT_EQ(h.program.record.entry(1).count, 0);
   EXPECT_EQ(h.program.record.recordFileName, "SMITH12");
   EXPECT_TRUE(h.program.record.changed);
@@ -113,10 +108,9 @@ TEST(PupilRecordFile, TheRecordHeldIsNotReadAgain) {
   DataHome h;
   AddSmith(h);
   h.write("-99/REC2_12.DAT", Fixture("pupil_record/good.dat"));
-  int failed = 0;
-  LoadPupilRecord(h.program, 1, 99, failed);
+  LoadPupilRecord(h.program, 1, 99);
   h.program.record.matters = "edited";
-  LoadPupilRecord(h.program, 1, 99, failed);
+  LoadPupilRecord(h.program, 1, 99);
   EXPECT_EQ(h.program.record.matters, "edited");
 }
 
@@ -126,11 +120,51 @@ TEST(PupilRecordFile, MissingYearDirectoryLeavesTheRecordHeld) {
   h.program.record.matters = "held";
   h.program.record.key = std::make_pair(98, 3);
   h.console.keys("A");
-  int failed = 0;
-  LoadPupilRecord(h.program, 1, 99, failed);
-  EXPECT_EQ(failed, -1);
+  EXPECT_FALSE(LoadPupilRecord(h.program, 1, 99));
   EXPECT_EQ(h.program.record.matters, "held");
   EXPECT_EQ(h.program.record.key, std::make_pair(98, 3));
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// A file written with `written` areas, area 1 holding two items and the
+// last written area one.
+std::string RecordWrittenWith(int written) {
+  std::string bytes;
+  for (int area = 1; area <= written; ++area) {
+    if (area == 1) {
+      bytes += "2,\"" + kItems + "\"\r\n";
+    } else if (area == written) {
+      bytes += "1,\"C        \"\r\n";
+    } else {
+      bytes += "0,\"\"\r\n";
+    }
+  }
+  return bytes + "\"Often late.\",\"12\"\r\n\"SMITH12\"\r\n";
+}
+
+TEST(PupilRecordFile, AFileWrittenWithAnotherNumberOfAreasKeepsItsAttendanceAndFileName) {
+  struct Case {
+    int written;
+    int now;
+  };
+  for (const Case c : {Case{16, 16}, Case{14, 16}, Case{17, 16}, Case{16, 12}, Case{3, 17}}) {
+    SCOPED_TRACE(std::to_string(c.written) + " areas written, " + std::to_string(c.now) + " now");
+    PupilRecord record;
+    ASSERT_TRUE(ParsePupilRecord(RecordWrittenWith(c.written), c.now, record));
+    EXPECT_EQ(record.entry(1), (RecordEntry{2, kItems}));
+    for (int area = 2; area <= c.now; ++area) {
+      const RecordEntry want = area == c.written ? RecordEntry{1, "C        "} : RecordEntry{};
+      EXPECT_EQ(record.entry(area), want) << "area " << area;
+    }
+    EXPECT_EQ(record.matters, "Often late.");
+    EXPECT_EQ(record.absences, "12");
+    EXPECT_EQ(record.recordFileName, "SMITH12");
+  }
 }
 
 }  // namespace

@@ -31,9 +31,7 @@ TEST(SubjectDescriptionFile, WritesUpToTheLastDescriptionAndReadsBack) {
   EXPECT_FALSE(set.changed);
 
   h.program.descriptions = SubjectDescriptions{};
-  int failed = 1;
-  LoadSubjectDescriptions(h.program, "Year 3", failed);
-  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(LoadSubjectDescriptions(h.program, "Year 3"));
   EXPECT_EQ(set.text[1], "We studied \"Our Town\".");
   EXPECT_EQ(set.text[4], "Music");
   EXPECT_EQ(set.text[0], "");
@@ -44,9 +42,7 @@ TEST(SubjectDescriptionFile, NoFileGivesEmptyDescriptionsAndWritesNothing) {
   DataHome h;
   h.mkdir("PHRASES");
   h.program.descriptions.text[0] = "old";
-  int failed = 1;
-  LoadSubjectDescriptions(h.program, "Reception", failed);
-  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(LoadSubjectDescriptions(h.program, "Reception"));
   EXPECT_EQ(h.program.descriptions.text[0], "");
   SaveSubjectDescriptions(h.program, "Reception");
   EXPECT_FALSE(h.exists("PHRASES/DESCRPRN.DAT"));
@@ -55,11 +51,9 @@ TEST(SubjectDescriptionFile, NoFileGivesEmptyDescriptionsAndWritesNothing) {
 TEST(SubjectDescriptionFile, SameOrEmptyNameDoesNothing) {
   DataHome h;  // no PHRASES directory: any reading would ask about it
   h.program.descriptions.text[0] = "kept";
-  int failed = 1;
-  LoadSubjectDescriptions(h.program, "", failed);
-  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(LoadSubjectDescriptions(h.program, ""));
   h.program.descriptions.yearGroup = "Year 2";
-  LoadSubjectDescriptions(h.program, "Year 2", failed);
+  LoadSubjectDescriptions(h.program, "Year 2");
   EXPECT_EQ(h.program.descriptions.text[0], "kept");
 }
 

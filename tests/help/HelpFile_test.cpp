@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "help/HelpFile.h"
-#include "help/HelpTopics.h"
+#include "screen/HelpTopic.h"
 
 namespace pel {
 namespace {
@@ -193,7 +193,7 @@ TEST(HelpSource, RefusesWhatTheFormatCannotHold) {
   struct Case {
     const char* what;
     std::string source;
-    std::vector<int> required;
+    std::vector<HelpTopicUse> required;
     const char* message;
   };
   const std::vector<Case> cases = {
@@ -203,7 +203,9 @@ TEST(HelpSource, RefusesWhatTheFormatCannotHold) {
       {"character 178 itself", "@topic 1 x\n\xE2\x96\x93\n", {}, "178"},
       {"topic number 256", "@topic 256 x\na\n", {}, "255"},
       {"the same number twice", "@topic 3 x\na\n@topic 3 y\nb\n", {}, "already defined"},
-      {"a missing topic the program uses", "@topic 1 x\na\n", {1, 2}, "topic 2 is used by the program"},
+      {"a missing topic the program uses", "@topic 1 x\na\n",
+       {{HelpTopic::MainMenu, "main menu"}, {HelpTopic::SetSchoolYear, "SET SCHOOL YEAR"}},
+       "topic 2 is used by the program but missing (SET SCHOOL YEAR)"},
       {"no number", "@topic x\na\n", {}, "topic number"},
       {"text before any topic", "stray\n@topic 1 x\n", {}, "before the first"},
       {"an unknown directive", "@topic 1 x\n@key\n", {}, "unknown directive"},
@@ -223,7 +225,8 @@ TEST(HelpSource, RefusesWhatTheFormatCannotHold) {
 TEST(HelpSource, ExactlySeventyThreeCharactersFit) {
   std::vector<std::string> errors;
   const auto topics = ParseHelpSource("@topic 1 x\n" + std::string(73, 'a') + "\n", errors);
-  CheckHelpTopics(topics, {1}, errors);
+  const HelpTopicUse mainMenu[] = {{HelpTopic::MainMenu, "main menu"}};
+  CheckHelpTopics(topics, mainMenu, errors);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -239,7 +242,7 @@ TEST(ShippedHelp, SourceHoldsEveryTopicTheProgramPasses) {
   ASSERT_FALSE(source.empty());
   std::vector<std::string> errors;
   const auto topics = ParseHelpSource(source, errors);
-  CheckHelpTopics(topics, HelpTopicNumbersUsed(), errors);
+  CheckHelpTopics(topics, HelpTopicsUsed(), errors);
   for (const std::string& e : errors) ADD_FAILURE() << e;
 
   // Every topic, read back from the compiled file, has instructions; the
@@ -251,10 +254,10 @@ TEST(ShippedHelp, SourceHoldsEveryTopicTheProgramPasses) {
     if (use.topic == HelpTopic::ChoiceDialogKeys || use.topic == HelpTopic::FieldEditorKeys) continue;
     EXPECT_GT(view.textLines, 0) << "topic " << TopicNumber(use.topic) << " (" << use.usedBy << ") has no text";
   }
-  for (int shared : {helptopic::kChoiceDialogKeys, helptopic::kFieldEditorKeys}) {
+  for (HelpTopic shared : {HelpTopic::ChoiceDialogKeys, HelpTopic::FieldEditorKeys}) {
     HelpView view;
-    ASSERT_EQ(LoadHelpTopic(bytes, shared, "", view), HelpFault::None);
-    EXPECT_GT(view.keyLines, 5) << shared;
+    ASSERT_EQ(LoadHelpTopic(bytes, TopicNumber(shared), "", view), HelpFault::None);
+    EXPECT_GT(view.keyLines, 5) << TopicNumber(shared);
   }
 }
 

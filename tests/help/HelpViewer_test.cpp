@@ -50,9 +50,10 @@ std::string Shown(const ProgramHarness& h, int offset) {
 std::string Footer(const ProgramHarness& h) { return h.text(kFirstRow + 14, 4, 75); }
 
 struct Viewer : ProgramHarness {
+  // topic: the number of one of the fixture's topics.
   bool run(const std::vector<HelpTopicSource>& topics, int topic, std::string_view choice = "") {
     HelpBytesInMemory bytes(BuildHelpFile(topics));
-    return RunHelpViewer(program, bytes, topic, choice);
+    return RunHelpViewer(program, bytes, TopicOfNumber(topic), choice);
   }
 };
 
@@ -225,7 +226,7 @@ TEST(HelpViewer, ABadTopicShowsNothing) {
   file[file.size() - 2 - 4] = '\x4A';
   HelpBytesInMemory bytes(file);
   const std::string before = h.dump();
-  EXPECT_FALSE(RunHelpViewer(h.program, bytes, 2, ""));
+  EXPECT_FALSE(RunHelpViewer(h.program, bytes, TopicOfNumber(2), ""));
   EXPECT_EQ(h.dump(), before);
 }
 
@@ -257,13 +258,13 @@ struct HelpHome : HomeHarness {
   // Ctrl+H as the main menu does it; checks what the window shows.
   void showExpecting(const std::string& marker) {
     console.then([this, marker] { EXPECT_EQ(Shown(*this, 0), marker); }).keys("Esc");
-    ShowHelp(program, 1, "");
+    ShowHelp(program, HelpTopic::MainMenu, "");
     EXPECT_TRUE(console.scriptDone());
   }
   void showExpectingFailure() {
     console.then([this] { EXPECT_EQ(text(12, 27, 53), "Unable to access help file!"); })
         .keys("Space");
-    ShowHelp(program, 1, "");
+    ShowHelp(program, HelpTopic::MainMenu, "");
     EXPECT_TRUE(console.scriptDone());
   }
 
@@ -352,11 +353,11 @@ TEST(HelpSearch, AFailedTopicAtAPromptShowsTheScreenBehindTheDialog) {
          EXPECT_EQ(h.text(13, 27, 55), "Press \xAESPACEBAR\xAF to continue.");
        })
       .keys("Esc");
-  ShowHelp(h.program, 27, "YN");  // no topic 27 in this file
+  ShowHelp(h.program, HelpTopic::DeletePupil, "YN");  // a topic this file lacks
   EXPECT_EQ(h.text(3, 3, 20), "the dialog itself ");
   // Topics 1-10 keep the screen as it is under the message.
   h.console.then([&] { EXPECT_EQ(h.text(3, 3, 20), "the dialog itself "); }).keys("Esc");
-  ShowHelp(h.program, 7, "");
+  ShowHelp(h.program, HelpTopic::RecordAreas, "");
 }
 
 }  // namespace

@@ -44,18 +44,17 @@ TEST(PhraseCacheMemory, RunningOutReleasesTheCacheAndTheLoadCompletes) {
     h.write("PHRASES/PHRASE2.DAT", "\"Two\"\r\n");
     h.write("PHRASES/PHRASE3.DAT", "\"Three\"\r\n");
     SizePhraseListCache(h.program, 16 * kCacheSlotBytes);
-    int failed = 1;
     allocationsBeforeFailure = failAt;
-    LoadPhraseList(h.program, 2, failed);
+    const bool loaded = LoadPhraseList(h.program, 2);
     allocationsBeforeFailure = -1;
-    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(loaded);
     EXPECT_EQ(h.program.phraseList.phrase(1), "Two");
     EXPECT_FALSE(h.program.phraseCache.inUse());
     EXPECT_EQ(h.program.phraseCache.state[2], 0);
     // Later loads read the files.
     h.write("PHRASES/PHRASE2.DAT", "\"Two again\"\r\n");
-    LoadPhraseList(h.program, 3, failed);
-    LoadPhraseList(h.program, 2, failed);
+    LoadPhraseList(h.program, 3);
+    LoadPhraseList(h.program, 2);
     EXPECT_EQ(h.program.phraseList.phrase(1), "Two again");
   }
 }
@@ -63,10 +62,9 @@ TEST(PhraseCacheMemory, RunningOutReleasesTheCacheAndTheLoadCompletes) {
 TEST(PhraseCacheMemory, RunningOutWithoutACacheEndsTheProgram) {
   DataHome h;
   h.write("PHRASES/PHRASE2.DAT", "\"Two\"\r\n");
-  int failed = 0;
   allocationsBeforeFailure = 0;
   try {
-    LoadPhraseList(h.program, 2, failed);
+    LoadPhraseList(h.program, 2);
     allocationsBeforeFailure = -1;
     ADD_FAILURE() << "the load went on";
   } catch (const ProgramEnd& end) {

@@ -15,7 +15,10 @@ using testing::ProgramHarness;
 // One date field at row 10, column 20, as the pupil form has it.
 bool EditDate(ProgramHarness& h, std::string& date) {
   std::vector<std::string> fields{date};
-  const bool done = EditField(h.program, fields, "10", "20", " 8", "  6", "10", "3", "0", " 0", "0", 1);
+  const FormField form[] = {
+      {.row = 10, .column = 20, .width = 8, .maxLength = 6, .lastRow = 10, .kind = FieldKind::Date, .squeezeBlanks = 0},
+  };
+  const bool done = EditField(h.program, fields, form, HelpTopic::MainMenu);
   date = fields[0];
   return done;
 }
@@ -59,22 +62,26 @@ TEST(EditFieldDateTest, CursorStandsOnTheDigitBeingTyped) {
 
 TEST(EditFieldTest, NumberFieldsTakeDigitsAndAMinusOnlyWithFourCharacters) {
   struct Case {
-    const char* maxLength;
+    int maxLength;
     const char* keys;
     const char* text;
   };
-  for (const Case c : {Case{"  4", "- 1 2 3 4 5", "-1234"},       // the minus sign is a fifth character
-                       Case{"  4", "1 2 3 4 5", "1234"},
-                       Case{"  4", "- 1 2 Home 9", "-12"},         // nothing in front of the minus
-                       Case{"  4", "1 2 Home -", "-12"},
-                       Case{"  4", "- 1 Home -", "-1"},            // one minus sign only
-                       Case{"  4", "1 - 2", "12"},                 // not after the first character
-                       Case{"  3", "- 1", "1"},                    // other lengths have no sign
-                       Case{"  4", "a Space F1 Ctrl+M 7", "7"}}) {  // letters and insertions are ignored
+  for (const Case c : {Case{4, "- 1 2 3 4 5", "-1234"},       // the minus sign is a fifth character
+                       Case{4, "1 2 3 4 5", "1234"},
+                       Case{4, "- 1 2 Home 9", "-12"},         // nothing in front of the minus
+                       Case{4, "1 2 Home -", "-12"},
+                       Case{4, "- 1 Home -", "-1"},            // one minus sign only
+                       Case{4, "1 - 2", "12"},                 // not after the first character
+                       Case{3, "- 1", "1"},                    // other lengths have no sign
+                       Case{4, "a Space F1 Ctrl+M 7", "7"}}) {  // letters and insertions are ignored
     ProgramHarness h;
     std::vector<std::string> fields{""};
     h.console.keys(c.keys).keys("Enter");
-    EXPECT_TRUE(EditField(h.program, fields, "10", "20", " 6", c.maxLength, "10", "2", "0", " 0", "0", 1));
+    const FormField form[] = {
+        {.row = 10, .column = 20, .width = 6, .maxLength = c.maxLength, .lastRow = 10,
+         .kind = FieldKind::Number, .squeezeBlanks = 0},
+    };
+    EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::MainMenu));
     EXPECT_EQ(fields[0], c.text) << c.keys;
   }
 }
@@ -91,7 +98,7 @@ TEST(EditLineTest, AFullFieldEnteredAtItsFaultIsTypedOver) {
   });
   h.console.keys("Home").then([&] { EXPECT_EQ(h.foreground(10, 14), 15) << "on entry only"; });
   h.console.keys("x y Enter");
-  EditLine(h.program, text, 10, 10, 10, 4, 10, 0, 1, cursor, TopicOfNumber(1));
+  EditLine(h.program, text, 10, 10, 10, 4, 10, 0, 1, cursor, HelpTopic::MainMenu);
   EXPECT_EQ(text, "xycd");
   EXPECT_EQ(cursor, 2);
 }
@@ -105,7 +112,10 @@ TEST(EditFieldTest, FieldsAreEnteredAtTheirEndInInsertMode) {
     EXPECT_EQ(h.foreground(10, 14), 15);
   });
   h.console.keys("x Home y Enter");  // full: nothing more goes in
-  EXPECT_TRUE(EditField(h.program, fields, "10", "10", "10", "  4", "10", "1", "0", " 0", "0", 1));
+  const FormField form[] = {
+      {.row = 10, .column = 10, .width = 10, .maxLength = 4, .lastRow = 10, .squeezeBlanks = 0},
+  };
+  EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::MainMenu));
   EXPECT_EQ(fields[0], "abcd");
 }
 
@@ -160,7 +170,7 @@ TEST(EditLineTest, EditingKeys) {
     int cursor = c.cursor;
     h.program.editor.cutBuffers[1] = "keep";
     h.console.keys(c.keys).keys("Enter");
-    EditLine(h.program, text, 10, 10, 40, c.maxLength, 10, 0, c.kind, cursor, TopicOfNumber(1));
+    EditLine(h.program, text, 10, 10, 40, c.maxLength, 10, 0, c.kind, cursor, HelpTopic::MainMenu);
     EXPECT_EQ(text, c.text) << c.keys << " @" << c.cursor;
     EXPECT_EQ(cursor, c.cursorAfter) << c.keys << " @" << c.cursor;
     EXPECT_EQ(h.program.editor.cutBuffers[1], c.cut) << c.keys << " @" << c.cursor;
@@ -172,11 +182,11 @@ TEST(EditLineTest, ErrorContextIsNineExactlyWhileALineIsEdited) {
   std::string text;
   int cursor = 0;
   h.console.then([&] { EXPECT_EQ(h.program.errors.context, context::kEditingLine); }).keys("a Enter");
-  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, TopicOfNumber(1));
+  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, HelpTopic::MainMenu);
   EXPECT_EQ(h.program.errors.context, context::kNone);
   EXPECT_FALSE(h.program.video().cursorVisible());
   h.console.keys("Esc");
-  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, TopicOfNumber(1));
+  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, HelpTopic::MainMenu);
   EXPECT_EQ(h.program.errors.context, context::kNone);
   EXPECT_EQ(text, kEscapeMarker);
 }
@@ -191,7 +201,7 @@ TEST(EditLineTest, HelpLeavesTheLineBeingEdited) {
     EXPECT_TRUE(h.program.video().cursorVisible());
     EXPECT_EQ(h.text(10, 10, 11), "ab");
   }).keys("x Enter");
-  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, TopicOfNumber(7));
+  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, HelpTopic::RecordAreas);
   EXPECT_EQ(text, "axb");
 }
 
@@ -200,7 +210,7 @@ TEST(EditLineTest, KeysTypedAheadAreDiscarded) {
   std::string text;
   int cursor = 0;
   h.console.typeAhead("x Enter").keys("y Enter");
-  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, TopicOfNumber(1));
+  EditLine(h.program, text, 10, 10, 10, 10, 10, 0, 1, cursor, HelpTopic::MainMenu);
   EXPECT_EQ(text, "y");
 }
 
@@ -208,13 +218,21 @@ TEST(EditFieldTest, ACutWordIsPastedIntoALaterForm) {
   ProgramHarness h;
   std::vector<std::string> first{"reads well"};
   h.console.keys("Ctrl+Backspace Enter");
-  EXPECT_TRUE(EditField(h.program, first, "10", "10", "30", " 30", "10", "1", "3", " 0", "0", 1));
+  const FormField form[] = {
+      {.row = 10, .column = 10, .width = 30, .maxLength = 30, .lastRow = 10, .squeezeBlanks = 3},
+  };
+  EXPECT_TRUE(EditField(h.program, first, form, HelpTopic::MainMenu));
   EXPECT_EQ(first[0], "reads ");
 
   // The buffers are per kind: the number field of the later form has its own.
   std::vector<std::string> later{"Tom ", "12"};
   h.console.keys("Shift+Ins Tab Shift+Ins Enter");
-  EXPECT_TRUE(EditField(h.program, later, "1012", "1010", "3030", " 30  3", "1012", "12", "33", " 0 0", "00", 1));
+  const FormField laterForm[] = {
+      {.row = 10, .column = 10, .width = 30, .maxLength = 30, .lastRow = 10, .squeezeBlanks = 3},
+      {.row = 12, .column = 10, .width = 30, .maxLength = 3, .lastRow = 12,
+       .kind = FieldKind::Number, .squeezeBlanks = 3},
+  };
+  EXPECT_TRUE(EditField(h.program, later, laterForm, HelpTopic::MainMenu));
   EXPECT_EQ(later[0], "Tom well");
   EXPECT_EQ(later[1], "12");
 }
@@ -226,7 +244,11 @@ TEST(EditFieldTest, TabAndShiftTabStopAtTheEnds) {
   h.console.keys("y Tab z").then([&] { EXPECT_EQ(CursorRow(h.program), 12) << "Tab in the last field"; });
   h.console.keys("Shift+Tab").then([&] { EXPECT_EQ(CursorColumn(h.program), 22) << "back at the end of field 1"; });
   h.console.keys("q Enter Enter");
-  EXPECT_TRUE(EditField(h.program, fields, "1012", "2020", "1010", " 10 10", "1012", "11", "11", " 0 0", "00", 1));
+  const FormField form[] = {
+      {.row = 10, .column = 20, .width = 10, .maxLength = 10, .lastRow = 10},
+      {.row = 12, .column = 20, .width = 10, .maxLength = 10, .lastRow = 12},
+  };
+  EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::MainMenu));
   EXPECT_EQ(fields[0], "axq");
   EXPECT_EQ(fields[1], "byz");
 }
@@ -244,8 +266,15 @@ TEST(EditFieldTest, AFailedCheckReopensTheFieldThenGoesOnToTheNext) {
   });
   h.console.keys("Left 4 Enter").then([&] { EXPECT_EQ(CursorRow(h.program), 14) << "field 3 comes again"; });
   h.console.keys("Enter");
-  EXPECT_TRUE(EditField(h.program, fields, "101214", "202020", " 5 5 5", "  2  2  2", "101214", "222", "000",
-                        " 0 9 0", "000", 1));
+  const FormField form[] = {
+      {.row = 10, .column = 20, .width = 5, .maxLength = 2, .lastRow = 10,
+       .kind = FieldKind::Number, .squeezeBlanks = 0},
+      {.row = 12, .column = 20, .width = 5, .maxLength = 2, .lastRow = 12,
+       .kind = FieldKind::Number, .squeezeBlanks = 0, .check = 9},
+      {.row = 14, .column = 20, .width = 5, .maxLength = 2, .lastRow = 14,
+       .kind = FieldKind::Number, .squeezeBlanks = 0},
+  };
+  EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::MainMenu));
   EXPECT_EQ(fields, (std::vector<std::string>{"1", "45", "3"}));
   EXPECT_EQ(h.console.beeps(), 1);
 }
@@ -262,7 +291,13 @@ TEST(EditFieldTest, TheFirstFailingFieldIsReopenedAndTheChecksRunAgain) {
     EXPECT_EQ(CursorColumn(h.program), 24) << "the month's second digit";
   });
   h.console.keys("2 Enter");
-  EXPECT_TRUE(EditField(h.program, fields, "1012", "2020", " 8 8", "  4  6", "1012", "23", "00", " 2 4", "00", 1));
+  const FormField form[] = {
+      {.row = 10, .column = 20, .width = 8, .maxLength = 4, .lastRow = 10,
+       .kind = FieldKind::Number, .squeezeBlanks = 0, .check = 2},
+      {.row = 12, .column = 20, .width = 8, .maxLength = 6, .lastRow = 12,
+       .kind = FieldKind::Date, .squeezeBlanks = 0, .check = 4},
+  };
+  EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::MainMenu));
   EXPECT_EQ(fields, (std::vector<std::string>{"5", "101299"}));
 }
 
@@ -276,7 +311,11 @@ TEST(EditFieldTest, AnIllegalPhraseShowsTheMessageAndReopensAtTheCode) {
     EXPECT_EQ(h.text(13, 5, 15), "$2 likes it");
   });
   h.console.keys("Right").text("+").keys("Enter");
-  EXPECT_TRUE(EditField(h.program, fields, "13", " 5", "71", "253", "17", "1", "3", " 1", "1", 21));
+  const FormField form[] = {
+      {.row = 13, .column = 5, .width = 71, .maxLength = 253, .lastRow = 17,
+       .squeezeBlanks = 3, .check = 1, .finish = 1},
+  };
+  EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::PhraseEntry));
   EXPECT_EQ(fields[0], "$+2 likes it.");
   EXPECT_EQ(h.console.beeps(), 1) << "the message's own beep only";
 }
@@ -286,7 +325,12 @@ TEST(EditFieldTest, BlanksAreSqueezedAndFieldsFinishedAtTheEnd) {
   h.program.settings[Setting::FractionCreation] = "On";
   std::vector<std::string> fields{"", ""};
   h.console.text("good    work 1/2").keys("Tab 0 0 7 Enter");
-  EXPECT_TRUE(EditField(h.program, fields, "1012", "1010", "3030", " 30  3", "1012", "12", "10", " 0 0", "13", 1));
+  const FormField form[] = {
+      {.row = 10, .column = 10, .width = 30, .maxLength = 30, .lastRow = 10, .finish = 1},
+      {.row = 12, .column = 10, .width = 30, .maxLength = 3, .lastRow = 12,
+       .kind = FieldKind::Number, .squeezeBlanks = 0, .finish = 3},
+  };
+  EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::MainMenu));
   EXPECT_EQ(fields[0], "good work \xAB.");
   EXPECT_EQ(fields[1], "7");
 }
@@ -295,9 +339,12 @@ TEST(EditFieldTest, EscapeAbandonsTheFormWithoutChecks) {
   ProgramHarness h;
   std::vector<std::string> fields{"95", "x"};
   h.console.keys("Tab Esc");
-  int escaped = 0;
-  EditField(h.program, fields, "1012", "2020", " 5 5", "  2  2", "1012", "21", "00", " 9 0", "00", 1, escaped);
-  EXPECT_EQ(escaped, -1);
+  const FormField form[] = {
+      {.row = 10, .column = 20, .width = 5, .maxLength = 2, .lastRow = 10,
+       .kind = FieldKind::Number, .squeezeBlanks = 0, .check = 9},
+      {.row = 12, .column = 20, .width = 5, .maxLength = 2, .lastRow = 12, .squeezeBlanks = 0},
+  };
+  EXPECT_FALSE(EditField(h.program, fields, form, HelpTopic::MainMenu));
   EXPECT_EQ(fields[0], "95");
   EXPECT_EQ(fields[1], kEscapeMarker);
   EXPECT_EQ(h.console.beeps(), 0);
@@ -307,14 +354,22 @@ TEST(EditFieldTest, NegativeMaximumLengthsShareThirtyOneCharacters) {
   ProgramHarness h;
   std::vector<std::string> fields{"", "Abcdefghijklmnopqrstuvwxyz12"};  // 28 characters
   h.console.text("Thomas").keys("Tab").text("x").keys("Enter");
-  EXPECT_TRUE(EditField(h.program, fields, "1113", "2020", "2525", "-2 -1 ", "1113", "11", "11", " 0 0", "00", 1));
+  const FormField form[] = {
+      {.row = 11, .column = 20, .width = 25, .maxLength = -2, .lastRow = 11},
+      {.row = 13, .column = 20, .width = 25, .maxLength = -1, .lastRow = 13},
+  };
+  EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::MainMenu));
   EXPECT_EQ(fields[0], "Tho");
   EXPECT_EQ(fields[1], "Abcdefghijklmnopqrstuvwxyz12");
 
   // Never more than 25 for one of them.
   std::vector<std::string> alone{"", ""};
   h.console.text("abcdefghijklmnopqrstuvwxyz0123").keys("Enter Enter");
-  EXPECT_TRUE(EditField(h.program, alone, "1113", "2020", "3030", "-2 -1 ", "1113", "11", "11", " 0 0", "00", 1));
+  const FormField aloneForm[] = {
+      {.row = 11, .column = 20, .width = 30, .maxLength = -2, .lastRow = 11},
+      {.row = 13, .column = 20, .width = 30, .maxLength = -1, .lastRow = 13},
+  };
+  EXPECT_TRUE(EditField(h.program, alone, aloneForm, HelpTopic::MainMenu));
   EXPECT_EQ(alone[0], "abcdefghijklmnopqrstuvwxy");
 }
 
@@ -334,7 +389,10 @@ TEST(EditFieldTest, UpAndDownFollowTheWrappedLines) {
     ProgramHarness h;
     std::vector<std::string> fields{"aaaa bbbb cccc dddd"};
     h.console.keys(c.keys).keys("Enter");
-    EXPECT_TRUE(EditField(h.program, fields, "10", "20", "10", " 40", "13", "1", "3", " 0", "0", 1));
+    const FormField form[] = {
+        {.row = 10, .column = 20, .width = 10, .maxLength = 40, .lastRow = 13, .squeezeBlanks = 3},
+    };
+    EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::MainMenu));
     EXPECT_EQ(fields[0], c.text) << c.keys;
   }
 }
@@ -343,7 +401,10 @@ TEST(EditFieldTest, DownInAOneLineFieldDoesNothing) {
   ProgramHarness h;
   std::vector<std::string> fields{"abc def"};
   h.console.keys("Left Left Down Ctrl+Down x Enter");
-  EXPECT_TRUE(EditField(h.program, fields, "10", "20", "10", " 10", "10", "1", "3", " 0", "0", 1));
+  const FormField form[] = {
+      {.row = 10, .column = 20, .width = 10, .maxLength = 10, .lastRow = 10, .squeezeBlanks = 3},
+  };
+  EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::MainMenu));
   EXPECT_EQ(fields[0], "abc dxef");
 }
 
@@ -355,7 +416,10 @@ TEST(EditFieldTest, ABlankTypedAtTheEndOfAFullLineMovesTheCursorToTheNextRow) {
     EXPECT_EQ(CursorColumn(h.program), 20);
   });
   h.console.keys("b").then([&] { EXPECT_EQ(h.text(11, 20, 20), "b"); }).keys("Enter");
-  EXPECT_TRUE(EditField(h.program, fields, "10", "20", " 5", " 20", "12", "1", "3", " 0", "0", 1));
+  const FormField form[] = {
+      {.row = 10, .column = 20, .width = 5, .maxLength = 20, .lastRow = 12, .squeezeBlanks = 3},
+  };
+  EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::MainMenu));
   EXPECT_EQ(fields[0], "aaaaa b");
 }
 
@@ -370,21 +434,12 @@ TEST(EditFieldTest, FormsMoveDownOnTallerScreens) {
     EXPECT_EQ(FormRowOffset(h.program), c.offset);
     std::vector<std::string> fields{"abc"};
     h.console.then([&] { EXPECT_EQ(CursorRow(h.program), 10 + c.offset); }).keys("Enter");
-    EXPECT_TRUE(EditField(h.program, fields, "10", "20", "10", " 10", "10", "1", "3", " 0", "0", 1));
+    const FormField form[] = {
+        {.row = 10, .column = 20, .width = 10, .maxLength = 10, .lastRow = 10, .squeezeBlanks = 3},
+    };
+    EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::MainMenu));
     EXPECT_EQ(h.text(10 + c.offset, 20, 22), "abc") << c.rows;
   }
-}
-
-TEST(FieldParameterTest, ReadsFixedWidthColumns) {
-  EXPECT_EQ(FieldParameter("111315", 1, 2), 11);
-  EXPECT_EQ(FieldParameter("111315", 3, 2), 15);
-  EXPECT_EQ(FieldParameter("-2 -1 6  ", 1, 3), -2);
-  EXPECT_EQ(FieldParameter("-2 -1 6  ", 2, 3), -1);
-  EXPECT_EQ(FieldParameter("-2 -1 6  ", 3, 3), 6);
-  EXPECT_EQ(FieldParameter("253", 1, 3), 253);
-  EXPECT_EQ(FieldParameter(" 9 0", 1, 2), 9);
-  EXPECT_EQ(FieldParameter("   ", 1, 3), 0) << "an empty column";
-  EXPECT_EQ(FieldParameter("12", 2, 2), 0) << "beyond the string";
 }
 
 }  // namespace

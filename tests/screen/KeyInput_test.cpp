@@ -99,27 +99,27 @@ TEST(AltTableTest, MapsTheRowsOfTheKeyboard) {
 TEST(AskChoiceTest, TakesOnlyTheAllowedLetters) {
   ProgramHarness h;
   h.console.keys("X 1 F1 y");
-  EXPECT_EQ(AskChoice(h.program, "YN", 5), "Y");
+  EXPECT_EQ(AskChoice(h.program, "YN", HelpTopic::PhraseListEdit), "Y");
   h.console.keys("Esc");
-  EXPECT_EQ(AskChoice(h.program, "YN", 5), kEscapeMarker);
+  EXPECT_EQ(AskChoice(h.program, "YN", HelpTopic::PhraseListEdit), kEscapeMarker);
 }
 
 TEST(WaitForSpacebarTest, PrintsItsLineAndEndsOnSpaceOrEscape) {
   ProgramHarness h;
   h.console.keys("a Enter Space");
   PrintAt(h.program, 10, 5, "");
-  WaitForSpacebar(h.program, 12, true, true);
+  WaitForSpacebar(h.program, HelpTopic::RecordFilesListing, true, true);
   EXPECT_EQ(h.text(10, 5, 33), "Press \xAESPACEBAR\xAF to continue.");
   EXPECT_EQ(h.console.beeps(), 1);
   h.console.keys("Esc");
-  WaitForSpacebar(h.program, 12, false, false);
+  WaitForSpacebar(h.program, HelpTopic::RecordFilesListing, false, false);
   EXPECT_TRUE(h.console.scriptDone());
 }
 
 TEST(WaitForSpacebarTest, HelpWithoutATopicOnlyBeeps) {
   ProgramHarness h;
   h.console.keys("Ctrl+H Space");
-  WaitForSpacebar(h.program, 0, false, false);
+  WaitForSpacebar(h.program, HelpTopic::None, false, false);
   EXPECT_EQ(h.console.beeps(), 1);
 }
 

@@ -1,0 +1,1 @@
+s#"help/HelpTopics.h"#"screen/HelpTopic.h"#g

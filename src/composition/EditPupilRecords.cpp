@@ -1,0 +1,107 @@
+#include <string>
+
+#include "classlist/ClassListScreen.h"
+#include "composition/EntryRendering.h"
+#include "composition/RecordAreaScreen.h"
+#include "composition/RecordEntryEditor.h"
+#include "data/ClassListFile.h"
+#include "data/PupilRecordFile.h"
+#include "output/RecordFileWriter.h"
+#include "screen/KeyInput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenKit.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+void ShowInstructions(Program& p, std::string_view first, std::string_view second) {
+  ShowMainFrame(p, 25);
+  SetColour(p, colour::kYellow);
+  PrintAt(p, 23, 3, first);
+  PrintAt(p, 24, 4, second);
+}
+
+// The slot of the pupil whose record is held, or 0.
+int SlotOfRecordHeld(const Program& p) {
+  if (!p.record.key || p.record.key->first != p.startup.schoolYear) return 0;
+  for (int slot = 1; slot <= kClassSlots; ++slot) {
+    const Pupil& pupil = p.classList.slot(slot);
+    if (!pupil.empty() && pupil.recordNumber == p.record.key->second) return slot;
+  }
+  return 0;
+}
+
+// A record whose save was abandoned is still only in memory: it is offered
+// to the disk again before another pupil's record takes its place. False
+// while it could not be written.
+bool RecordHeldIsSaved(Program& p, int nextSlot) {
+  if (!p.record.changed || !p.record.key) return true;
+  const int held = SlotOfRecordHeld(p);
+  if (held == 0 || held == nextSlot) return true;
+  SavePupilRecord(p, held, p.startup.schoolYear);
+  return !p.record.changed;
+}
+
+void EditOnePupil(Program& p, int slot) {
+  const Pupil& pupil = p.classList.slot(slot);
+  const std::string title = TitleUpperCase(pupil.firstName + " " + pupil.surname);
+  for (;;) {
+    ShowInstructions(p, "Use the arrow keys to select the record area you wish to edit and then press",
+                     "\xAERETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.");
+    SetColour(p, colour::kBrightWhite);
+    DrawTitle(p, title);
+    const int key = RecordAreaScreen(p, RecordAreaMode::Record, slot, "", p.recordEditing.selectedArea);
+    if (key == key::kEscape) break;
+    RecordEntryEditor(p, p.recordEditing.selectedArea, slot, title);
+  }
+  CopyPage(p, 0, 1);
+  SavePupilRecord(p, slot, p.startup.schoolYear);
+  ShowMessageWindow(p,
+                    "Do you want to send " + pupil.firstName + " " + PossessiveOf(p, pupil.surname) +
+                        " record to a word processor file? (Y/N)",
+                    4, colour::kBrown);
+  const bool send = AskChoice(p, "YN", HelpTopic::SendToRecordFile) == "Y";
+  SetColour(p, -1, colour::kBlack);
+  if (send) WriteRecordFile(p, slot);
+}
+
+}  // namespace
+
+void EditPupilRecords(Program& p, bool& redraw) {
+  int failed = 0;
+  LoadClassList(p, p.startup.schoolYear, failed);
+  if (failed) {
+    redraw = false;
+    return;
+  }
+  int& slot = p.recordEditing.pupilSlot;
+  for (;;) {
+    if (redraw) {
+      ShowInstructions(p, "Use the arrow keys to choose the name of the child whose record you wish",
+                       "to edit and then press \xAERETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.");
+      redraw = false;
+    }
+    int key = 0;
+    ClassListScreen(p, ClassListMode::Choose, slot, key);
+    if (key == key::kEscape) break;
+    CopyPage(p, 0, 1);
+    if (!RecordHeldIsSaved(p, slot)) {
+      CopyPage(p, 1, 0);
+      continue;
+    }
+    LoadPupilRecord(p, slot, p.startup.schoolYear, failed);
+    if (failed) {
+      CopyPage(p, 1, 0);
+      continue;
+    }
+    EditOnePupil(p, slot);
+    redraw = true;
+  }
+  CopyPage(p, 0, 1);
+  SaveClassList(p, p.startup.schoolYear);
+  redraw = true;
+}
+
+}  // namespace pel
