@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The class list printed from the running program through the system's
-# print service. The test starts a print scheduler of its own (its own
+# The class list and a pupil's record printed from the running program
+# through the system's print service. The test starts a print scheduler of its own (its own
 # configuration, spool and socket in a temporary directory, never the
 # machine's printers) with two queues whose device is a file:
 #   textq  LPT1 set to "|lp -d textq": the listing arrives as UTF-8 plain
 #          text, accented names converted, no printer codes, the form feed
 #          kept. The queue is disabled when Print Screen is pressed, so the
 #          on-line wait shows until the test enables it again.
+#          A pupil's record with its subject descriptions goes there too.
 #   rawq   LPT1 set to "raw|lp -d rawq -o raw": the listing arrives byte for
 #          byte as a directly attached printer gets it, code page 437 and the
 #          print style and draft codes of the settings included.
@@ -117,6 +118,16 @@ finish() {
   press 7
   expect_screen "exit status 0"
 }
+finish_record() {
+  press Escape
+  expect_screen "to a word processor file? (Y/N)"
+  press n
+  expect_screen "to edit and then press"
+  press Escape
+  expect_screen "7 - Finish Program"
+  press 7
+  expect_screen "exit status 0"
+}
 # Waits until the queue's file is as long as the expected printout.
 wait_for_job() {
   local expected=$1 file=$2
@@ -169,4 +180,39 @@ press y
 wait_for_job "$work/expected-raw" "$work/out/rawq.out" || fail "nothing reached the raw queue"
 same_bytes "$work/expected-raw" "$work/out/rawq.out" "the raw queue's printout"
 finish
+
+# 3. Zoë's record with the subject descriptions of Year 3 on the text
+# queue: main menu 5, Enter on her name, Print Screen on her record areas.
+mkdir -p "$home/PHRASES"
+printf '"Saved \x9c5 for the trip."\r\n' >"$home/PHRASES/PHRASE1.DAT"
+printf '"x"\r\n"Counts to ten."\r\n' >"$home/PHRASES/PHRASE5.DAT"
+printf '"Talking in class."\r\n' >"$home/PHRASES/DESCRPY3.DAT"
+{
+  printf '1,"A        "\r\n0,""\r\n0,""\r\n0,""\r\n1,"B        "\r\n'
+  for _ in $(seq 11); do printf '0,""\r\n'; done
+  printf '"",""\r\n"BROWN1"\r\n'
+} >"$home/-$year/REC2_1.DAT"
+{
+  printf '  ZOE BROWN\n\n\nSPEAKING AND LISTENING\n\nTalking in class.\n\nSaved \xc2\xa35 for the trip.\n'
+  printf '\n\nMATHS\n\nCounts to ten.\n\f'
+} >"$work/expected-record"
+: >"$work/out/textq.out"
+tm kill-session -t run 2>/dev/null
+tm new-session -d -s run -x 80 -y 25 \
+  "cd '$work' && TERM=xterm-256color CUPS_SERVER='$CUPS_SERVER' PELMORIN_LPT1='|lp -d textq' PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
+expect_screen "Press any key to continue..."
+press Space
+expect_screen "7 - Finish Program"
+press 5
+expect_screen "to edit and then press"
+press Enter
+expect_screen "select the record area you wish to edit"
+press C-M-p
+expect_screen "record? (Y/N)"
+press y
+expect_screen "Do you want to include subject descriptions in this printout? (Y/N)"
+press y
+wait_for_job "$work/expected-record" "$work/out/textq.out" || fail "the record never reached the text queue"
+same_bytes "$work/expected-record" "$work/out/textq.out" "the printed record"
+finish_record
 echo "PASS"
