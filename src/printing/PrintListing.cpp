@@ -60,17 +60,15 @@ double SecondsSince(Program& p, double reference) {
   return elapsed;
 }
 
-// The on-line wait. True when the printer became ready.
+// The on-line wait, for a printer whose status is not the ready code.
+// True when it became ready.
 bool WaitUntilReady(Program& p, int port, int& readyCode) {
-  uint8_t status = p.printers.status(port);
-  if (status == readyCode) return true;
   ShowOneLineWindow(p, "Please put your printer on-line...", 36);
   FlushKeyboard(p);
   double reference = p.machine.timeOfDay();
   Keyboard& keyboard = p.machine.keyboard;
   for (;;) {
-    status = p.printers.status(port);
-    if (status == readyCode) return true;
+    if (p.printers.status(port) == readyCode) return true;
     if (SecondsSince(p, reference) > kReadyWaitSeconds) return false;
     p.machine.pump(kKeyPollMilliseconds);
     ServiceTraps(p);
@@ -102,9 +100,10 @@ int PrinterPortNumber(const Program& p) {
 bool PrinterReadyCheck(Program& p, int port, ListingKind& kind, const std::string& contextText) {
   CopyPage(p, 0, 1);
   int readyCode = p.settings.number(Setting::PrinterReady);
-  const bool waited = p.printers.status(port) != readyCode;
-  if (!WaitUntilReady(p, port, readyCode)) return false;
-  if (waited) CopyPage(p, 1, 0);
+  if (p.printers.status(port) != readyCode) {
+    if (!WaitUntilReady(p, port, readyCode)) return false;
+    CopyPage(p, 1, 0);
+  }
   ShowOneLineWindow(p, "Do you want to print " + Subject(p, kind, contextText) + "? (Y/N)");
   if (AskChoice(p, "YN", QuestionTopic(kind)) != "Y") return false;
   if (kind != ListingKind::PupilRecord) return true;

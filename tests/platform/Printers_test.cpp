@@ -140,6 +140,7 @@ TEST_F(PrintersTest, UnfinishedOutputIsEndedWithThePorts) {
 
 TEST_F(PrintersTest, StatusOfDestinations) {
   fs::create_directory(dir / "sub");
+  ASSERT_EQ(::mkfifo((dir / "unread.fifo").c_str(), 0600), 0);
   struct Case {
     std::string destination;
     uint8_t status;
@@ -150,6 +151,7 @@ TEST_F(PrintersTest, StatusOfDestinations) {
       {(dir / "missing" / "x.out").string(), Printers::kNotReady},
       {(dir / "sub").string(), Printers::kNotReady},  // a directory
       {"/dev/null", Printers::kReady},
+      {(dir / "unread.fifo").string(), Printers::kNotReady},  // a device that does not open
       {"|cat", Printers::kReady},
       {"raw|cat", Printers::kReady},
       {"raw|", Printers::kNotReady},
