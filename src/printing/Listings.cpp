@@ -19,14 +19,13 @@ namespace pel {
 
 namespace {
 
-constexpr char kParagraphMark = '\xEE';  // first character of a paragraph item
 constexpr int kWordColumnWidth = 19;
 const char* const kIncomplete = "This printout is incomplete due to disk accessing problems.";
 
 Program& P(PrinterOutput& out) { return out.program(); }
 
 // The text padded with blanks so that the next character falls in `column`
-// (1-based); at least one blank when the text already reaches it.
+// (1-based); unchanged when it already reaches that column.
 std::string PadToColumn(std::string text, int column) {
   const int length = static_cast<int>(text.size());
   text += Repeat(' ', std::max(column - 1 - length, 0));
@@ -45,7 +44,7 @@ std::string PrintedDate(const std::string& ddmmyy) {
 bool HoldsAPhrase(const RecordEntry& entry) {
   for (int i = 0; i < entry.count; ++i) {
     const size_t at = static_cast<size_t>(i) * kEntryItemLength;
-    if (at < entry.items.size() && entry.items[at] != kParagraphMark) return true;
+    if (at < entry.items.size() && entry.items[at] != kParagraphItem[0]) return true;
   }
   return false;
 }

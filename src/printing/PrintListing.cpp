@@ -116,32 +116,30 @@ bool PrinterReadyCheck(Program& p, int port, ListingKind& kind, const std::strin
 
 void PrintListing(Program& p, ListingKind kind, int context, const std::string& contextText) {
   const int port = PrinterPortNumber(p);
-  if (PrinterReadyCheck(p, port, kind, contextText)) {
-    p.errors.context = context::kPrinting;
-    p.printers.setLineWidth(port, p.settings.number(Setting::PageWidth));
-    // A printer behind the print service takes plain text: the dot-matrix
-    // codes would only print as rubbish there.
-    const bool codes = !p.printers.printsText(port);
-    PrinterOutput out(p, port);
-    const std::string& style = p.settings[Setting::PrintStyle];
-    if (codes && !style.empty() && style != p.printing.lastPrintStyle) {
-      p.printing.lastPrintStyle = style;
-      out.send(DecodePrinterCodes(style));
-    }
-    if (codes) out.send(DecodePrinterCodes(p.settings[Setting::DraftOn]));
-    PrintListingOfKind(out, kind, context, contextText);
-    if (out.ok()) out.send("\f" + (codes ? DecodePrinterCodes(p.settings[Setting::DraftOff]) : std::string()));
-    // The end of the output is where a print command hands the job over,
-    // so its failure is the printer's too, unless one was already shown.
-    const DosError closed = p.printers.close(port);
-    if (closed && out.ok()) {
-      p.errors.context = context::kPrinting;
-      HandleFailure(p, closed);
-    }
-    p.errors.context = context::kNone;
+  // The screen as it was comes back at the end, whatever happened.
+  SavedScreen screen(p);
+  if (!PrinterReadyCheck(p, port, kind, contextText)) return;
+  ErrorContextScope printing(p, context::kPrinting);
+  p.printers.setLineWidth(port, p.settings.number(Setting::PageWidth));
+  // A printer behind the print service takes plain text: the dot-matrix
+  // codes would only print as rubbish there.
+  const bool codes = !p.printers.printsText(port);
+  PrinterOutput out(p, port);
+  const std::string& style = p.settings[Setting::PrintStyle];
+  if (codes && !style.empty() && style != p.printing.lastPrintStyle) {
+    p.printing.lastPrintStyle = style;
+    out.send(DecodePrinterCodes(style));
   }
-  SetColour(p, -1, colour::kBlack);
-  CopyPage(p, 1, 0);
+  if (codes) out.send(DecodePrinterCodes(p.settings[Setting::DraftOn]));
+  PrintListingOfKind(out, kind, context, contextText);
+  if (out.ok()) out.send("\f" + (codes ? DecodePrinterCodes(p.settings[Setting::DraftOff]) : std::string()));
+  // The end of the output is where a print command hands the job over,
+  // so its failure is the printer's too, unless one was already shown.
+  const DosError closed = p.printers.close(port);
+  if (closed && out.ok()) {
+    p.errors.context = context::kPrinting;
+    HandleFailure(p, closed);
+  }
 }
 
 }  // namespace pel
