@@ -66,20 +66,9 @@ void DrawSessions(Program& p) {
 bool AskYearGroup(Program& p, bool requested) {
   SavedScreen saved(p);
   const std::string codes = p.settings[Setting::PossibleYearGroups];
-  std::string prompt = "To which year group does this class belong? (";
-  for (size_t i = 0; i < codes.size(); ++i) {
-    if (i > 0) prompt += '/';
-    prompt += codes[i];
-  }
-  prompt += ')';
-  if (prompt.size() <= 72) {
-    OpenWindow(p, 3, static_cast<int>(prompt.size()) + 2, colour::kBrown);
-    Print(p, prompt);
-  } else {
-    ShowMessageWindow(p, prompt, 4, colour::kBrown);
-  }
   const std::string before = p.classList.yearGroup;
-  const std::string answer = AskChoice(p, codes, HelpTopic::ClassYearGroup);
+  const std::string answer =
+      AskCodeChoice(p, "To which year group does this class belong? (", codes, HelpTopic::ClassYearGroup);
   p.classList.yearGroup = ConvertYearGroup(answer, before);
   if (p.classList.yearGroup.empty() && !requested) return false;
   if (p.classList.yearGroup != before) p.classList.changed = true;

@@ -116,4 +116,20 @@ void WaitForSpacebar(Program& p, HelpTopic helpTopic, bool showLine, bool beep) 
   }
 }
 
+std::string AskCodeChoice(Program& p, std::string_view questionStart, std::string_view codes, HelpTopic topic) {
+  std::string question(questionStart);
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (i > 0) question += '/';
+    question += codes[i];
+  }
+  question += ')';
+  if (question.size() <= 72) {
+    OpenWindow(p, 3, static_cast<int>(question.size()) + 2, colour::kBrown);
+    Print(p, question);
+  } else {
+    ShowMessageWindow(p, question, 4, colour::kBrown);
+  }
+  return AskChoice(p, codes, topic);
+}
+
 }  // namespace pel

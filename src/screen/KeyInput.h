@@ -80,5 +80,10 @@ void FlushKeyboard(Program& p);
 std::string AskChoice(Program& p, std::string_view allowed, HelpTopic helpTopic);
 // HelpTopic::None: Ctrl+H only beeps.
 void WaitForSpacebar(Program& p, HelpTopic helpTopic, bool showLine, bool beep);
+// A question ending in the codes it takes: questionStart, the codes
+// separated by "/", and ")". It is shown in a one-line window when it fits
+// in 72 characters, otherwise in a two-line message window (colour 6).
+// Returns the code chosen or the escape marker.
+std::string AskCodeChoice(Program& p, std::string_view questionStart, std::string_view codes, HelpTopic topic);
 
 }  // namespace pel

@@ -230,4 +230,12 @@ int ShowMessageWindow(Program& p, std::string_view message, int height, int colo
   return col;
 }
 
+int ThreeLineSplitWidth(std::string_view text) {
+  const size_t from = (text.size() + 1) / 3;  // 0-based index of position (length + 1) div 3 + 1
+  const size_t blank = text.find(' ', from);
+  const int b1 = blank == std::string_view::npos ? static_cast<int>(text.size()) : static_cast<int>(blank) + 1;
+  const int b2 = MessageSplitPoint(text.substr(static_cast<size_t>(std::min<int>(b1, static_cast<int>(text.size())))));
+  return std::max(b1, b2);
+}
+
 }  // namespace pel

@@ -33,6 +33,10 @@ void PrintWrapped(Program& p, std::string_view text, int row, int col, int width
 int FindLineBreak(std::string_view text, int width);
 int MessageSplitPoint(std::string_view text);
 std::string NumberText(long n);
+// The width of a message wrapped over three lines: the larger of b1, the
+// position of the first blank at or after (length + 1) div 3 + 1, and
+// MessageSplitPoint of the text after b1.
+int ThreeLineSplitWidth(std::string_view text);
 // The spaced title text of DrawTitle ("M A I N    M E N U").
 std::string SpacedTitle(std::string_view text);
 

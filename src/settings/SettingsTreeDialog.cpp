@@ -74,14 +74,6 @@ std::string_view UnitOf(int labelCode) {
   return "";
 }
 
-std::string LowerLetters(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
-
 int NumberOf(const std::string& text) {
   int n = 0;
   for (char c : text) {

@@ -91,6 +91,11 @@ struct PrintingState {
   std::string lastPrintStyle;
 };
 
+// The subject descriptions editor's record area, kept for the run.
+struct DescriptionsEditorState {
+  int area = 1;
+};
+
 // The record format dialogs' places, kept for the run: the content
 // options' first shown and current item, the style chosen on the styles
 // screen (-1 until it is first shown) and each custom style's places.
@@ -135,6 +140,7 @@ struct Program {
   HelpState help;
   ClassListScreenState classListScreen;
   PrintingState printing;
+  DescriptionsEditorState descriptionsEditor;
   RecordFormatState recordFormat;
   PhraseListScreenState phraseListScreen;
   RecordEditingState recordEditing;

@@ -91,7 +91,7 @@ TEST(RecordAreaScreenTest, DescriptionModeShowsWhichAreasHaveADescription) {
     EXPECT_EQ(h.foreground(6, 3), 15);
     EXPECT_FALSE(h.shows("Attendance Report"));
   });
-  h.console.keys("Enter End Esc");  // Enter edits the description and stays in the list
+  h.console.keys("Enter Esc End Esc");  // Enter edits the description and stays in the list
   EXPECT_EQ(h.run(RecordAreaMode::Description, selected), key::kEscape);
   EXPECT_EQ(selected, 16);
 }
