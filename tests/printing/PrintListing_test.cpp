@@ -70,7 +70,9 @@ struct PrintHome : testing::DataHome {
   std::string printerFile;
 };
 
-std::string Padded(const std::string& text, int width) { return text + std::string(static_cast<size_t>(width) - text.size(), ' '); }
+std::string Padded(const std::string& text, int width) {
+  return text + std::string(static_cast<size_t>(width) - text.size(), ' ');
+}
 
 TEST(PrinterCodes, DecodedFromTheirStoredForm) {
   struct Case {
@@ -147,7 +149,8 @@ TEST(PrintListingTest, PhraseListEndsWithItsUnusedLetters) {
         PrintHome::Lines({"  PHRASE LIST", "", "Record Area is " + h.program.settings.area(3), ""});
     for (int slot = 1; slot <= kPhraseSlots; ++slot) {
       if (list.phrase(slot).empty()) continue;
-      expected += PrintHome::Lines({std::string(1, static_cast<char>(PhraseLetterOfSlot(slot))) + " - p" + std::to_string(slot), ""});
+      const std::string letter(1, static_cast<char>(PhraseLetterOfSlot(slot)));
+      expected += PrintHome::Lines({letter + " - p" + std::to_string(slot), ""});
     }
     expected += PrintHome::Lines({c.closing});
     EXPECT_EQ(h.printed(), expected + kFormFeed) << c.name;
@@ -190,7 +193,9 @@ TEST(PrintListingTest, WordListInColumns) {
   for (const Case& c : cases) {
     PrintHome h;
     h.program.settings[Setting::PageWidth] = std::to_string(c.pageWidth);
-    for (int i = 1; i <= c.words; ++i) AddWord(h.program.reference, kAdverbList, (i < 10 ? "w0" : "w") + std::to_string(i));
+    for (int i = 1; i <= c.words; ++i) {
+      AddWord(h.program.reference, kAdverbList, (i < 10 ? "w0" : "w") + std::to_string(i));
+    }
     h.print(ListingKind::WordList, kAdverbList, "Adverb");
     std::string expected = PrintHome::Lines({"  ADVERBS"});
     for (const std::string& row : c.rows) expected += row + "\r\n";
@@ -246,39 +251,45 @@ struct RecordHome : PrintHome {
   }
 };
 
+TEST(PrintListingTest, PupilRecordQuestions) {
+  RecordHome h;
+  h.console.then([&] { EXPECT_TRUE(h.shows("Do you want to print Zo\x89 Brown's record? (Y/N)")); });
+  h.console.keys("Y").then([&] {
+    EXPECT_TRUE(h.shows("Do you want to include subject descriptions in this printout? (Y/N)"));
+  });
+  h.print(ListingKind::PupilRecord, 1, "Zo\x89 Brown", "N");
+  EXPECT_TRUE(h.console.scriptDone());
+}
+
 TEST(PrintListingTest, PupilRecord) {
-  {
+  const std::string speaking = PrintHome::Lines({"", "", "SPEAKING", "", "Speaks clearly."});
+  const std::string number = PrintHome::Lines({"", "", "NUMBER", "", "Counts to ten."});
+  struct Case {
+    const char* name;
+    std::string descriptions;  // DESCRPY3.DAT, none when empty
+    bool phrases;              // false: the entries hold nothing but a paragraph
+    std::string answers;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"without descriptions", "\"Talk in class.\"\r\n", true, "Y N",
+       PrintHome::Lines({"  ZOE BROWN"}) + speaking + number},
+      {"with descriptions, one area without one", "\"Talk in class.\"\r\n\"\"\r\n\"\"\r\n", true, "Y Y",
+       PrintHome::Lines({"  ZOE BROWN", "", "", "SPEAKING", "", "Talk in class.", "", "Speaks clearly."}) + number},
+      {"no descriptions for the year group at all", "", true, "Y Y",
+       PrintHome::Lines({"  ZOE BROWN"}) + speaking + number},
+      {"nothing but a paragraph", "", false, "Y N",
+       PrintHome::Lines({"  ZOE BROWN", "", "This record is currently unstarted."})},
+  };
+  for (const Case& c : cases) {
     RecordHome h;
-    h.console.then([&] { EXPECT_TRUE(h.shows("Do you want to print Zo\x89 Brown's record? (Y/N)")); });
-    h.console.keys("Y").then([&] {
-      EXPECT_TRUE(h.shows("Do you want to include subject descriptions in this printout? (Y/N)"));
-    });
-    h.print(ListingKind::PupilRecord, 1, "Zo\x89 Brown", "N");
-    EXPECT_EQ(h.printed(), PrintHome::Lines({"  ZOE BROWN", "", "", "SPEAKING", "", "Speaks clearly.", "", "", "NUMBER", "",
-                                             "Counts to ten."}) +
-                               kFormFeed);
-  }
-  {
-    RecordHome h;  // with subject descriptions, one area without one
-    h.write("PHRASES/DESCRPY3.DAT", "\"Talk in class.\"\r\n\"\"\r\n\"\"\r\n");
-    h.print(ListingKind::PupilRecord, 1, "Zo\x89 Brown", "Y Y");
-    EXPECT_EQ(h.printed(), PrintHome::Lines({"  ZOE BROWN", "", "", "SPEAKING", "", "Talk in class.", "", "Speaks clearly.",
-                                             "", "", "NUMBER", "", "Counts to ten."}) +
-                               kFormFeed);
-  }
-  {
-    RecordHome h;  // no subject descriptions for the year group at all
-    h.print(ListingKind::PupilRecord, 1, "Zo\x89 Brown", "Y Y");
-    EXPECT_EQ(h.printed(), PrintHome::Lines({"  ZOE BROWN", "", "", "SPEAKING", "", "Speaks clearly.", "", "", "NUMBER", "",
-                                             "Counts to ten."}) +
-                               kFormFeed);
-  }
-  {
-    RecordHome h;  // nothing but a paragraph
-    h.program.record.entry(1) = RecordEntry{};
-    h.program.record.entry(3) = RecordEntry{};
-    h.print(ListingKind::PupilRecord, 1, "Zo\x89 Brown", "Y N");
-    EXPECT_EQ(h.printed(), PrintHome::Lines({"  ZOE BROWN", "", "This record is currently unstarted."}) + kFormFeed);
+    if (!c.descriptions.empty()) h.write("PHRASES/DESCRPY3.DAT", c.descriptions);
+    if (!c.phrases) {
+      h.program.record.entry(1) = RecordEntry{};
+      h.program.record.entry(3) = RecordEntry{};
+    }
+    h.print(ListingKind::PupilRecord, 1, "Zo\x89 Brown", c.answers);
+    EXPECT_EQ(h.printed(), c.expected + kFormFeed) << c.name;
   }
 }
 
@@ -303,8 +314,9 @@ TEST(PrintListingTest, RecordWithAnUnloadablePhraseListIsMarkedIncomplete) {
   std::filesystem::remove_all(h.c() / "PHRASES");
   // The missing-directory question of each load is declined.
   h.print(ListingKind::PupilRecord, 1, "Zo\x89 Brown", "Y N Esc Esc");
-  EXPECT_EQ(h.printed(), PrintHome::Lines({"  ZOE BROWN", "", "This printout is incomplete due to disk accessing problems."}) +
-                             kFormFeed);
+  EXPECT_EQ(h.printed(),
+            PrintHome::Lines({"  ZOE BROWN", "", "This printout is incomplete due to disk accessing problems."}) +
+                kFormFeed);
   EXPECT_EQ(h.program.errors.context, 0);
 }
 
@@ -320,7 +332,8 @@ TEST(PrintListingTest, StyleCodeOnceARunDraftCodesEveryTime) {
   h.print(ListingKind::ClassList);
   h.program.settings[Setting::PrintStyle] = "/27/M";
   h.print(ListingKind::ClassList);
-  EXPECT_EQ(h.printed(), "\x1B" "E" + on + body + "\f" + off + on + body + "\f" + off + "\x1BM" + on + body + "\f" + off);
+  const std::string first = "\x1B" "E", changed = "\x1BM";
+  EXPECT_EQ(h.printed(), first + on + body + "\f" + off + on + body + "\f" + off + changed + on + body + "\f" + off);
 }
 
 TEST(PrintListingTest, NothingIsSentWithoutAYes) {

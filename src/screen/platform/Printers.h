@@ -3,11 +3,12 @@
 // destination (PELMORIN_LPT1 ... PELMORIN_LPT3): "|command" pipes the output
 // to a print command such as "lp" as UTF-8 plain text, "raw|command" pipes
 // it to a command byte for byte (a raw queue of a dot-matrix printer), a
-// path names a device or a file that output is appended to byte for byte. When nothing is configured, LPT1: prints through
-// the system's default printer ("|lp") when the machine has one (looked up
-// once, the first time it matters); a variable set but empty means no
-// printer on that port. The number of ports the BIOS reports is the number
-// configured one after the other from LPT1:.
+// path names a device or a file that output is appended to byte for byte.
+// When nothing is configured, LPT1: prints through the system's default
+// printer ("|lp") when the machine has one (looked up once, the first time
+// it matters); a variable set but empty means no printer on that port. The
+// number of ports the BIOS reports is the number configured one after the
+// other from LPT1:.
 //
 // A text command is a modern printer behind the system's print service: the
 // code page 437 characters reach it as UTF-8, lines end with a line feed
