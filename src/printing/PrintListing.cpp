@@ -126,6 +126,7 @@ void PrintListing(Program& p, ListingKind kind, int context, const std::string& 
   const bool codes = !p.printers.printsText(port);
   PrinterOutput out(p, port);
   const std::string& style = p.settings[Setting::PrintStyle];
+  const std::string styleBefore = p.printing.lastPrintStyle;
   if (codes && !style.empty() && style != p.printing.lastPrintStyle) {
     p.printing.lastPrintStyle = style;
     out.send(DecodePrinterCodes(style));
@@ -140,6 +141,10 @@ void PrintListing(Program& p, ListingKind kind, int context, const std::string& 
     p.errors.context = context::kPrinting;
     HandleFailure(p, closed);
   }
+  // A printout that failed may never have reached the printer (a print
+  // command hands nothing over when it fails): the style goes out again
+  // with the next one.
+  if (closed || !out.ok()) p.printing.lastPrintStyle = styleBefore;
 }
 
 }  // namespace pel

@@ -453,6 +453,19 @@ TEST(PrinterError, StopsTheListingWithoutAFormFeed) {
   EXPECT_TRUE(h.console.scriptDone());
 }
 
+TEST(PrinterError, TheStyleCodeGoesAgainAfterAFailedPrintout) {
+  PrintHome h;
+  h.program.settings[Setting::PrintStyle] = "/27/E";
+  h.program.printers.configure(1, "raw|cat >/dev/null; exit 1");
+  h.console.keys("Y Space");
+  PrintListing(h.program, ListingKind::ClassList, 0, "");
+  EXPECT_EQ(h.program.printing.lastPrintStyle, "");
+  h.program.printers.configure(1, h.printerFile);
+  h.print(ListingKind::ClassList);
+  EXPECT_EQ(h.printed().substr(0, 4), "\x1B" "E  ");
+  EXPECT_EQ(h.program.printing.lastPrintStyle, "/27/E");
+}
+
 TEST(PrinterError, AFailingPrintCommandIsThePrinterError) {
   PrintHome h;
   h.program.printers.configure(1, "|cat >/dev/null; exit 1");
