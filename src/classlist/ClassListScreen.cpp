@@ -10,6 +10,7 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "settings/OptionDialogs.h"
 #include "shell/Program.h"
 
 namespace pel {
@@ -212,6 +213,21 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
         break;
       case key::kCtrlD:
         if (edit) ShowRecordFiles(p);
+        break;
+      case key::kCtrlO:
+        PrinterSetupDialog(p);
+        break;
+      case key::kCtrlW:
+        if (edit) WordProcessorDirectoryDialog(p);
+        break;
+      case key::kCtrlE:
+        if (edit) RecordFileExtensionDialog(p);
+        break;
+      case key::kCtrlF:
+        if (edit) RecordOutputFormatDialog(p);
+        break;
+      case key::kCtrlN:
+        if (edit) FeatureSwitchDialog(p, 7);  // automatic name capitalisation
         break;
       default:
         if (key >= '0' && key <= '9') {

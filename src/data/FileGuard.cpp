@@ -5,6 +5,7 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "settings/OptionDialogs.h"
 #include "shell/ErrorHandler.h"
 #include "shell/Program.h"
 #include "shell/ProgramEnd.h"
@@ -95,10 +96,19 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
         return result(false, false, Verdict::Refused);
       case dos::kPathNotFound:
         if (kind % 8 == 2) {
-          // The word-processor directory is asked for by its own dialog;
-          // until one is given there is nowhere to go.
+          // The word-processor directory is missing or unreachable: the
+          // teacher is asked for the right one, and the probe goes on with
+          // it, until one works or the teacher gives up.
           CopyPage(p, 1, 0);
-          return result(false, false, Verdict::Refused);
+          RepairWordProcessorDirectory(p);
+          std::string& chosen = p.settings[Setting::WordProcessorDirectory];
+          if (!chosen.empty() && chosen.front() == kDeclinedDirectoryMark) {
+            chosen.erase(0, 1);
+            return result(false, false, Verdict::Refused);
+          }
+          if (chosen.empty()) return result(false, false, Verdict::Refused);
+          directory = chosen;
+          continue;
         }
         if (kind % 8 == 1) {
           if (MissingDirectoryDialog(p, directory)) return result(true, false, Verdict::GoAhead);

@@ -1,6 +1,7 @@
 #pragma once
 // The small dialogs that change one setting or a program-wide value. Each
-// is one function, called by every screen that offers it.
+// is one function, called by every screen that offers it. Every one keeps
+// the screen behind it and leaves its setting as it was on Escape.
 
 #include <string>
 
@@ -18,5 +19,14 @@ void FeatureSwitchDialog(Program& p, int setting);
 void NameInsertionFrequencyDialog(Program& p);
 void DateDialog(Program& p);                 // Ctrl+D on the main menu
 void SetSchoolYear(Program& p);              // main menu item 1
+
+// The repair form of the word-processor directory dialog, for the file
+// guard when WordProcessorDirectory is missing or cannot be reached: the
+// teacher is asked whether to give the right one. When the teacher declines
+// (or leaves the path with Escape) the setting is left with
+// kDeclinedDirectoryMark in front, which the guard takes off again; an
+// empty path empties the setting.
+void RepairWordProcessorDirectory(Program& p);
+inline constexpr char kDeclinedDirectoryMark = '\x9E';  // code page 437 character 158
 
 }  // namespace pel

@@ -28,7 +28,8 @@ struct ProbeCase {
   Verdict verdict;
 };
 
-// Probes that need no dialog, in a home holding -99\CLIST.DAT (with data),
+// Probes that need no dialog (or only the word-processor directory
+// question, declined), in a home holding -99\CLIST.DAT (with data),
 // -99\EMPTY.DAT (empty) and ONE.DAT (one byte).
 TEST(ProbeFile, OutcomesWithoutDialogs) {
   const ProbeCase cases[] = {
@@ -41,8 +42,8 @@ TEST(ProbeFile, OutcomesWithoutDialogs) {
       {"write, data", FileKind::DataWrite, "-99\\", "CLIST.DAT", true, true, Verdict::GoAhead},
       {"write, settings", FileKind::SettingsWrite, "", "ONE.DAT", true, true, Verdict::GoAhead},
       {"write, new file", FileKind::DataWrite, "-99\\", "NEW.DAT", true, false, Verdict::GoAhead},
-      {"output, no directory given", FileKind::OutputWrite, "", "SMITH12.REC", false, false, Verdict::Refused},
-      {"listing, no directory given", FileKind::OutputDirectoryRead, "", "NUL", false, false, Verdict::Refused},
+      {"output, no directory given, repair declined", FileKind::OutputWrite, "", "SMITH12.REC", false, false, Verdict::Refused},
+      {"listing, no directory given, repair declined", FileKind::OutputDirectoryRead, "", "NUL", false, false, Verdict::Refused},
       {"listing, directory there", FileKind::OutputDirectoryRead, "-99\\", "NUL", true, false, Verdict::GoAhead},
   };
   for (const ProbeCase& c : cases) {
@@ -53,7 +54,10 @@ TEST(ProbeFile, OutcomesWithoutDialogs) {
     h.write("ONE.DAT", "x");
     std::string directory = c.directory;
     h.program.errors.context = context::kReadingDataFile;
+    const bool output = c.kind == FileKind::OutputWrite || c.kind == FileKind::OutputDirectoryRead;
+    if (output && c.directory.empty()) h.console.keys("N");
     const ProbeResult probe = ProbeFile(h.program, c.kind, directory, c.file);
+    EXPECT_TRUE(h.console.scriptDone());
     EXPECT_EQ(probe.directoryFound, c.found);
     EXPECT_EQ(probe.hasData, c.hasData);
     EXPECT_EQ(probe.verdict, c.verdict);

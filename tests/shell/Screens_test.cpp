@@ -150,8 +150,9 @@ TEST_F(ShellScreen, MainMenuScreenAndKeys) {
     EXPECT_EQ(h.text(24, 4, 11), "press H.");
     EXPECT_EQ(h.foreground(23, 3), 14);
   });
-  // Letters and other keys do nothing; an item not built yet comes back to the menu.
-  h.console.keys("A 8 0 Enter Ctrl+W Ctrl+O 1").then([&] { EXPECT_EQ(h.text(7, 27, 38), "1 - Set Year"); });
+  // Letters and other keys do nothing; the dialogs and SET SCHOOL YEAR come
+  // back to the menu.
+  h.console.keys("A 8 0 Enter Ctrl+W Esc Ctrl+O Esc 1 Esc").then([&] { EXPECT_EQ(h.text(7, 27, 38), "1 - Set Year"); });
   h.console.keys("7");
   MainMenu(h.program);
   EXPECT_EQ(shown, 1);
