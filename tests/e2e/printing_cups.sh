@@ -11,6 +11,8 @@
 #   rawq   LPT1 set to "raw|lp -d rawq -o raw": the listing arrives byte for
 #          byte as a directly attached printer gets it, code page 437 and the
 #          print style and draft codes of the settings included.
+# Last, a queue that goes away between the question and the printout: lp
+# fails, and the teacher sees the printer problem message.
 #   bash printing_cups.sh <path of pelmorin> <build directory>
 # Exits 77 (skipped) when the print service's programs are not installed
 # (scripts/deps.sh test installs them).
@@ -215,4 +217,17 @@ press y
 wait_for_job "$work/expected-record" "$work/out/textq.out" || fail "the record never reached the text queue"
 same_bytes "$work/expected-record" "$work/out/textq.out" "the printed record"
 finish_record
+
+# 4. The queue removed after the question: lp's failure is the printer's.
+open_class_list_and_print "|lp -d textq"
+expect_screen "Do you want to print the class list for $year_text? (Y/N)"
+lpadmin -x textq || fail "could not remove textq"
+press y
+expect_screen "There is a problem with the printer!"
+press Space
+for _ in $(seq 100); do screen | grep -qF "There is a problem with the printer!" || break; sleep 0.05; done
+screen | grep -qF "There is a problem with the printer!" && fail "the printer message stayed after the space bar"
+[ -s "$work/out/textq.out" ] && [ "$(stat -c %s "$work/out/textq.out")" -ne "$(stat -c %s "$work/expected-record")" ] &&
+  fail "something more reached the queue"
+finish
 echo "PASS"
