@@ -4,7 +4,8 @@
 # through sudo without a password); otherwise lists what is missing and
 # fails.
 #   scripts/deps.sh build   the compiler and CMake (enough to run the program)
-#   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang and libFuzzer,
+#   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang, libFuzzer,
+#                           LibreOffice (to open the Rich Text record files the tests write)
 #                           and the print service (scheduler and lp) for the printing test
 set -euo pipefail
 
@@ -29,6 +30,27 @@ if [ "$want" = test ]; then
   # machine's print service itself.
   [ -e /usr/sbin/cupsd ] || lean+=(cups-daemon)
   command -v lp >/dev/null 2>&1 || lean+=(cups-client)
+fi
+
+# The word processor that the Rich Text tests open the record files with.
+# Installed on its own, without the packages it only recommends; when it
+# cannot be installed those tests say so and are skipped.
+if [ "$want" = test ] && ! command -v soffice >/dev/null 2>&1; then
+  if [ "$(id -u)" -eq 0 ]; then
+    office_apt=(apt-get)
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    office_apt=(sudo -n apt-get)
+  else
+    office_apt=()
+  fi
+  if [ ${#office_apt[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive "${office_apt[@]}" update -qq || true
+    DEBIAN_FRONTEND=noninteractive "${office_apt[@]}" install -y -qq --no-install-recommends \
+      libreoffice-writer-nogui >/dev/null ||
+      echo "Could not install libreoffice-writer-nogui: the Rich Text reader tests will be skipped" >&2
+  else
+    echo "Install libreoffice-writer-nogui for the Rich Text reader tests (they are skipped without it)" >&2
+  fi
 fi
 
 [ ${#missing[@]} -eq 0 ] && [ ${#lean[@]} -eq 0 ] && exit 0

@@ -3,10 +3,15 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "screen/platform/HeadlessConsole.h"
 #include "screen/platform/SystemInfo.h"
 #include "screen/platform/TerminalConsole.h"
+#include "output/ClassExport.h"
 #include "shell/CommandLineHelp.h"
 #include "shell/KeyCodeScreen.h"
 #include "shell/Program.h"
@@ -49,6 +54,11 @@ int main(int argc, char** argv) {
   }
   const std::string tail = pel::CommandTail(argc, argv);
   const std::string peldir = pel::EnvironmentValue("PELDIR");
+  if (std::strcmp(first, "--export") == 0) {
+    // The record files of a whole class, without the screen.
+    return pel::RunExportCommand(std::vector<std::string>(argv + 2, argv + argc), peldir, std::cout, std::cerr,
+                                 ::isatty(STDOUT_FILENO) != 0);
+  }
   if (pel::WantsDefaultFile(tail)) {
     // Writing the default settings file needs no screen: the terminal is
     // left alone.

@@ -11,6 +11,7 @@ void PrintVersion(std::ostream& out) { out << "PELMORIN version " << PELMORIN_VE
 
 void PrintCommandLineHelp(std::ostream& out, const DosFiles& dos, const Printers& printers) {
   out << "Usage: pelmorin [/A] [/B] [/C] [/D<directory>] [/E] [/H<directory>] [/M] [/W]\n"
+         "       pelmorin --export [/D<directory>] [--year NN] [--overwrite] [--one-file NAME]\n"
          "       pelmorin --keys | --help | --version\n"
          "\n"
          "PELMORIN writes the National Curriculum records of a primary class.\n"
@@ -25,6 +26,16 @@ void PrintCommandLineHelp(std::ostream& out, const DosFiles& dos, const Printers
          "  /M             show the memory report on the title screen\n"
          "  /W             write PELM_V22.INI with the built-in defaults and the 16 default\n"
          "                 record areas into the home directory, then end\n"
+         "  --export       write the record file of every pupil of the class list, without the\n"
+         "                 screen, as the record screens would: in the format and to the\n"
+         "                 word-processor directory of the settings. A progress bar on a\n"
+         "                 terminal, one line per file otherwise; exit status 1 when any\n"
+         "                 pupil failed. With it:\n"
+         "    --year NN      the school year ending in NN (27 or 2027 for 2026-27); without\n"
+         "                   it the school year of today's date\n"
+         "    --overwrite    replace record files that already exist (they are kept otherwise)\n"
+         "    --one-file NAME  the whole class in one document NAME instead: Rich Text with a\n"
+         "                   page break between the pupils, text with a form feed\n"
          "  --keys         show the key codes the program receives for each key pressed\n"
          "                 (Escape twice ends it)\n"
          "  --help         this text\n"
@@ -65,7 +76,7 @@ void PrintCommandLineHelp(std::ostream& out, const DosFiles& dos, const Printers
     any = true;
   }
   if (!any) out << "  none\n";
-  out << "\nThe program always ends with exit status 0.\n";
+  out << "\nThe program always ends with exit status 0 (--export: 0 when every file was written).\n";
 }
 
 }  // namespace pel

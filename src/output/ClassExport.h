@@ -1,0 +1,55 @@
+#pragma once
+// The record files of a whole class in one step, without the screens:
+//
+//   pelmorin --export [/D<home>] [--year NN] [--overwrite] [--one-file NAME]
+//
+// Every pupil of the class list of the school year gets the record file
+// the record screens would write (the same layout and format, through the
+// same writer), in the word-processor directory of the settings. An
+// existing file is left alone unless --overwrite is given. --one-file
+// writes the whole class into the one document NAME instead: Rich Text
+// with a page break between the pupils, the text formats with a form feed.
+// Data that would make a screen ask a question (a damaged file, a missing
+// directory) makes that pupil fail with the question's text; nothing is
+// changed in the data files.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace pel {
+
+struct Program;
+
+struct ClassExportOptions {
+  bool overwrite = false;
+  std::string oneFile;  // the document's name (without extension); empty: a file per pupil
+};
+
+// What happened to one pupil (or to the one document).
+struct ExportedFile {
+  std::string pupilName;  // first name and surname; empty for the one document
+  std::string path;       // DOS path of the file
+  bool written = false;
+  std::string problem;  // why not, or what is missing from it
+};
+
+// Called after each file with the number of pupils done and their total.
+using ExportProgress = std::function<void(const ExportedFile& file, int done, int total)>;
+
+// Writes the record files of the class list in memory (school year
+// p.startup.schoolYear). Returns one outcome per pupil, or one for the
+// document with --one-file, or one without a path when nothing can be
+// written at all (no word-processor directory).
+std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOptions& options,
+                                             const ExportProgress& progress = {});
+
+// The command: `args` are the arguments after "--export". Prints a
+// progress bar on `out` when it is a terminal, one line per file
+// otherwise, and each failure on `err`. Returns 0 when every file was
+// written, 1 when any failed, 2 when the command could not start.
+int RunExportCommand(const std::vector<std::string>& args, const std::string& peldir, std::ostream& out,
+                     std::ostream& err, bool terminal);
+
+}  // namespace pel

@@ -1,0 +1,381 @@
+#include "output/RichTextEncoding.h"
+
+#include <iconv.h>
+
+#include <cmath>
+
+#include "composition/EntryRendering.h"
+#include "screen/FieldChecks.h"
+#include "screen/ScreenKit.h"
+#include "screen/Text.h"
+#include "settings/RichTextStyles.h"
+#include "settings/Settings.h"
+#include "shell/ErrorHandler.h"
+#include "shell/Program.h"
+
+namespace pel {
+
+namespace {
+
+constexpr unsigned char kFormFeed = 12;
+constexpr unsigned char kLineDash = 196;
+constexpr unsigned char kEllipsis = 133;
+constexpr unsigned char kOpenQuote = 147;
+constexpr unsigned char kCloseQuote = 148;
+constexpr unsigned char kApostrophe = 146;
+constexpr unsigned char kOpenSingleQuote = 145;
+constexpr unsigned char kEmDash = 151;
+constexpr char kThreeQuarters[] = "\xBE";
+
+bool IsDigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The code page 437 characters that have a Windows-1252 counterpart and
+// are converted: 128-173 but the peseta sign (158) and the reversed not
+// sign (169), and the sharp s, plus-minus, division, degree and superscript
+// two signs further up.
+bool Converted(int c) {
+  return (c >= 128 && c <= 173 && c != 158 && c != 169) || c == 225 || c == 241 || c == 246 || c == 248 ||
+         c == 253;
+}
+
+const std::array<unsigned char, 256>& Table() {
+  static const std::array<unsigned char, 256> table = [] {
+    bool available = false;
+    std::array<unsigned char, 256> fromIconv = WindowsCharacterTableFromIconv(available);
+    return available ? fromIconv : BuiltInWindowsCharacterTable();
+  }();
+  return table;
+}
+
+// The o-th family name of the font table, in lower case.
+std::string_view FontFamily(int o) {
+  static constexpr std::string_view kFamilies[] = {"roman", "swiss", "decor", "modern", "script", "nil"};
+  return o >= 1 && o <= 6 ? kFamilies[o - 1] : kFamilies[5];
+}
+
+// Inserts `what` after the first `count` colons of `line`.
+void InsertAfterColons(std::string& line, int count, const std::string& what) {
+  size_t from = 0;
+  for (int i = 0; i < count; ++i) {
+    const size_t at = line.find(':', from);
+    if (at == std::string::npos) return;
+    line.insert(at + 1, what);
+    from = at + 1 + what.size();
+  }
+}
+
+std::string TrimTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The paragraph of a Rich Text line: "\pard" + the kind's formatting +
+// the escaped text + "\par }".
+std::string RtfParagraph(const RichTextStyle& style, std::string e, ItemKind kind) {
+  auto o = [&](int i) { return style.option(i); };
+  std::string line = "\\pard";
+  // Area and section titles may start with the form feed of a page break.
+  auto pagePrefix = [&] {
+    if (!e.empty() && static_cast<unsigned char>(e.front()) == kFormFeed) {
+      e.erase(0, 1);
+      return std::string(" \\page");
+    }
+    return std::string(" ");
+  };
+  switch (kind) {
+    case ItemKind::SchoolAndYear:
+      line += "\\plain \\keep\\keepn" + RtfAlignment(o(6)) + " " + RtfCharFormat(o(7), o(5), o(4)) + e;
+      break;
+    case ItemKind::AttendanceHeading:
+      line += " \\keep\\keepn " + RtfCharFormat(1, o(9), o(8)) + e;
+      break;
+    case ItemKind::AttendanceText:
+      line += " \\keep\\keepn " + RtfCharFormat(1, o(11), o(10)) + e;
+      break;
+    case ItemKind::AreaTitle: {
+      line += pagePrefix() + "\\keep\\keepn";
+      if (o(19) != 0) line += "\\li" + NumberText(Twips(o(19)));
+      line += " " + RtfCharFormat(o(18), o(17), o(16)) + e;
+      break;
+    }
+    case ItemKind::SubjectDescription:
+      line += TrimTrailingBlanks(" " + std::string(o(23) == 1 ? "\\keep\\keepn" : "") + RtfAlignment(o(22)));
+      line += " " + RtfCharFormat(1, o(21), o(20)) + e;
+      break;
+    case ItemKind::EntryParagraph:
+    case ItemKind::LastAreaParagraph: {
+      const std::string k = o(27) == 1                         ? "\\keep\\keepn"
+                            : kind == ItemKind::LastAreaParagraph ? "\\keepn"
+                                                                  : "";
+      line += TrimTrailingBlanks(" " + k + RtfAlignment(o(26)));
+      line += " " + RtfCharFormat(1, o(25), o(24)) + e;
+      break;
+    }
+    case ItemKind::StaffSignature:
+    case ItemKind::ParentSignature:
+      line += std::string(" \\keep") + (kind == ItemKind::StaffSignature ? "\\keepn" : "") + " " +
+              RtfCharFormat(1, o(29), o(28)) + e;
+      break;
+    case ItemKind::PersonalDetails:
+    case ItemKind::AttendanceLine: {
+      // The heading in the headings' format, the value after its colon in
+      // the details' format; the attendance line holds two of each.
+      InsertAfterColons(e, kind == ItemKind::AttendanceLine ? 2 : 1, "}" + RtfCharFormat(1, o(11), o(10)));
+      line += " \\keep\\keepn " + RtfCharFormat(1, o(9), o(8)) + e;
+      if (kind == ItemKind::AttendanceLine) {
+        const size_t run = line.find("       ");
+        if (run != std::string::npos) line.insert(run + 7, "}" + RtfCharFormat(1, o(9), o(8)));
+      }
+      break;
+    }
+    case ItemKind::BlankBetweenAreas:
+    case ItemKind::BlankKeptWithNext:
+      line += std::string(kind == ItemKind::BlankKeptWithNext ? " \\keepn " : " ") + RtfCharFormat(1, o(25), 1);
+      break;
+    case ItemKind::SectionTitle:
+      line += pagePrefix() + "\\keep\\keepn" + RtfAlignment(o(14)) + " " + RtfCharFormat(o(15), o(13), o(12)) + e;
+      break;
+  }
+  line += "\\par }";
+  if (kind == ItemKind::ParentSignature) line += "}";  // the end of the document
+  return line;
+}
+
+}  // namespace
+
+OutputFormat OutputFormatOf(const Settings& settings) {
+  const std::string& format = settings[Setting::RecordOutputFormat];
+  if (format == "ANSI Text") return OutputFormat::Ansi;
+  if (format == "Rich Text") return OutputFormat::RichText;
+  return OutputFormat::Ascii;
+}
+
+int ActiveStyleNumber(const Settings& settings) {
+  const std::string& name = settings[Setting::ActiveRichTextStyle];
+  if (name.empty()) return 0;
+  const char last = name.back();
+  return last >= '1' && last <= '4' ? last - '0' : 0;
+}
+
+RichTextStyle ActiveRichTextStyle(const Settings& settings) {
+  static constexpr Setting kFonts[] = {Setting::CustomStyle1Font, Setting::CustomStyle2Font,
+                                       Setting::CustomStyle3Font, Setting::CustomStyle4Font};
+  static constexpr Setting kOptions[] = {Setting::CustomStyle1Options, Setting::CustomStyle2Options,
+                                         Setting::CustomStyle3Options, Setting::CustomStyle4Options};
+  const int n = ActiveStyleNumber(settings);
+  RichTextStyle style;
+  std::string_view options = kDefaultStyleOptions;
+  style.fontName = kDefaultFontName;
+  if (n >= 1) {
+    style.fontName = settings[kFonts[n - 1]];
+    options = settings[kOptions[n - 1]];
+  }
+  for (int i = 1; i <= kStyleFields; ++i) style.options[static_cast<size_t>(i)] = StyleField(options, i);
+  return style;
+}
+
+int Twips(int millimetres) { return static_cast<int>(std::lround(millimetres * 56.7)); }
+
+std::string RtfCharFormat(int underlining, int size, int formatting) {
+  std::string format = "{";
+  switch (formatting) {
+    case 2: format += "\\b"; break;
+    case 3: format += "\\i"; break;
+    case 4: format += "\\b\\i"; break;
+    default: break;
+  }
+  format += "\\fs" + NumberText(size * 2);
+  switch (underlining) {
+    case 2: format += "\\ul"; break;
+    case 3: format += "\\uldb"; break;
+    case 4: format += "\\uld"; break;
+    default: break;
+  }
+  return format + " ";
+}
+
+std::string RtfAlignment(int alignment) {
+  static constexpr char kLetters[] = "lcjr";
+  if (alignment < 2 || alignment > 4) return {};
+  return std::string("\\q") + kLetters[alignment - 1];
+}
+
+const std::array<unsigned char, 256>& BuiltInWindowsCharacterTable() {
+  static const std::array<unsigned char, 256> table = [] {
+    std::array<unsigned char, 256> t{};
+    // Code page 437 characters 128-173 as Windows-1252; 0: unchanged.
+    static constexpr unsigned char k128[] = {
+        199, 252, 233, 226, 228, 224, 229, 231, 234, 235, 232, 239, 238, 236, 196, 197,  // 128-143
+        201, 230, 198, 244, 246, 242, 251, 249, 255, 214, 220, 162, 163, 165, 0,   131,  // 144-159
+        225, 237, 243, 250, 241, 209, 170, 186, 191, 0,   172, 189, 188, 161,            // 160-173
+    };
+    for (size_t i = 0; i < std::size(k128); ++i) t[128 + i] = k128[i];
+    t[225] = 223;  // sharp s
+    t[241] = 177;  // plus-minus
+    t[246] = 247;  // division
+    t[248] = 176;  // degree
+    t[253] = 178;  // superscript two
+    return t;
+  }();
+  return table;
+}
+
+std::array<unsigned char, 256> WindowsCharacterTableFromIconv(bool& available) {
+  std::array<unsigned char, 256> table{};
+  available = false;
+  iconv_t cd = ::iconv_open("CP1252", "CP437");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return table;
+  available = true;
+  for (int c = 128; c < 256; ++c) {
+    if (!Converted(c)) continue;
+    char in[1] = {static_cast<char>(c)};
+    char out[8] = {};
+    char* inPtr = in;
+    char* outPtr = out;
+    size_t inLeft = 1;
+    size_t outLeft = sizeof out;
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || sizeof out - outLeft != 1) {
+      available = false;  // a conversion that does not know a character is no use
+      break;
+    }
+    table[static_cast<size_t>(c)] = static_cast<unsigned char>(out[0]);
+  }
+  ::iconv_close(cd);
+  return table;
+}
+
+const std::array<unsigned char, 256>& WindowsCharacterTable() { return Table(); }
+
+std::string ToWindowsText(std::string_view text, ItemKind kind) {
+  const std::array<unsigned char, 256>& table = Table();
+  // Every character becomes at most one: the text is written in place
+  // into a buffer of its length.
+  std::string out(text.size(), '\0');
+  size_t n = 0;
+  bool quoteOpen = false;
+  unsigned char before = 'a';
+  const bool ellipses = static_cast<int>(kind) < 7;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    unsigned char w = c;
+    switch (c) {
+      case '"':
+        if (!IsDigitByte(before) || quoteOpen) {
+          w = quoteOpen ? kCloseQuote : kOpenQuote;
+          quoteOpen = !quoteOpen;
+        }
+        break;
+      case '\'':
+        if (!IsDigitByte(before)) w = kApostrophe;
+        break;
+      case '.':
+        if (ellipses && i + 2 < text.size() && text[i + 1] == '.' && text[i + 2] == '.') {
+          w = kEllipsis;
+          i += 2;
+        }
+        break;
+      case '`':
+        w = kOpenSingleQuote;
+        break;
+      case kLineDash:
+        w = kEmDash;
+        while (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == kLineDash) ++i;
+        break;
+      default:
+        if (table[c] != 0) w = table[c];
+        break;
+    }
+    out[n++] = static_cast<char>(w);
+    before = static_cast<unsigned char>(text[i]);
+  }
+  out.resize(n);
+  return out;
+}
+
+std::string EscapeRtf(std::string_view windowsText) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(windowsText.size() + 16);
+  // Runs of characters that stay as they are go over in one piece.
+  size_t run = 0;
+  for (size_t i = 0; i < windowsText.size(); ++i) {
+    const auto c = static_cast<unsigned char>(windowsText[i]);
+    const bool plain = (c >= 32 && c < 128 && c != '\\' && c != '{' && c != '}') || (c < 32 && c != '\t') ||
+                       c == 149 || c == 150;
+    if (plain) continue;
+    out.append(windowsText.data() + run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '\t': out += "\\tab "; break;
+      case '\\':
+      case '{':
+      case '}':
+        out += '\\';
+        out += static_cast<char>(c);
+        break;
+      case 145: out += "\\lquote "; break;
+      case 146: out += "\\rquote "; break;
+      case 147: out += "\\ldblquote "; break;
+      case 148: out += "\\rdblquote "; break;
+      case kEmDash: out += "\\emdash "; break;
+      default: {
+        const char hex[4] = {'\\', '\'', kHex[c >> 4], kHex[c & 15]};
+        out.append(hex, 4);
+        break;
+      }
+    }
+  }
+  out.append(windowsText.data() + run, windowsText.size() - run);
+  return out;
+}
+
+RecordFileOutput::RecordFileOutput(const Settings& settings, OutputFormat f) : format(f) {
+  if (format == OutputFormat::RichText) style = ActiveRichTextStyle(settings);
+  bytes.reserve(format == OutputFormat::RichText ? 8192 : 4096);
+}
+
+std::string EncodeItem(Program& p, const RecordFileOutput& out, std::string_view text, ItemKind kind) {
+  if (out.format == OutputFormat::Ascii) return std::string(text);
+  std::string converted = ToWindowsText(text, kind);
+  CreateFractions(p, converted, "3/4", kThreeQuarters);
+  if (out.format == OutputFormat::Ansi) return converted;
+  return RtfParagraph(out.style, EscapeRtf(converted), kind);
+}
+
+void WriteItem(Program& p, RecordFileOutput& out, std::string_view text, ItemKind kind) {
+  if (p.errors.context != context::kWritingRecordFile) return;
+  if (out.lines) out.lines->emplace_back(kind, std::string(text));
+  out.bytes += EncodeItem(p, out, text, kind);
+  out.bytes += "\r\n";
+}
+
+void WriteRtfHeader(Program& p, RecordFileOutput& out, std::string_view pupilName) {
+  if (p.errors.context != context::kWritingRecordFile) return;
+  const RichTextStyle& style = out.style;
+  // Names typed by the teacher go into the document information as text
+  // of the document, so that a brace or backslash in them cannot break it.
+  auto info = [](std::string_view text) { return EscapeRtf(ToWindowsText(text, ItemKind::SchoolAndYear)); };
+  const CivilDate today = p.machine.today();
+  const auto seconds = static_cast<long>(p.machine.timeOfDay());
+  const std::string& yearText = p.startup.schoolYearText;
+  std::string& b = out.bytes;
+  b += "{\\rtf1\\ansi \\deff0\\deflang2057\r\n";
+  b += "{\\fonttbl{\\f0\\f" + std::string(FontFamily(style.option(2))) + "\\fcharset" +
+       NumberText(style.option(3)) + "\\fprq2 " + style.fontName + ";}}\r\n";
+  b += "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;\\red0\\green255\\blue0;"
+       "\\red255\\green0\\blue255;\\red255\\green0\\blue0;\\red255\\green255\\blue0;\\red255\\green255\\blue255;"
+       "\\red0\\green0\\blue128;\\red0\\green128\\blue128;\\red0\\green128\\blue0;\\red128\\green0\\blue128;"
+       "\\red128\\green0\\blue0;\\red128\\green128\\blue0;\\red128\\green128\\blue128;\\red192\\green192\\blue192;}"
+       "\r\n";
+  b += "{\\info{\\title " + info(RaiseLetters(pupilName) + yearText) + "}{\\subject " +
+       info(PossessiveOf(p, pupilName) + " National Curriculum Record for" + yearText) + "}{\\author " +
+       info(p.settings.teacherName) + "}{\\creatim\\yr" + NumberText(today.year) + "\\mo" + NumberText(today.month) +
+       "\\dy" + NumberText(today.day) + "\\hr" + NumberText(seconds / 3600 % 24) + "\\min" +
+       NumberText(seconds / 60 % 60) + "}}\r\n";
+  b += "\\paperw11906\\paperh16838\\margl" + NumberText(Twips(style.option(30))) + "\\margr" +
+       NumberText(Twips(style.option(31))) + "\\margt" + NumberText(Twips(style.option(32))) + "\\margb" +
+       NumberText(Twips(style.option(33))) + " \\widowctrl\\ftnbj\\aenddoc\\sectd\\endnhere \r\n";
+}
+
+}  // namespace pel

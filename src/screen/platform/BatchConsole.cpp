@@ -1,0 +1,55 @@
+#include "screen/platform/BatchConsole.h"
+
+#include <time.h>
+
+namespace pel {
+
+namespace {
+
+// Frame and shadow characters of code page 437 (179-223) are not text.
+bool IsText(uint8_t c) { return c >= 32 && c != 127 && !(c >= 176 && c <= 223); }
+
+}  // namespace
+
+void BatchConsole::present(const VideoMemory& video) {
+  shownText_.clear();
+  const int page = video.shownPage();
+  for (int row = 1; row <= video.rows(); ++row) {
+    std::string line;
+    for (int col = 1; col <= 80; ++col) {
+      const uint8_t c = video.cell(page, row, col).ch;
+      line += IsText(c) ? static_cast<char>(c) : ' ';
+    }
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    const size_t last = line.find_last_not_of(' ');
+    if (!shownText_.empty()) shownText_ += ' ';
+    shownText_ += line.substr(first, last - first + 1);
+  }
+}
+
+bool BatchConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
+  if (timeoutMs <= 0) return false;  // nothing is typed ahead
+  ++questions_;
+  lastQuestion_ = shownText_;
+  strokes.push_back(KeyStroke{0x1B, 0x01, 0, false});
+  return true;
+}
+
+double BatchConsole::secondsSinceMidnight() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  const time_t t = ts.tv_sec;
+  ::localtime_r(&t, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+CivilDate BatchConsole::today() {
+  const time_t t = ::time(nullptr);
+  tm local{};
+  ::localtime_r(&t, &local);
+  return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace pel
