@@ -12,15 +12,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t step = 1 + data[0] % 7;  // how the second parser is fed
+  const bool linuxConsole = (data[0] & 0x80) != 0;  // the Linux console's own sequences
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
   pel::TerminalInput whole;
+  whole.setLinuxConsole(linuxConsole);
   std::vector<pel::KeyStroke> once;
   whole.feed(bytes, once);
   whole.expire(once);
   FUZZ_CHECK(!whole.pending());
 
   pel::TerminalInput pieces;
+  pieces.setLinuxConsole(linuxConsole);
   std::vector<pel::KeyStroke> split;
   for (size_t at = 0; at < bytes.size(); at += step) pieces.feed(bytes.substr(at, step), split);
   pieces.expire(split);

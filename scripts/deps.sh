@@ -5,8 +5,9 @@
 # fails.
 #   scripts/deps.sh build   the compiler and CMake (enough to run the program)
 #   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang, libFuzzer,
-#                           LibreOffice (to open the Rich Text record files the tests write)
-#                           and the print service (scheduler and lp) for the printing test
+#                           LibreOffice (to open the Rich Text record files the tests
+#                           write), the manual page and desktop entry checkers and the
+#                           print service (scheduler and lp) for the printing test
 set -euo pipefail
 
 want=${1:-build}
@@ -24,6 +25,10 @@ if [ "$want" = test ]; then
   need_file /usr/include/gmock/gmock.h libgmock-dev
   need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
   need_cmd tmux tmux
+  # The install test renders the manual page and checks the desktop entry.
+  need_cmd man man-db
+  need_cmd groff groff-base
+  need_cmd desktop-file-validate desktop-file-utils
   need_cmd clang++ clang
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
   # The printing test starts its own scheduler; nothing is set up on the

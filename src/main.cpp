@@ -75,5 +75,6 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(first, "--keys") == 0) return RunKeyCodes(*console);
   auto program = std::make_unique<pel::Program>(*console);
+  program->startup.installedData = pel::InstalledDataDirectory();
   return pel::RunProgram(*program, tail, peldir, std::cout);
 }

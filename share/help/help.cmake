@@ -10,4 +10,4 @@ add_custom_command(
   COMMENT "Compiling the help file PELM_V22.HLP"
   VERBATIM)
 add_custom_target(help_file ALL DEPENDS ${PELMORIN_HELP_FILE})
-install(FILES ${PELMORIN_HELP_FILE} DESTINATION share/pelmorin)
+install(FILES ${PELMORIN_HELP_FILE} DESTINATION ${PELMORIN_INSTALL_DATADIR})

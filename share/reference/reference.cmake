@@ -14,4 +14,4 @@ add_custom_command(
   COMMENT "Building the reference data file PELMORIN.INF"
   VERBATIM)
 add_custom_target(reference_data ALL DEPENDS ${PELMORIN_REFERENCE_FILE})
-install(FILES ${PELMORIN_REFERENCE_FILE} DESTINATION share/pelmorin)
+install(FILES ${PELMORIN_REFERENCE_FILE} DESTINATION ${PELMORIN_INSTALL_DATADIR})

@@ -118,6 +118,13 @@ void SavePhraseList(Program& p, int area) {
   if (HasCacheSlot(p, area)) StoreInCache(p, area);
 }
 
+bool PhraseListHeldIsSaved(Program& p, int nextArea) {
+  PhraseList& list = p.phraseList;
+  if (!list.changed || !list.area || *list.area == nextArea) return true;
+  SavePhraseList(p, *list.area);
+  return !list.changed;
+}
+
 void SizePhraseListCache(Program& p, int64_t availableBytes) {
   p.phraseCache = PhraseListCache{};
   if (!p.settings.isOn(Setting::InternalPhraseListCaching)) return;

@@ -31,6 +31,10 @@ bool LoadPhraseList(Program& p, int area);
 // The same, reporting through failed: -1 when it failed, 0 otherwise.
 inline void LoadPhraseList(Program& p, int area, int& failed) { failed = LoadPhraseList(p, area) ? 0 : -1; }
 void SavePhraseList(Program& p, int area);
+// A list whose save was abandoned is still only in memory: it is offered to
+// the disk again before another area's list takes its place. False while
+// it could not be written.
+bool PhraseListHeldIsSaved(Program& p, int nextArea);
 
 // Sizes the cache at start: availableBytes is the memory available for data
 // less the room kept free for texts. With InternalPhraseListCaching on and

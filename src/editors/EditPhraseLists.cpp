@@ -19,16 +19,6 @@ void ShowInstructions(Program& p, std::string_view first) {
   PrintAt(p, 24, 4, kSecondLine);
 }
 
-// A list whose save was abandoned is still only in memory: it is offered to
-// the disk again before another area's list takes its place. False while
-// it could not be written.
-bool ListHeldIsSaved(Program& p, int nextArea) {
-  PhraseList& list = p.phraseList;
-  if (!list.changed || !list.area || *list.area == nextArea) return true;
-  SavePhraseList(p, *list.area);
-  return !list.changed;
-}
-
 }  // namespace
 
 void EditPhraseLists(Program& p) {
@@ -44,7 +34,7 @@ void EditPhraseLists(Program& p) {
     if (RecordAreaScreen(p, RecordAreaMode::Phrase, 0, "", area) == key::kEscape) return;
     CopyPage(p, 0, 1);
     int failed = 0;
-    if (ListHeldIsSaved(p, area)) LoadPhraseList(p, area, failed);
+    if (PhraseListHeldIsSaved(p, area)) LoadPhraseList(p, area, failed);
     if (failed || p.phraseList.area != area) {
       CopyPage(p, 1, 0);
       continue;

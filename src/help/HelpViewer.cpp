@@ -79,7 +79,8 @@ bool OpenAndView(Program& p, const std::string& path, HelpTopic topic, std::stri
 }
 
 // Looks for the help file in the help directory, then in the places not
-// yet tried (start drive, current directory, PELDIR), and shows the topic
+// yet tried (start drive, current directory, PELDIR, the data installed
+// with the program), and shows the topic
 // from the first place that has it. The place found and the marks last for
 // the run, so a later call looks where the file was found and never
 // searches a place twice.
@@ -98,12 +99,16 @@ bool FindAndShow(Program& p, HelpTopic topic, std::string_view choice) {
     } else if (!h.triedCurrentDirectory) {
       h.triedCurrentDirectory = true;
       h.directory.clear();
-    } else if (!h.triedPeldir) {
+    } else if (!h.triedPeldir && !PeldirDirectory().empty()) {
       h.triedPeldir = true;
-      const std::string peldir = PeldirDirectory();
-      if (peldir.empty()) return false;
-      h.directory = peldir;
+      h.directory = PeldirDirectory();
+    } else if (!h.triedInstalledData && !p.startup.installedData.empty()) {
+      // Last, the help file installed with the program.
+      h.triedPeldir = true;
+      h.triedInstalledData = true;
+      h.directory = p.startup.installedData;
     } else {
+      h.triedPeldir = true;
       return false;
     }
   }

@@ -26,6 +26,10 @@ struct StartupState {
   std::string homeDirectory;
   std::string helpDirectory;
   std::string startDrive;  // "C:" or empty
+  // The host directory of the data installed with the program ("/usr/
+  // share/pelmorin/"), empty when there is none: the last place the help
+  // file is looked for, and where a new home's reference data comes from.
+  std::string installedData;
   int adapterState = -1;   // 0 none, -1 EGA or better, 1 none but /E given
   bool alternativeColours = false;
   bool memoryReport = false;
@@ -76,6 +80,7 @@ struct HelpState {
   bool triedStartDrive = false;
   bool triedCurrentDirectory = false;
   bool triedPeldir = false;
+  bool triedInstalledData = false;
   bool initialised = false;
 };
 
@@ -89,6 +94,15 @@ struct ClassListScreenState {
 // that it goes out once and again only after the setting changes.
 struct PrintingState {
   std::string lastPrintStyle;
+};
+
+// The word chooser's place in each list, kept for the run, and its
+// type-ahead search letters.
+struct WordChooserState {
+  std::array<int, 2> page{1, 1};  // [0] adverbs, [1] adjectives
+  std::array<int, 2> item{1, 1};
+  std::string search;
+  double searchTime = -4;  // time of day of the last search letter
 };
 
 // The subject descriptions editor's record area, kept for the run.
@@ -140,6 +154,7 @@ struct Program {
   HelpState help;
   ClassListScreenState classListScreen;
   PrintingState printing;
+  WordChooserState wordChooser;
   DescriptionsEditorState descriptionsEditor;
   RecordFormatState recordFormat;
   PhraseListScreenState phraseListScreen;

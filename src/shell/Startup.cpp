@@ -131,10 +131,33 @@ void SizeCacheFromMemory(Program& p) {
   SizePhraseListCache(p, m.freeData - std::min(m.freeText, kTextSpaceLimit));
 }
 
+namespace {
+
+// Copies a file of the data installed with the program into the current
+// directory; a copy that cannot be made leaves the directory as it was.
+void CopyInstalledFile(Program& p, const char* name) {
+  std::string bytes;
+  if (p.dos.readFile(p.startup.installedData + name, bytes)) return;
+  (void)p.dos.replaceFile(name, bytes);
+}
+
+}  // namespace
+
+void FurnishNewHome(Program& p) {
+  if (p.startup.installedData.empty()) return;
+  // A file already there is never replaced: the reference data holds the
+  // teacher's own added words, the settings the teacher's choices.
+  if (!p.dos.exists(kSettingsFileName) && !p.dos.exists(kOlderSettingsFileName))
+    CopyInstalledFile(p, kSettingsFileName);
+  if (!p.dos.exists(kReferenceFileName)) CopyInstalledFile(p, kReferenceFileName);
+}
+
 void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   StartupState& s = p.startup;
   p.machine.printScreenStatus = 1;
   s.savedLockBits = static_cast<uint8_t>(p.machine.keyboard.shiftFlags() & 0x70);
+  // The installed data is read by host path, from wherever the program lies.
+  if (!s.installedData.empty()) p.dos.admitHostDirectory(s.installedData);
   LoadPalettes(p);
   InstallHotKeys(p);
   InstallDefaultSettings(p.settings);
@@ -162,6 +185,7 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   if (!home.empty() && EnterHomeDirectory(p)) s.startDrive = SelectDrive(p, home, s.startDrive);
 
   p.errors.context = context::kNone;
+  FurnishNewHome(p);
   ReadSettingsFile(p);
   ReadSchoolNames(p);
   ShowTitleScreen(p, s.alternativeColours ? -1 : 0);

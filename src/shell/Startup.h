@@ -23,6 +23,12 @@ int RunProgram(Program& p, const std::string& tail, const std::string& peldir, s
 // when the run is over; ending early unwinds as ProgramEnd.
 void StartUp(Program& p, const std::string& tail, const std::string& peldir);
 
+// A new home directory (the current one once the home is entered) gets
+// the files installed with the program that it lacks: the default settings
+// when it has neither settings file, the reference data when it has none.
+// Nothing happens for a program that has no installed data.
+void FurnishNewHome(Program& p);
+
 // True when the command tail asks for default-file mode (/W), which runs
 // without the screen.
 bool WantsDefaultFile(const std::string& tail);

@@ -1,5 +1,6 @@
 #include "shell/TitleScreen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "screen/KeyInput.h"
@@ -74,9 +75,23 @@ int TitleBorderBottom(int rowsMinusOne) {
   return 24;
 }
 
+std::string MemoryFigureText(int64_t bytes) {
+  // At most six characters, so that the three figures and their words fit
+  // the row from column 7: bytes up to 999999, then whole kilobytes,
+  // megabytes or gigabytes (of 1024) up to 99999 with their letter.
+  if (bytes < 1000000) return std::to_string(std::max<int64_t>(bytes, 0));
+  static constexpr char kUnits[] = {'K', 'M', 'G', 'T', 'P'};
+  int64_t value = bytes;
+  for (char unit : kUnits) {
+    value /= 1024;
+    if (value <= 99999) return std::to_string(value) + unit;
+  }
+  return std::to_string(value) + 'P';
+}
+
 std::string MemoryReportLine(int64_t freeData, int64_t unusedStack, int64_t freeText) {
-  return "Total Free Memory = " + std::to_string(freeData) + ", Unused Stack = " + std::to_string(unusedStack) +
-         ", String Space = " + std::to_string(freeText);
+  return "Total Free Memory = " + MemoryFigureText(freeData) + ", Unused Stack = " + MemoryFigureText(unusedStack) +
+         ", String Space = " + MemoryFigureText(freeText);
 }
 
 void ShowTitleScreen(Program& p, int mode) {

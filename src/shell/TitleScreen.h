@@ -23,6 +23,9 @@ extern const char* const kTitleSubtitle;
 int TitleBorderBottom(int rowsMinusOne);
 
 // The memory report line of the /M switch.
+// The /M report of the title screen's first row; each figure in at most
+// six characters (MemoryFigureText), so the line ends by column 78.
+std::string MemoryFigureText(int64_t bytes);
 std::string MemoryReportLine(int64_t freeData, int64_t unusedStack, int64_t freeText);
 
 }  // namespace pel

@@ -261,6 +261,40 @@ TEST(ShippedHelp, SourceHoldsEveryTopicTheProgramPasses) {
   }
 }
 
+TEST(ShippedHelp, KeysSomeTerminalsCannotSendComeWithTheChordThatWorksEverywhere) {
+  // Key lines name a key in their first 24 columns (code page 437: 174 and
+  // 175 are the key name marks).
+  struct Chord {
+    const char* key;
+    const char* chord;
+    const char* name;  // the chord, for the message
+  };
+  const Chord chords[] = {
+      {"\xAE" "PRINT-SCREEN\xAF", "\xAE" "CTRL\xAF + \xAE" "ALT\xAF + P", "Ctrl+Alt+P"},
+      {"\xAE" "CTRL\xAF + I ", "\xAE" "CTRL\xAF + \xAE" "ALT\xAF + I", "Ctrl+Alt+I"},
+      {"\xAE" "CTRL\xAF + M ", "\xAE" "CTRL\xAF + \xAE" "ALT\xAF + M", "Ctrl+Alt+M"},
+      {"\xAE" "CTRL\xAF + \xAE" "RETURN\xAF", "\xAE" "CTRL\xAF + J", "Ctrl+J"},
+      {"\xAE" "CTRL\xAF + \xAE" "BACKSPACE\xAF", "\xAE" "ALT\xAF + \xAE" "BACKSPACE\xAF", "Alt+Backspace"},
+  };
+  std::vector<std::string> errors;
+  const auto topics = ParseHelpSource(ReadWhole(PELMORIN_SOURCE_DIR "/share/help/PELM_V22.txt"), errors);
+  ASSERT_TRUE(errors.empty());
+  for (const HelpTopicSource& topic : topics) {
+    auto hasKey = [&](const char* key) {
+      return std::any_of(topic.keys.begin(), topic.keys.end(),
+                         [&](const std::string& line) { return line.substr(0, 24).find(key) != std::string::npos; });
+    };
+    for (const Chord& c : chords) {
+      if (hasKey(c.key)) {
+        EXPECT_TRUE(hasKey(c.chord)) << "topic " << topic.number << " lacks the line for " << c.name;
+      }
+    }
+    // The teacher is given the chord itself, never sent to another text.
+    for (const std::string& line : topic.text) EXPECT_EQ(line.find("README"), std::string::npos) << topic.number;
+    for (const std::string& line : topic.keys) EXPECT_EQ(line.find("README"), std::string::npos) << topic.number;
+  }
+}
+
 TEST(ShippedHelp, BuiltFileMatchesTheSource) {
   const std::string built = ReadWhole(PELMORIN_BINARY_DIR "/share/PELM_V22.HLP");
   if (built.empty()) GTEST_SKIP() << "the help file has not been built";

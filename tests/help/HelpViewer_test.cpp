@@ -306,6 +306,47 @@ TEST(HelpSearch, FoundNowhereLaterCallsDoNotSearchAgain) {
   h.showExpectingFailure();
 }
 
+TEST(HelpSearch, TheInstalledHelpFileComesLast) {
+  struct Case {
+    const char* what;
+    bool inPeldir;
+    bool installed;
+    const char* shown;  // nullptr: the failure message
+  };
+  const Case cases[] = {
+      {"PELDIR comes before the installed file", true, true, "in PELDIR"},
+      {"without PELDIR's file the installed one", false, true, "installed"},
+      {"nowhere", false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    HelpHome h;
+    std::filesystem::create_directories(h.root / "D" / "HELP");
+    if (c.inPeldir) h.helpFileIn("D/HELP", "in PELDIR");
+    if (c.installed) h.helpFileIn("share/pelmorin", "installed");
+    ::setenv("PELDIR", "D:\\HELP", 1);
+    const std::string installed = (h.root / "share" / "pelmorin").string() + "/";
+    h.program.startup.installedData = installed;
+    h.program.dos.admitHostDirectory(installed);
+    if (c.shown != nullptr) {
+      h.showExpecting(c.shown);
+    } else {
+      h.showExpectingFailure();
+    }
+    EXPECT_TRUE(h.program.help.triedPeldir) << c.what;
+  }
+  // An empty PELDIR goes straight on to the installed file.
+  HelpHome h;
+  h.helpFileIn("share/pelmorin", "installed");
+  const std::string installed = (h.root / "share" / "pelmorin").string() + "/";
+  h.program.startup.installedData = installed;
+  h.program.dos.admitHostDirectory(installed);
+  h.showExpecting("installed");
+  EXPECT_EQ(h.program.help.directory, installed);
+  // Found there, it is opened there from then on.
+  h.helpFileIn("C", "in the home directory");
+  h.showExpecting("installed");
+}
+
 TEST(HelpSearch, TheHelpDirectoryThenTheStartDriveComeFirst) {
   HelpHome h;
   h.program.startup.helpDirectory = "D:\\MISSING\\";

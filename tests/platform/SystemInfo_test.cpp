@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace pel {
@@ -59,6 +61,22 @@ TEST(MemoryFigures, MeasuredOnThisMachine) {
     EXPECT_LE(deeper.unusedStack, m.unusedStack - 256 * 1024);
     EXPECT_GE(deeper.unusedStack, m.unusedStack - 512 * 1024);
   }
+}
+
+TEST(InstalledData, FoundFromWhereTheProgramLies) {
+  char pattern[] = "/tmp/pel-prefix-XXXXXX";
+  const std::filesystem::path prefix = ::mkdtemp(pattern);
+  const std::filesystem::path program = prefix / "bin" / "pelmorin";
+  std::filesystem::create_directories(program.parent_path());
+  // A program whose data directory is missing (one in its build directory)
+  // has no installed data.
+  EXPECT_EQ(InstalledDataDirectoryFor(program.string()), "");
+  EXPECT_EQ(InstalledDataDirectoryFor(""), "");
+  const std::filesystem::path data =
+      std::filesystem::weakly_canonical(program.parent_path() / PELMORIN_DATA_FROM_BIN);
+  std::filesystem::create_directories(data);
+  EXPECT_EQ(InstalledDataDirectoryFor(program.string()), data.string() + "/");
+  std::filesystem::remove_all(prefix);
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ const Case kCases[] = {
     {"Escape twice", "\x1B\x1B", {1, 1}},
     // Function keys.
     {"F1 SS3", "\x1BOP", {459}},
+    {"F1 as a bare CSI P", "\x1B[P", {459}},
     {"F1 VT", "\x1B[11~", {459}},
     {"F1 Linux console", "\x1B[[A", {459}},
     {"F5 Linux console", "\x1B[[E", {463}},
@@ -123,6 +124,13 @@ const Case kCases[] = {
     // Keypad in application mode.
     {"keypad Enter", "\x1BOM", {428}},
     {"keypad digits and plus", "\x1BOq\x1BOk", {49, 43}},
+    // Sent as digits while the lock state is unknown (Num Lock reads as
+    // off): each stays the digit it typed, keypad 0 above all.
+    {"keypad 0-9 as digits", "\x1BOp\x1BOq\x1BOr\x1BOs\x1BOt\x1BOu\x1BOv\x1BOw\x1BOx\x1BOy",
+     {48, 49, 50, 51, 52, 53, 54, 55, 56, 57}},
+    {"keypad period as a digit key", "\x1BOn", {46}},
+    {"keypad 1 0 2 typed in a row", "a\x1BOq\x1BOp\x1BOrb", {97, 49, 48, 50, 98}},
+    {"Ins and Del with Num Lock unknown stay editing keys", "\x1B[2~\x1B[3~", {482, 483}},
     // Kitty keyboard protocol.
     {"kitty letter with text", "\x1B[97;;97u", {97}},
     {"kitty letter with modifiers 1", "\x1B[97;1;97u", {97}},
@@ -139,6 +147,9 @@ const Case kCases[] = {
     {"kitty Print Screen", "\x1B[57361u", {455}},
     {"kitty keypad Enter", "\x1B[57414u", {428}},
     {"kitty keypad 1 and keypad End", "\x1B[57400;129u\x1B[57424u", {49, 479}},
+    {"kitty keypad 0 with Num Lock reported", "\x1B[57399;129u", {48}},
+    {"kitty keypad 0 and period, Num Lock not reported", "\x1B[57399u\x1B[57409u", {48, 46}},
+    {"kitty keypad Ins and Del", "\x1B[57425u\x1B[57426u", {482, 483}},
     {"kitty key release is no key", "\x1B[97;1:3u", {}},
     {"kitty modifier key alone is no key", "\x1B[57441;2u", {}},
     {"kitty F1 with Ctrl", "\x1B[1;5P", {1518}},
@@ -150,6 +161,13 @@ const Case kCases[] = {
     {"modifyOtherKeys Alt+A", "\x1B[27;3;97~", {301}},
     {"modifyOtherKeys Shift+Tab", "\x1B[27;2;9~", {927}},
     {"formatOtherKeys Ctrl+I", "\x1B[105;5u", {1447}},
+    // A bare BS is Ctrl+Backspace only where the terminal has said that
+    // Ctrl+H comes as a sequence of its own.
+    {"BS after modifyOtherKeys 2 is confirmed", "\x1B[>4;2m\x08\x1B[27;5;104~", {1438, 1459}},
+    {"BS after modifyOtherKeys 1 is Ctrl+H", "\x1B[>4;1m\x08", {1459}},
+    {"BS after modifyOtherKeys is reported off", "\x1B[>4;2m\x1B[>4;0m\x08", {1459}},
+    {"BS once the kitty protocol answered", "\x1B[?29u\x08\x1B[104;5u", {1438, 1459}},
+    {"Ctrl+Alt+H stays Ctrl+Backspace after the answer", "\x1B[>4;2m\x1B\x08", {1438}},
     // The chords for keys legacy terminals cannot send.
     {"Ctrl+Alt+I or Alt+Tab for Ctrl+I", "\x1B\t", {1447}},
     {"Ctrl+Alt+M or Alt+Enter for Ctrl+M", "\x1B\r", {1474}},
@@ -278,6 +296,23 @@ TEST(TerminalInput, ScrollLockIsSwitchedByItsKeyAndByCtrlAltS) {
   EXPECT_EQ(out[0].shiftFlags & shift::kScrollLock, shift::kScrollLock);
   in.feed("\x1B[57359u", out);  // the Scroll Lock key, reported by the kitty protocol
   EXPECT_FALSE(in.locks().scrollLock);
+}
+
+TEST(TerminalInput, ABareBsWhereItIsTheEraseCharacterIsBackspace) {
+  // stty erase ^H: the Backspace key sends BS, and Ctrl+Backspace DEL.
+  TerminalInput in;
+  in.setEraseIsBackspaceByte(true);
+  EXPECT_EQ(Codes(Strokes(in, "\x08")), std::vector<int>{1459});  // nothing confirmed yet: Ctrl+H
+  EXPECT_EQ(Codes(Strokes(in, "\x1B[>4;2m\x08\x1B[27;5;104~")), (std::vector<int>{414, 1459}));
+}
+
+TEST(TerminalInput, PauseOnTheLinuxConsoleIsNoKey) {
+  // The Linux console's Pause is the bare CSI P that others send for F1;
+  // its own F1 is ESC [ [ A, and modified F1 keeps its parameters.
+  TerminalInput in;
+  in.setLinuxConsole(true);
+  EXPECT_EQ(Codes(Strokes(in, "\x1B[P")), std::vector<int>{});
+  EXPECT_EQ(Codes(Strokes(in, "\x1B[[A\x1B[1;2P")), (std::vector<int>{459, 996}));
 }
 
 TEST(TerminalInput, LinuxConsoleModifiersComeFromTheKeyboardDriver) {

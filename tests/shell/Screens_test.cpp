@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
@@ -95,6 +97,30 @@ TEST_F(ShellScreen, TitleScreenWithMemoryReportAndSchemeSwitch) {
   EXPECT_EQ(h.program.traps.colourSchemeIndex, 16);
   EXPECT_EQ(h.program.video().palette(), PaletteAt(h.program, kAlternativeScheme));
   EXPECT_EQ(MemoryReportLine(10, 20, 30), "Total Free Memory = 10, Unused Stack = 20, String Space = 30");
+}
+
+TEST(MemoryReport, FiguresOfAnySizeFitTheRow) {
+  struct Figure {
+    int64_t bytes;
+    const char* text;
+  };
+  const Figure figures[] = {
+      {0, "0"},
+      {999999, "999999"},
+      {1000000, "976K"},
+      {102399999, "99999K"},
+      {102400000, "97M"},
+      {63000000000, "60081M"},
+      {8388608, "8192K"},
+      {int64_t{1} << 50, "1024T"},
+      {INT64_MAX, "8191P"},
+  };
+  for (const Figure& f : figures) EXPECT_EQ(MemoryFigureText(f.bytes), f.text) << f.bytes;
+  // This machine's figures have eleven digits: the line still ends within
+  // the 74 columns from column 7.
+  const std::string line = MemoryReportLine(63000000000, 8388608, 99999999999);
+  EXPECT_EQ(line, "Total Free Memory = 60081M, Unused Stack = 8192K, String Space = 95367M");
+  EXPECT_LE(MemoryReportLine(INT64_MAX, INT64_MAX, INT64_MAX).size(), 74u);
 }
 
 TEST_F(ShellScreen, TitleScreenBorderBottom) {

@@ -234,6 +234,55 @@ TEST_F(ProgramRun, DefaultFileModeThatCannotWrite) {
   EXPECT_EQ(out.str(), "\nUnable to write default initialisation file.\n\nEnding.\n");
 }
 
+// The data installed with the program, in a host directory of its own.
+struct InstalledData {
+  explicit InstalledData(const TempHome& home) : directory(home.root / "installed") {
+    std::filesystem::create_directories(directory);
+  }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(directory / name, std::ios::binary) << bytes;
+  }
+  std::string path() const { return directory.string() + "/"; }
+  std::filesystem::path directory;
+};
+
+TEST_F(ProgramRun, ANewHomeGetsTheInstalledSettingsAndReferenceData) {
+  std::filesystem::remove(home.c() / "PELMORIN.INF");
+  InstalledData installed(home);
+  installed.write("PELM_V22.INI", "Area1=Reading\r\nArea2=Maths\r\n");
+  ReferenceData names;
+  names.firstNames = {"Installed", "Names"};
+  installed.write("PELMORIN.INF", ReferenceDataBytes(names, "Installed"));
+  h.program.startup.installedData = installed.path();
+  // No START-UP PROBLEMS: the title screen, then the main menu at once.
+  h.console.keys("Space").then([&] { EXPECT_EQ(h.dump().find("S T A R T - U P"), std::string::npos); });
+  h.console.keys("7");
+  Run("");
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.program.settings.areaCount, 2);
+  EXPECT_FALSE(h.program.reference.firstNamesMissing);
+  EXPECT_EQ(h.program.reference.firstNames[0], "Installed");
+  EXPECT_EQ(home.read("PELMORIN.INF"), ReferenceDataBytes(names, "Installed"));
+}
+
+TEST_F(ProgramRun, AHomeKeepsItsOwnFilesOverTheInstalledOnes) {
+  // The home's own reference data (from SetUp) and settings of the older
+  // release: neither is replaced, and no newer settings file is put beside
+  // them (it would be read first).
+  home.write("PELMORIN.INI", "Area1=Art\r\n");
+  InstalledData installed(home);
+  installed.write("PELM_V22.INI", "Area1=Reading\r\nArea2=Maths\r\n");
+  ReferenceData names;
+  names.firstNames = {"Installed", "Names"};
+  installed.write("PELMORIN.INF", ReferenceDataBytes(names, "Installed"));
+  h.program.startup.installedData = installed.path();
+  h.console.keys("Space 7");
+  Run("");
+  EXPECT_EQ(h.program.settings.areaCount, 1);
+  EXPECT_EQ(home.read("PELMORIN.INF"), ReferenceFile());
+  EXPECT_EQ(h.program.reference.firstNames[0], "Tom");
+}
+
 // The closing lines as they reach the terminal, each with the console's
 // clock at that moment.
 class TimedLines : public std::streambuf {

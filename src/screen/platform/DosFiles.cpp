@@ -456,6 +456,12 @@ DosError DosFiles::changeDirectory(const std::string& path) {
   return {};
 }
 
+void DosFiles::admitHostDirectory(const std::string& hostDirectory) {
+  if (hostDirectory.empty() || !IsDirectory(hostDirectory)) return;
+  const std::string root = NormalHostDirectory(hostDirectory);
+  if (std::find(hostRoots_.begin(), hostRoots_.end(), root) == hostRoots_.end()) hostRoots_.push_back(root);
+}
+
 std::string DosFiles::currentHostDirectory() const {
   if (!hostRoot_.empty()) return JoinHost(hostRoot_, hostCurrent_);
   auto it = drives_.find(currentDrive_);

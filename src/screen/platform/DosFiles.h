@@ -107,6 +107,9 @@ class DosFiles {
   // CHDIR: a DOS path, or a host path starting with "/" (home directory only).
   // A path with a drive changes that drive's current directory, as DOS does.
   DosError changeDirectory(const std::string& path);
+  // Lets host paths reach a host directory the program never entered (the
+  // data installed with the program), as they reach the home directory.
+  void admitHostDirectory(const std::string& hostDirectory);
   // The current directory as a host path.
   std::string currentHostDirectory() const;
   // The current directory of a drive in DOS form ("C:\RECORDS"); empty for

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -62,6 +63,29 @@ std::string CommandTail(int argc, char** argv) {
 std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : std::string();
+}
+
+std::string InstalledDataDirectoryFor(const std::string& programPath) {
+#ifdef PELMORIN_DATA_FROM_BIN
+  if (programPath.empty()) return {};
+  const std::filesystem::path bin = std::filesystem::path(programPath).parent_path();
+  std::error_code error;
+  const std::filesystem::path data =
+      std::filesystem::weakly_canonical(bin / PELMORIN_DATA_FROM_BIN, error);
+  if (error || !std::filesystem::is_directory(data, error)) return {};
+  std::string directory = data.string();
+  if (directory.empty() || directory.back() != '/') directory += '/';
+  return directory;
+#else
+  (void)programPath;
+  return {};
+#endif
+}
+
+std::string InstalledDataDirectory() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : InstalledDataDirectoryFor(self.string());
 }
 
 MemoryFigures MeasureMemoryFigures() {

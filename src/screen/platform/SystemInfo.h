@@ -14,6 +14,15 @@ std::string CommandTail(int argc, char** argv);
 // The value of an environment variable; empty when it is not set.
 std::string EnvironmentValue(const char* name);
 
+// The host directory (ending in "/") of the data files installed with the
+// program (the help file and the reference data), found from where the
+// running program lies and the way from its bin directory to the data
+// directory fixed at build time; empty when that directory does not
+// exist, as for a program run from its build directory.
+std::string InstalledDataDirectory();
+// The same for a program at `programPath`.
+std::string InstalledDataDirectoryFor(const std::string& programPath);
+
 struct MemoryFigures {
   int64_t freeData = 0;     // memory the program can still take for its data
   int64_t unusedStack = 0;  // room left on the stack

@@ -183,6 +183,8 @@ TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
     throw TerminalUnavailable("the terminal's settings cannot be read");
   }
   linuxConsole_ = IsLinuxConsole();
+  input_.setLinuxConsole(linuxConsole_);
+  input_.setEraseIsBackspaceByte(saved.c_cc[VERASE] == 0x08);
   escapeWait_ = EscapeWaitSeconds();
   renderer_.setLinuxCursorShapes(linuxConsole_);
 
@@ -190,6 +192,7 @@ TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
   // handler can send them as they are.
   std::string restoreBytes;
   if (!linuxConsole_) {
+    restoreBytes += "\x1b[23;0t";      // the window title the terminal had, from its title stack
     restoreBytes += "\x1b[<u";         // pop the keyboard protocol flags we pushed
     restoreBytes += "\x1b[>4m";        // modifyOtherKeys back to the terminal's default
     restoreBytes += "\x1b[?1036r";     // Meta-sends-Escape as it was
@@ -254,6 +257,11 @@ void TerminalConsole::enterProgramMode() {
   if (!linuxConsole_) {
     enter += "\x1b[?1036s\x1b[?1036h";  // Alt+key as ESC key in xterm
     enter += "\x1b[>4;2m";              // modifyOtherKeys: Ctrl+I, Ctrl+M and friends told apart
+    // Ask which modifyOtherKeys level the terminal took: only its answer
+    // tells that Ctrl+H comes as a sequence, leaving the bare BS byte to
+    // Ctrl+Backspace (a terminal in between may take the request without
+    // doing it).
+    enter += "\x1b[?4m";
     // Application keypad: keypad Enter comes as its own sequence instead
     // of a CR or LF that could not be told from Enter or Ctrl+J.
     enter += "\x1b=";
@@ -261,6 +269,11 @@ void TerminalConsole::enterProgramMode() {
     // keys as escape codes (8) with their text (16); then ask what the
     // terminal took, so that its answer tells us it speaks the protocol.
     enter += "\x1b[>29u\x1b[?u";
+    // The window is named after the program; the title it had goes on the
+    // terminal's title stack and comes back at the end.
+    enter += "\x1b[22;0t";
+    enter += WindowTitleSequence(input_.locks().scrollLock);
+    titleScrollLock_ = input_.locks().scrollLock;
   }
   writeAll(enter);
   readSize();
@@ -385,6 +398,7 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
           lastByteTime_ = Now();
           readLinuxLocks();
           input_.feed(std::string_view(buf, static_cast<size_t>(n)), got);
+          showScrollLockInTitle();
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
           if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) g_restore.endRequested = 1;
         }
@@ -399,6 +413,13 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
       if (strokes.size() > before) return true;
     }
   }
+}
+
+void TerminalConsole::showScrollLockInTitle() {
+  // The Linux console has no window title.
+  if (linuxConsole_ || !g_restore.active || input_.locks().scrollLock == titleScrollLock_) return;
+  titleScrollLock_ = input_.locks().scrollLock;
+  writeAll(WindowTitleSequence(titleScrollLock_));
 }
 
 bool TerminalConsole::readLocks(uint8_t& lockBits) {
@@ -460,6 +481,8 @@ std::string TerminalConsole::description() const {
     d = "Linux console";
   } else if (input_.kittyProtocol()) {
     d = "kitty keyboard protocol";
+  } else if (input_.otherKeysLevel() >= 2) {
+    d = "xterm keys, modifyOtherKeys 2";
   } else {
     d = "xterm keys";
   }

@@ -5,7 +5,8 @@
 // termination or hang-up signal, a crash).
 //
 // Output is the shown page drawn by the TerminalRenderer; input is turned
-// into BIOS key strokes by TerminalInput. Environment:
+// into BIOS key strokes by TerminalInput. The window is titled "PELMORIN",
+// with "(Scroll Lock)" while Scroll Lock is on. Environment:
 //   PELMORIN_COLOURS  "24bit", "256" or "16" to choose the colour depth
 //                     (otherwise taken from COLORTERM and TERM)
 //   PELMORIN_ESCAPE_MS  how long (5-1000 ms, default 25) the rest of a key's
@@ -57,6 +58,7 @@ class TerminalConsole : public Console {
   void readSize();
   void writeAll(const std::string& bytes);
   void readLinuxLocks();
+  void showScrollLockInTitle();
 
   int inFd_ = -1;
   int outFd_ = -1;
@@ -68,6 +70,7 @@ class TerminalConsole : public Console {
   const VideoMemory* lastVideo_ = nullptr;
   double lastByteTime_ = 0;
   double escapeWait_ = 0.025;
+  bool titleScrollLock_ = false;  // the Scroll Lock state the window title shows
   std::string frame_;
 };
 

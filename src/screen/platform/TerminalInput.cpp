@@ -12,7 +12,7 @@ uint8_t LockState::bits() const {
 }
 
 struct InputEvent {
-  enum class Kind { None, KeyPress, Text, ScrollLock, KittyReply };
+  enum class Kind { None, KeyPress, Text, ScrollLock, KittyReply, OtherKeysReply };
   Kind kind = Kind::None;
   Key key = Key::None;
   Modifiers mods;
@@ -22,6 +22,8 @@ struct InputEvent {
   std::vector<uint8_t> text;  // Text: code page 437 characters
   int modifierParameter = 0;  // as sent (1 + modifier bits), 0 when absent
   bool kittyForm = false;
+  bool backspaceByte = false;  // a bare BS (0x08): Ctrl+H, or Ctrl+Backspace where Ctrl+H comes otherwise
+  int otherKeysLevel = 0;      // OtherKeysReply: the modifyOtherKeys level the terminal says is in force
 
   static InputEvent press(Key k, Modifiers m = {}) {
     InputEvent e;
@@ -256,7 +258,7 @@ bool NumberedKey(int n, Key& key, bool& shifted) {
   return false;
 }
 
-Parsed ParseAny(std::string_view s);
+Parsed ParseAny(std::string_view s, bool linuxConsole);
 
 Parsed ParseSingle(std::string_view s) {
   const auto b = static_cast<uint8_t>(s[0]);
@@ -265,7 +267,10 @@ Parsed ParseSingle(std::string_view s) {
   InputEvent e;
   switch (b) {
     case 0x00: return Complete(1, InputEvent::press(Key::Digit2, ctrl));
-    case 0x08: return Complete(1, InputEvent::press(Key::H, ctrl));
+    case 0x08:
+      e = InputEvent::press(Key::H, ctrl);
+      e.backspaceByte = true;
+      return Complete(1, e);
     case 0x0A: return Complete(1, InputEvent::press(Key::Enter, ctrl));
     case 0x09: e = InputEvent::press(Key::Tab); break;
     case 0x0D: e = InputEvent::press(Key::Enter); break;
@@ -313,7 +318,7 @@ InputEvent CsiLetter(char final, Modifiers mods) {
   return {};
 }
 
-Parsed ParseCsi(std::string_view s) {
+Parsed ParseCsi(std::string_view s, bool linuxConsole) {
   // s starts with ESC [.
   if (s.size() < 3) return Incomplete();
   if (s[2] == '[') {
@@ -347,6 +352,12 @@ Parsed ParseCsi(std::string_view s) {
   if (marker == '?') {
     if (final == 'u') return Complete(length, InputEvent::of(InputEvent::Kind::KittyReply));
     return Complete(length, {});  // device attributes and other reports
+  }
+  if (marker == '>' && final == 'm' && Part(params, 0) == 4) {
+    // The answer to the modifyOtherKeys query: CSI > 4 ; level m.
+    InputEvent e = InputEvent::of(InputEvent::Kind::OtherKeysReply);
+    e.otherKeysLevel = Part(params, 1, 0, 0);
+    return Complete(length, e);
   }
   if (marker != 0) return Complete(length, {});
 
@@ -416,6 +427,8 @@ Parsed ParseCsi(std::string_view s) {
     return Complete(length, InputEvent::press(kArrows[final - 'a'], Modifiers{.shift = true}));
   }
   if (final == 'R' && Part(params, 0, 0, 1) != 1) return Complete(length, {});  // a cursor position report
+  // The Linux console sends F1 as ESC [ [ A and Pause as a bare CSI P.
+  if (final == 'P' && modifierParameter == 0 && linuxConsole) return Complete(length, {});
   InputEvent e = CsiLetter(final, DecodeModifiers(modifierParameter, false));
   e.modifierParameter = modifierParameter;
   e.askModifiers = modifierParameter == 0;
@@ -477,15 +490,15 @@ Parsed WithAlt(Parsed inner) {
   return inner;
 }
 
-Parsed ParseAny(std::string_view s) {
+Parsed ParseAny(std::string_view s, bool linuxConsole) {
   if (s[0] != kEsc) return ParseSingle(s);
   if (s.size() < 2) return Incomplete();
-  if (s[1] == '[') return ParseCsi(s);
+  if (s[1] == '[') return ParseCsi(s, linuxConsole);
   if (s[1] == 'O') {
     if (s.size() < 3) return Incomplete();
     return ParseSs3(s);
   }
-  return WithAlt(ParseAny(s.substr(1)));
+  return WithAlt(ParseAny(s.substr(1), linuxConsole));
 }
 
 }  // namespace
@@ -494,7 +507,7 @@ void TerminalInput::feed(std::string_view bytes, std::vector<KeyStroke>& out) {
   buffer_.append(bytes);
   size_t pos = 0;
   while (pos < buffer_.size()) {
-    const Parsed parsed = ParseAny(std::string_view(buffer_).substr(pos));
+    const Parsed parsed = ParseAny(std::string_view(buffer_).substr(pos), linuxConsole_);
     if (parsed.status == Status::Incomplete) break;
     if (parsed.status == Status::Complete) emit(parsed.event, out);
     pos += parsed.length;
@@ -544,6 +557,9 @@ void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
     case Kind::KittyReply:
       kitty_ = true;
       return;
+    case Kind::OtherKeysReply:
+      otherKeysLevel_ = e.otherKeysLevel;
+      return;
     case Kind::ScrollLock:
       locks_.scrollLock = !locks_.scrollLock;
       return;
@@ -555,6 +571,13 @@ void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
   }
   Key key = e.key;
   Modifiers mods = e.mods;
+  // A terminal that sends Ctrl+H as a sequence of its own (the kitty
+  // protocol, modifyOtherKeys 2) leaves the bare BS byte to Ctrl+Backspace,
+  // or to Backspace itself where that is the terminal's erase character.
+  if (e.backspaceByte && (kitty_ || otherKeysLevel_ >= 2)) {
+    key = Key::Backspace;
+    if (eraseIsBs_) mods = Modifiers{};
+  }
   if (e.askModifiers && modifierSource_) {
     if (const auto held = modifierSource_()) {
       mods.shift = mods.shift || held->shift;
@@ -588,6 +611,13 @@ void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
   if (e.keypad >= 0) numLock = (e.keypad == 1) != mods.shift;  // what the terminal said the key did
   auto stroke = BiosStroke(key, mods, numLock, locks_.capsLock);
   if (!stroke) return;
+  if (e.keypad >= 0 && !mods.shift && stroke->ch != 0 && !locks_.numLock) {
+    // The terminal typed the keypad key's digit, but the lock state the key
+    // reader will see has Num Lock off, and with it off a keypad "0" is
+    // the BIOS's sign of Shift+Ins. The digit goes in as the character typed.
+    emitCharacter(stroke->ch, out);
+    return;
+  }
   stroke->shiftFlags = static_cast<uint8_t>((stroke->shiftFlags & 0x0F) | locks_.bits());
   out.push_back(*stroke);
 }

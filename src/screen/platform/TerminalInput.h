@@ -9,13 +9,15 @@
 //
 // Keys a legacy terminal cannot tell apart have chords that work in every
 // terminal:
-//   Ctrl+Alt+I or Alt+Tab          Ctrl+I
-//   Ctrl+Alt+M or Alt+Enter        Ctrl+M
+//   Ctrl+Alt+I                     Ctrl+I
+//   Ctrl+Alt+M                     Ctrl+M
 //   Ctrl+J                         Ctrl+Enter
 //   Alt+Backspace or Ctrl+Alt+H    Ctrl+Backspace
 //   Ctrl+Alt+P                     Print Screen
 //   Ctrl+Alt+S                     Scroll Lock (switches it on and off)
-// Ctrl+Space and Ctrl+@ give Ctrl+2, as they send the same byte.
+// Alt+Tab, Ctrl+Tab and Alt+Enter also give Ctrl+I and Ctrl+M where the
+// terminal and the desktop let them through, and the NUL byte (Ctrl+2,
+// or Ctrl+Space in some terminals) gives Ctrl+2.
 
 #include <cstdint>
 #include <functional>
@@ -63,6 +65,14 @@ class TerminalInput {
   void setLocks(const LockState& locks) { locks_ = locks; }
   // True once the terminal answered the kitty keyboard protocol query.
   bool kittyProtocol() const { return kitty_; }
+  // The modifyOtherKeys level the terminal reported (0 until it answers).
+  int otherKeysLevel() const { return otherKeysLevel_; }
+  // The Linux console's own sequences: a bare CSI P is its Pause key there.
+  void setLinuxConsole(bool on) { linuxConsole_ = on; }
+  // The terminal's erase character is BS (stty erase ^H): its Backspace key
+  // sends the BS byte, which is then Backspace wherever Ctrl+H is known to
+  // come as a sequence of its own.
+  void setEraseIsBackspaceByte(bool on) { eraseIsBs_ = on; }
 
  private:
   void emit(const InputEvent& e, std::vector<KeyStroke>& out);
@@ -73,6 +83,9 @@ class TerminalInput {
   ModifierSource modifierSource_;
   LockState locks_;
   bool kitty_ = false;
+  int otherKeysLevel_ = 0;
+  bool linuxConsole_ = false;
+  bool eraseIsBs_ = false;
 };
 
 }  // namespace pel

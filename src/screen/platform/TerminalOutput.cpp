@@ -275,4 +275,8 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
   }
 }
 
+std::string WindowTitle(bool scrollLock) { return scrollLock ? "PELMORIN (Scroll Lock)" : "PELMORIN"; }
+
+std::string WindowTitleSequence(bool scrollLock) { return "\x1b]0;" + WindowTitle(scrollLock) + "\x07"; }
+
 }  // namespace pel

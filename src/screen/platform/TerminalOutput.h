@@ -35,6 +35,12 @@ int Nearest256(Rgb c);
 // them at their PC values.
 int Nearest16(Rgb c);
 
+// The window title the program gives its terminal: "PELMORIN", with
+// "(Scroll Lock)" added while Scroll Lock is on, since a terminal shows no
+// keyboard lights. The bytes that set it (an OSC 0 sequence).
+std::string WindowTitle(bool scrollLock);
+std::string WindowTitleSequence(bool scrollLock);
+
 class TerminalRenderer {
  public:
   explicit TerminalRenderer(ColourDepth depth = ColourDepth::TrueColour);

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The program installed with `cmake --install` into a fresh prefix, then
+# started as a teacher would start it the first time: in a new, empty home
+# directory, without PELDIR or /H. The new home gets the installed settings
+# and reference data, so the program goes straight from the title screen to
+# the main menu (no START-UP PROBLEMS, no reference data failure), the
+# help file is found in the installed data, and a boy's first name is
+# found in the first names. The manual page renders without
+# warnings and the desktop entry is valid.
+#   bash install.sh <path of pelmorin> <build directory>
+set -u
+build=$(realpath "$2")
+. "$(dirname "$0")/support/tmux.sh"
+
+prefix="$WORK/prefix"
+cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 ||
+  { cat "$WORK/install.log"; fail "cmake --install failed"; }
+program="$prefix/bin/pelmorin"
+data="$prefix/share/pelmorin"
+for f in "$program" "$data/PELM_V22.HLP" "$data/PELMORIN.INF" "$data/PELM_V22.INI" \
+  "$prefix/share/man/man1/pelmorin.1" "$prefix/share/applications/pelmorin.desktop"; do
+  [ -f "$f" ] || fail "not installed: ${f#"$prefix"/}"
+done
+[ -x "$program" ] || fail "the installed program cannot be run"
+
+# The manual page: rendered by man with groff's warnings on, none given.
+MANWIDTH=80 man --warnings=w -l "$prefix/share/man/man1/pelmorin.1" >"$WORK/man.txt" 2>"$WORK/man.err" ||
+  fail "man -l failed: $(cat "$WORK/man.err")"
+[ ! -s "$WORK/man.err" ] || fail "the manual page renders with warnings: $(cat "$WORK/man.err")"
+for section in NAME SYNOPSIS OPTIONS ENVIRONMENT KEYS FILES "EXIT STATUS"; do
+  grep -q "^$section" "$WORK/man.txt" || fail "the manual page has no section $section"
+done
+grep -q "Ctrl+Alt+S" "$WORK/man.txt" || fail "the manual page does not give the chords"
+
+desktop="$prefix/share/applications/pelmorin.desktop"
+desktop-file-validate "$desktop" >"$WORK/desktop.err" 2>&1 ||
+  fail "the desktop entry is not valid: $(cat "$WORK/desktop.err")"
+grep -qx "Terminal=true" "$desktop" || fail "the desktop entry does not ask for a terminal"
+
+# First start in a new home: C: is the teacher's home, the program started
+# in an empty directory below it.
+home="$WORK/teacher"
+mkdir -p "$home/reports"
+tm new-session -d -s run -x 80 -y 25 \
+  "cd '$home/reports' && env -u PELDIR HOME='$home' TERM=xterm-256color '$program'; echo \"exit status \$?\"; sleep 30"
+expect_screen "Press any key to continue..."
+press Space
+expect_screen "7 - Finish Program"
+screen | grep -qF "S T A R T - U P" && fail "a new home met the START-UP PROBLEMS screen"
+screen | grep -qF "PELMORIN.INF" && fail "the reference data did not load in the new home"
+cmp -s "$data/PELMORIN.INF" "$home/reports/PELMORIN.INF" || fail "the new home did not get the reference data"
+
+# Help, found in the installed data directory.
+press C-h
+expect_screen "This is the MAIN MENU"
+press Escape
+expect_screen "7 - Finish Program"
+
+# The first names of the reference data: a boy typed into the class list
+# is known to be a boy when his record is opened, without a question.
+press 2
+expect_screen "(C/A)"
+press c
+expect_screen "(N/R/1/2/3/4/5/6)"
+press 3
+expect_screen "Number of sessions in school year"
+type_text "190"
+press Enter
+expect_screen "190 sessions"
+press Enter
+expect_screen "Surname:"
+type_text "smith"
+press Enter
+type_text "tom"
+press Enter
+type_text "010318"
+press Enter
+expect_screen " 1 - Tom Smith"
+press Escape
+expect_screen "7 - Finish Program"
+press 5
+expect_screen " 1 - Tom Smith"
+press Enter
+expect_screen "T O M    S M I T H"
+screen | grep -qF "male or female" && fail "the first names of the reference data were not found"
+press Escape
+expect_screen "(Y/N)"
+press n
+expect_screen " 1 - Tom Smith"
+press Escape
+expect_screen "7 - Finish Program"
+press 7
+expect_screen "exit status 0"
+grep -q '^1,"Smith","Tom","M","010318"' "$home/reports/-"*/CLIST.DAT ||
+  fail "the class list in the new home does not hold Tom Smith as a boy"
+echo "PASS"
