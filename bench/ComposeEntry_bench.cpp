@@ -9,8 +9,8 @@
 #include "composition/EntryRendering.h"
 #include "composition/PhraseLetters.h"
 #include "data/WordLists.h"
+#include "program/Program.h"
 #include "screen/platform/HeadlessConsole.h"
-#include "shell/Program.h"
 
 namespace {
 

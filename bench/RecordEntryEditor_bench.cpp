@@ -12,10 +12,10 @@
 #include "composition/RecordEntryEditor.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
+#include "data/SettingsSchema.h"
 #include "data/WordLists.h"
+#include "program/Program.h"
 #include "screen/platform/TerminalOutput.h"
-#include "settings/SettingsSchema.h"
-#include "shell/Program.h"
 
 namespace {
 

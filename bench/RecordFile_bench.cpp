@@ -15,12 +15,12 @@
 #include "data/ClassListFile.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
+#include "data/SettingsSchema.h"
 #include "data/SubjectDescriptionFile.h"
 #include "output/ClassExport.h"
 #include "output/RecordFileWriter.h"
+#include "program/Program.h"
 #include "screen/platform/HeadlessConsole.h"
-#include "settings/SettingsSchema.h"
-#include "shell/Program.h"
 #include "shell/Startup.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "FuzzCheck.h"
+#include "program/Program.h"
 #include "screen/platform/HeadlessConsole.h"
 #include "settings/SettingsFile.h"
-#include "shell/Program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pel::HeadlessConsole console;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the whole suite with warnings as errors, the
-# whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then each fuzz target for a bounded time.
+# Checks the layer order of the includes, then builds and runs every test:
+# the whole suite with warnings as errors, the whole suite again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for
+# a bounded time.
 #   FUZZ_SECONDS (default 20) sets the time per fuzz target; 0 skips fuzzing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +17,8 @@ run_suite() {
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
 }
 
+echo "== layer order of the includes"
+"$top/scripts/check-layers.sh"
 echo "== tests"
 run_suite "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Permission checks do not apply to the superuser: run the unit tests once

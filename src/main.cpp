@@ -8,14 +8,14 @@
 
 #include <unistd.h>
 
+#include "program/Program.h"
 #include "screen/platform/HeadlessConsole.h"
+#include "screen/platform/ProgramEnd.h"
 #include "screen/platform/SystemInfo.h"
 #include "screen/platform/TerminalConsole.h"
-#include "output/ClassExport.h"
 #include "shell/CommandLineHelp.h"
+#include "shell/ExportCommand.h"
 #include "shell/KeyCodeScreen.h"
-#include "shell/Program.h"
-#include "shell/ProgramEnd.h"
 #include "shell/Startup.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "data/RecordFilesListing.h"
 #include "help/Help.h"
 #include "printing/PrintListing.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "settings/OptionDialogs.h"
-#include "shell/Program.h"
 
 namespace pel {
 
@@ -104,7 +104,7 @@ std::string ConvertYearGroup(std::string_view text, std::string_view fallback) {
 
 void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
   const bool edit = mode == ClassListMode::Edit;
-  bool endFinder = p.settings[Setting::ClassListEndFinder] == "On";
+  bool endFinder = p.settings.isOn(Setting::ClassListEndFinder);
   bool seekPending = true;
   int previousKey = 0;
   double previousTime = 0;

@@ -4,10 +4,10 @@
 
 #include "classlist/NameFormatting.h"
 #include "data/ClassListFile.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 

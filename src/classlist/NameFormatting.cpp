@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 #include "screen/Text.h"
 
 namespace pel {
@@ -42,30 +42,6 @@ constexpr AccentRow kAccentTable[] = {
 };
 
 bool IsWordBreak(char c) { return c == ' ' || c == '-'; }
-
-// The key text of one character after raising.
-std::string_view Folded(unsigned char c) {
-  static const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  if (c >= 'A' && c <= 'Z') return std::string_view(letters).substr(c - 'A', 1);
-  switch (c) {
-    case 131: case 133: case 134: case 160: case 143: return "A";
-    case 132: case 142: return "AE";
-    case 135: case 128: return "C";
-    case 130: case 136: case 137: case 138: case 144: return "E";
-    case 159: return "F";
-    case 140: case 141: case 161: case 139: return "I";
-    case 164: case 165: return "N";
-    case 147: case 149: case 162: return "O";
-    case 148: case 153: return "OE";
-    case 225: return "SS";
-    case 150: case 151: case 163: return "U";
-    case 129: case 154: return "UE";
-    case 152: return "Y";
-    default: return {};
-  }
-}
-
-void FitTo(std::string& key, size_t width) { key.resize(width, ' '); }
 
 void FormatFirstName(std::string& firstName) {
   if (firstName.size() == 2 && RaiseLetter(firstName[0]) == 'J' && RaiseLetter(firstName[1]) == 'J') {
@@ -149,18 +125,9 @@ void ApplyAccentCodes(std::string& text) {
   }
 }
 
-std::string NameSortKey(const std::string& surname, const std::string& firstName) {
-  std::string key;
-  for (char c : surname) key += Folded(static_cast<unsigned char>(RaiseLetter(c)));
-  FitTo(key, 16);
-  for (char c : firstName) key += Folded(static_cast<unsigned char>(RaiseLetter(c)));
-  FitTo(key, 32);
-  return key;
-}
-
 void FormatPupilName(Program& p, std::string& surname, std::string& firstName) {
   for (;;) {
-    if (p.settings[Setting::NameCapitalisation].size() == 2) {
+    if (p.settings.isOn(Setting::NameCapitalisation)) {
       FormatFirstName(firstName);
       FormatSurname(surname, firstName.size());
       return;

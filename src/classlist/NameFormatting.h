@@ -1,9 +1,12 @@
 #pragma once
-// Pupils' names: capitalising newly typed names, turning accent codes into
-// accented letters, and the sort key the class list is ordered by.
+// Pupils' names: capitalising newly typed names and turning accent codes
+// into accented letters (the sort key the class list is ordered by,
+// NameSortKey, is the class list's own).
 // All texts are code page 437 bytes.
 
 #include <string>
+
+#include "data/ClassList.h"  // NameSortKey
 
 namespace pel {
 
@@ -19,9 +22,5 @@ void FormatPupilName(Program& p, std::string& surname, std::string& firstName);
 // A letter followed by one of ~ ^ \ / * (170) " becomes its accented form;
 // every code character is removed, whether it accented anything or not.
 void ApplyAccentCodes(std::string& text);
-
-// 16 characters of folded surname and 16 of folded first name: letters
-// raised, accented letters spelt out plainly, everything else dropped.
-std::string NameSortKey(const std::string& surname, const std::string& firstName);
 
 }  // namespace pel

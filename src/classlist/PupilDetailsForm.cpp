@@ -6,13 +6,13 @@
 
 #include "classlist/ClassListScreen.h"
 #include "classlist/NameFormatting.h"
+#include "data/ClassList.h"
 #include "data/ClassListFile.h"
+#include "program/Program.h"
 #include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
-#include "shell/Startup.h"
 #include "screen/Text.h"
 
 namespace pel {

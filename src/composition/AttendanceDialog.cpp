@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "composition/EntryRendering.h"
+#include "program/Program.h"
 #include "screen/FieldEditor.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 

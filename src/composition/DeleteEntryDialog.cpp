@@ -3,11 +3,11 @@
 #include <string>
 
 #include "composition/EntryRendering.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
-#include "shell/Program.h"
 
 namespace pel {
 
@@ -17,10 +17,10 @@ void DeleteEntryDialog(Program& p, int area, int pupilSlot) {
   const bool attendance = area == p.settings.areaCount + 1;
   const std::string what =
       attendance ? std::string("attendance entry") : "record entry for " + LowerLetters(p.settings.area(area));
-  ShowMessageWindow(p,
-                    "Do you want to delete " + pupil.firstName + " " + PossessiveOf(p, pupil.surname) + " whole " +
-                        what + "? (Y/N)",
-                    4, colour::kBrown);
+  ShowMessageWindow(
+      p,
+      "Do you want to delete " + pupil.firstName + " " + PossessiveOf(p, pupil.surname) + " whole " + what + "? (Y/N)",
+      4, colour::kBrown);
   if (AskChoice(p, "YN", attendance ? HelpTopic::DeleteAttendance : HelpTopic::DeleteRecordEntry) != "Y") return;
   if (attendance) {
     p.record.absences.clear();

@@ -7,21 +7,14 @@
 #include "data/ClassListFile.h"
 #include "data/PupilRecordFile.h"
 #include "output/RecordFileWriter.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 
 namespace {
-
-void ShowInstructions(Program& p, std::string_view first, std::string_view second) {
-  ShowMainFrame(p, 25);
-  SetColour(p, colour::kYellow);
-  PrintAt(p, 23, 3, first);
-  PrintAt(p, 24, 4, second);
-}
 
 // The slot of the pupil whose record is held, or 0.
 int SlotOfRecordHeld(const Program& p) {
@@ -48,8 +41,9 @@ void EditOnePupil(Program& p, int slot) {
   const Pupil& pupil = p.classList.slot(slot);
   const std::string title = TitleUpperCase(pupil.firstName + " " + pupil.surname);
   for (;;) {
-    ShowInstructions(p, "Use the arrow keys to select the record area you wish to edit and then press",
-                     "\xAERETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.");
+    ShowMainFrameWithInstructions(p, "Use the arrow keys to select the record area you wish to edit and then press",
+                                  "\xAERETURN\xAF.  Press \xAE"
+                                  "ESCAPE\xAF when you have finished.");
     SetColour(p, colour::kBrightWhite);
     DrawTitle(p, title);
     const int key = RecordAreaScreen(p, RecordAreaMode::Record, slot, "", p.recordEditing.selectedArea);
@@ -70,17 +64,16 @@ void EditOnePupil(Program& p, int slot) {
 }  // namespace
 
 void EditPupilRecords(Program& p, bool& redraw) {
-  int failed = 0;
-  LoadClassList(p, p.startup.schoolYear, failed);
-  if (failed) {
+  if (!LoadClassList(p, p.startup.schoolYear)) {
     redraw = false;
     return;
   }
   int& slot = p.recordEditing.pupilSlot;
   for (;;) {
     if (redraw) {
-      ShowInstructions(p, "Use the arrow keys to choose the name of the child whose record you wish",
-                       "to edit and then press \xAERETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.");
+      ShowMainFrameWithInstructions(p, "Use the arrow keys to choose the name of the child whose record you wish",
+                                    "to edit and then press \xAERETURN\xAF.  Press \xAE"
+                                    "ESCAPE\xAF when you have finished.");
       redraw = false;
     }
     int key = 0;
@@ -91,8 +84,7 @@ void EditPupilRecords(Program& p, bool& redraw) {
       CopyPage(p, 1, 0);
       continue;
     }
-    LoadPupilRecord(p, slot, p.startup.schoolYear, failed);
-    if (failed) {
+    if (!LoadPupilRecord(p, slot, p.startup.schoolYear)) {
       CopyPage(p, 1, 0);
       continue;
     }

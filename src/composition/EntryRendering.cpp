@@ -4,8 +4,8 @@
 
 #include "composition/PhraseLetters.h"
 #include "data/WordLists.h"
+#include "program/Program.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 #include "screen/Text.h"
 
 namespace pel {
@@ -125,7 +125,7 @@ std::string PossessiveOf(Program& p, std::string_view name) {
 void ExpandPronounCodes(Program& p, std::string& text, std::string_view firstName, std::string_view sex) {
   int frequency = p.settings.number(Setting::NameInsertionFrequency);
   if (frequency < 1) frequency = kDefaultNameFrequency;  // never divide by an unset value
-  const bool resetEveryParagraph = p.settings[Setting::ResetCountEveryParagraph] == "Yes";
+  const bool resetEveryParagraph = p.settings.isOn(Setting::ResetCountEveryParagraph);
   const bool male = sex == "M";
 
   // One pass from left to right: the text before `from` is done and sits

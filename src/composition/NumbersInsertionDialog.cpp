@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "composition/EntryRendering.h"
-#include "composition/PhraseCodes.h"
 #include "composition/PhraseLetters.h"
+#include "program/Program.h"
 #include "screen/FieldEditor.h"
+#include "screen/PhraseCodes.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 

@@ -1,15 +1,17 @@
 #include "composition/RecordAreaScreen.h"
 
+#include <algorithm>
+
 #include "classlist/PupilDetailsForm.h"
 #include "editors/SubjectDescriptionsEditor.h"
 #include "help/Help.h"
 #include "output/RecordFileWriter.h"
 #include "printing/PrintListing.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "settings/OptionDialogs.h"
-#include "shell/Program.h"
 
 namespace pel {
 
@@ -61,9 +63,9 @@ std::string TitleUpperCase(std::string_view text) {
     unsigned char capital;
   };
   static constexpr Capital kCapitals[] = {
-      {160, 65}, {131, 65}, {132, 142}, {133, 65}, {134, 143}, {135, 128}, {130, 144}, {136, 69}, {137, 69},
-      {138, 69}, {159, 70}, {139, 73},  {140, 73}, {141, 73},  {161, 73},  {164, 165}, {147, 79}, {162, 79},
-      {148, 153}, {149, 79}, {150, 85}, {151, 85}, {163, 85},  {129, 154}, {152, 89},
+      {160, 65},  {131, 65}, {132, 142}, {133, 65}, {134, 143}, {135, 128}, {130, 144}, {136, 69}, {137, 69},
+      {138, 69},  {159, 70}, {139, 73},  {140, 73}, {141, 73},  {161, 73},  {164, 165}, {147, 79}, {162, 79},
+      {148, 153}, {149, 79}, {150, 85},  {151, 85}, {163, 85},  {129, 154}, {152, 89},
   };
   std::string raised(text);
   for (char& c : raised) {
@@ -91,7 +93,9 @@ int RecordAreaScreen(Program& p, RecordAreaMode mode, int pupilSlot, const std::
   const int lastLine = record ? attendance : areas;
   int previousKey = 0;
   double previousTime = -2;  // so that the first digit never combines
-  if (selected == 0) selected = 1;
+  // An area kept from before the record areas were cut down is held to the
+  // last line there is now.
+  selected = std::clamp(selected, 1, lastLine);
   for (;;) {
     DrawAreas(p, mode, selected);
     int key = 0;

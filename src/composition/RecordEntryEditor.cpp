@@ -16,13 +16,13 @@
 #include "editors/PhraseListScreen.h"
 #include "help/Help.h"
 #include "output/RecordFileWriter.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
+#include "screen/Palettes.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "settings/OptionDialogs.h"
-#include "shell/ErrorHandler.h"
-#include "shell/HotKeys.h"
-#include "shell/Program.h"
 
 namespace pel {
 

@@ -5,11 +5,11 @@
 
 #include "composition/WordInsertionDialog.h"
 #include "data/WordLists.h"
+#include "program/Program.h"
 #include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 

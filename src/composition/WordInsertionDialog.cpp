@@ -4,18 +4,18 @@
 
 #include "composition/EntryRendering.h"
 #include "composition/NumbersInsertionDialog.h"
-#include "composition/PhraseCodes.h"
 #include "composition/UserWordDialog.h"
 #include "data/WordLists.h"
 #include "help/Help.h"
 #include "printing/PrintListing.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
+#include "screen/Palettes.h"
+#include "screen/PhraseCodes.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
 #include "settings/OptionDialogs.h"
-#include "shell/HotKeys.h"
-#include "shell/Program.h"
 
 namespace pel {
 

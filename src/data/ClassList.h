@@ -38,4 +38,12 @@ struct ClassList {
   }
 };
 
+// 16 characters of folded surname and 16 of folded first name: letters
+// raised, accented letters spelt out plainly, everything else dropped. The
+// class list is kept in the order of these keys.
+std::string NameSortKey(const std::string& surname, const std::string& firstName);
+
+// " 1995-96", " 1999-2000", " 2026-27".
+std::string SchoolYearText(int schoolYear);
+
 }  // namespace pel

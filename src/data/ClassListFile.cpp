@@ -6,8 +6,8 @@
 
 #include "data/FieldLines.h"
 #include "data/FileGuard.h"
+#include "program/Program.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "settings/OptionDialogs.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
-#include "shell/ProgramEnd.h"
+#include "screen/platform/ProgramEnd.h"
 
 namespace pel {
 
@@ -100,7 +99,8 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
           // teacher is asked for the right one, and the probe goes on with
           // it, until one works or the teacher gives up.
           CopyPage(p, 1, 0);
-          RepairWordProcessorDirectory(p);
+          if (!p.dataHooks.repairWordProcessorDirectory) return result(false, false, Verdict::Refused);
+          p.dataHooks.repairWordProcessorDirectory();
           std::string& chosen = p.settings[Setting::WordProcessorDirectory];
           if (!chosen.empty() && chosen.front() == kDeclinedDirectoryMark) {
             chosen.erase(0, 1);

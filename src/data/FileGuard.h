@@ -42,6 +42,10 @@ struct ProbeResult {
   bool diskFull() const { return verdict == Verdict::DiskFull; }
 };
 
+// What the word-processor directory's repair form leaves in front of the
+// setting when the teacher declines to give a directory.
+inline constexpr char kDeclinedDirectoryMark = '\x9E';  // code page 437 character 158
+
 // Probes directory + name for the access its kind names (kinds below 8
 // write, the others read). For the output kinds the directory may be
 // replaced by the one the teacher gives in the word-processor directory

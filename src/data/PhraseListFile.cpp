@@ -5,9 +5,9 @@
 
 #include "data/FieldLines.h"
 #include "data/FileGuard.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/ScreenKit.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
 
 namespace pel {
 

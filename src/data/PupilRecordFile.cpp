@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "classlist/NameFormatting.h"
+#include "data/ClassList.h"
 #include "data/ClassListFile.h"
 #include "data/FieldLines.h"
 #include "data/FileGuard.h"
+#include "program/Program.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 

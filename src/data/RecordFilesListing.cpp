@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "data/FileGuard.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
 
 namespace pel {
 

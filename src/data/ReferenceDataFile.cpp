@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "data/FileGuard.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
-#include "shell/ProgramEnd.h"
+#include "screen/platform/ProgramEnd.h"
 
 namespace pel {
 

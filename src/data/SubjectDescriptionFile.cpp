@@ -4,7 +4,7 @@
 
 #include "data/FieldLines.h"
 #include "data/FileGuard.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace pel {
 

@@ -1,23 +1,18 @@
 #include "composition/RecordAreaScreen.h"
 #include "data/PhraseListFile.h"
 #include "editors/PhraseListScreen.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 
 namespace {
 
-constexpr std::string_view kSecondLine = "edit and then press \xAERETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.";
-
-void ShowInstructions(Program& p, std::string_view first) {
-  ShowMainFrame(p, 25);
-  SetColour(p, colour::kYellow);
-  PrintAt(p, 23, 3, first);
-  PrintAt(p, 24, 4, kSecondLine);
-}
+constexpr std::string_view kSecondLine =
+    "edit and then press \xAERETURN\xAF.  Press \xAE"
+    "ESCAPE\xAF when you have finished.";
 
 }  // namespace
 
@@ -26,20 +21,20 @@ void EditPhraseLists(Program& p) {
   bool redraw = true;
   for (;;) {
     if (redraw) {
-      ShowInstructions(p, "Use the arrow keys to select the record area of the phrase you wish to");
+      ShowMainFrameWithInstructions(p, "Use the arrow keys to select the record area of the phrase you wish to",
+                                    kSecondLine);
       SetColour(p, colour::kBrightWhite);
       DrawTitle(p, "RECORD AREAS");
       redraw = false;
     }
     if (RecordAreaScreen(p, RecordAreaMode::Phrase, 0, "", area) == key::kEscape) return;
     CopyPage(p, 0, 1);
-    int failed = 0;
-    if (PhraseListHeldIsSaved(p, area)) LoadPhraseList(p, area, failed);
-    if (failed || p.phraseList.area != area) {
+    if (!PhraseListHeldIsSaved(p, area) || !LoadPhraseList(p, area)) {
       CopyPage(p, 1, 0);
       continue;
     }
-    ShowInstructions(p, "Use the arrow keys to select, or type the letter of, the phrase you wish to");
+    ShowMainFrameWithInstructions(p, "Use the arrow keys to select, or type the letter of, the phrase you wish to",
+                                  kSecondLine);
     int& remembered = p.phraseListScreen.rememberedSlot[static_cast<size_t>(area)];
     int slot = remembered == 0 ? 1 : remembered;
     PhraseListScreen(p, PhraseListMode::Edit, area, 0, slot);

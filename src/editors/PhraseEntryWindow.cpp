@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "composition/PhraseCodes.h"
 #include "composition/PhraseLetters.h"
+#include "program/Program.h"
 #include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"
+#include "screen/PhraseCodes.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 

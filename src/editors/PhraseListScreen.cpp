@@ -9,11 +9,11 @@
 #include "help/Help.h"
 #include "output/RecordFileWriter.h"
 #include "printing/PrintListing.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "settings/OptionDialogs.h"
-#include "shell/Program.h"
 
 namespace pel {
 
@@ -22,7 +22,7 @@ namespace {
 constexpr int kRowsPerColumn = 13;
 constexpr int kSlotsShown = 2 * kRowsPerColumn;
 constexpr int kLastViewOffset = kPhraseSlots - kSlotsShown + 1;  // 15
-constexpr int kFractionCreation = 6;  // the feature switch of Ctrl+F in edit mode
+constexpr int kFractionCreation = 6;                             // the feature switch of Ctrl+F in edit mode
 
 void DrawAreaName(Program& p, int area) {
   const std::string lead = "Record area is ";

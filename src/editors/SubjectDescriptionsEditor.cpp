@@ -3,15 +3,15 @@
 #include <string_view>
 
 #include "classlist/ClassListScreen.h"
+#include "composition/RecordAreaScreen.h"
 #include "data/SubjectDescriptionFile.h"
 #include "help/Help.h"
+#include "program/Program.h"
 #include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 #include "screen/Text.h"
-#include "composition/RecordAreaScreen.h"
 
 namespace pel {
 

@@ -7,12 +7,12 @@
 #include "data/FileGuard.h"
 #include "help/Help.h"
 #include "help/PrintScreenNote.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "screen/platform/SystemInfo.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
 
 namespace pel {
 

@@ -5,10 +5,11 @@
 
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
+#include "screen/ScreenContext.h"
 
 namespace pel {
 
-int ShowPrintScreenNote(Program& p, int firstRow) {
+int ShowPrintScreenNote(ScreenContext& p, int firstRow) {
   static constexpr std::array<const char*, 13> kNote = {
       "If you are running PELMORIN from Windows you should note that, by",
       "default, \xAEPRINT-SCREEN\xAF copies the screen to the Windows clipboard.  If",

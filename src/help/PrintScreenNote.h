@@ -4,10 +4,10 @@
 
 namespace pel {
 
-struct Program;
+struct ScreenContext;
 
 // Shows the note over the 13 text rows from firstRow (columns 4-76) and
 // waits for Escape, Enter, I or K. Returns that key, Enter as Escape.
-int ShowPrintScreenNote(Program& p, int firstRow);
+int ShowPrintScreenNote(ScreenContext& p, int firstRow);
 
 }  // namespace pel

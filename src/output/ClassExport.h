@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/platform/DosFiles.h"
+
 namespace pel {
 
 struct Program;
@@ -45,11 +47,12 @@ using ExportProgress = std::function<void(const ExportedFile& file, int done, in
 std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOptions& options,
                                              const ExportProgress& progress = {});
 
-// The command: `args` are the arguments after "--export". Prints a
-// progress bar on `out` when it is a terminal, one line per file
-// otherwise, and each failure on `err`. Returns 0 when every file was
-// written, 1 when any failed, 2 when the command could not start.
-int RunExportCommand(const std::vector<std::string>& args, const std::string& peldir, std::ostream& out,
-                     std::ostream& err, bool terminal);
+// What a failed file operation of the export means, as the report says it.
+std::string DosProblem(const DosError& e);
+// The questions the screens asked since `before` (a count taken with
+// QuestionsSoFar), as a problem text; empty when there were none or no
+// batch console counts them.
+std::string QuestionsSince(Program& p, int before);
+int QuestionsSoFar(Program& p);
 
 }  // namespace pel

@@ -9,14 +9,13 @@
 #include "data/PupilRecordFile.h"
 #include "data/SubjectDescriptionFile.h"
 #include "help/Help.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
-#include "shell/ErrorHandler.h"
-#include "shell/HotKeys.h"
-#include "shell/Program.h"
 
 namespace pel {
 
@@ -81,7 +80,7 @@ void HoldWritingMessage(Program& p, double start) {
     if (now - start >= kWritingMessageSeconds) return;
     if (kb.empty()) {
       p.machine.pump(kKeyPollMilliseconds);
-      ServiceTraps(p);
+      p.serviceTraps();
       continue;
     }
     const int key = ReadKey(p, false);

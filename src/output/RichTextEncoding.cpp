@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "composition/EntryRendering.h"
+#include "data/Settings.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
 #include "settings/RichTextStyles.h"
-#include "settings/Settings.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
 
 namespace pel {
 

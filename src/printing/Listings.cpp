@@ -12,8 +12,8 @@
 #include "printing/PrinterOutput.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
+#include "screen/ErrorHandling.h"
+#include "program/Program.h"
 
 namespace pel {
 

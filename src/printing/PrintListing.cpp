@@ -7,9 +7,8 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/ErrorHandler.h"
-#include "shell/HotKeys.h"
-#include "shell/Program.h"
+#include "screen/ErrorHandling.h"
+#include "program/Program.h"
 
 namespace pel {
 
@@ -70,8 +69,8 @@ bool WaitUntilReady(Program& p, int port, int& readyCode) {
   for (;;) {
     if (p.printers.status(port) == readyCode) return true;
     if (SecondsSince(p, reference) > kReadyWaitSeconds) return false;
-    p.machine.pump(kKeyPollMilliseconds);
-    ServiceTraps(p);
+    p.machine.pump(kKeyPollMilliseconds);  // the status is looked at again after each slice
+    p.serviceTraps();
     if (keyboard.empty()) continue;
     const KeyStroke stroke = keyboard.take();
     if (stroke.ch == kEscapeCharacter || (stroke.ch == 0 && stroke.scan == 1)) return false;

@@ -4,8 +4,8 @@
 
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
+#include "screen/ErrorHandling.h"
+#include "program/Program.h"
 
 namespace pel {
 

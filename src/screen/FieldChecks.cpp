@@ -3,10 +3,9 @@
 #include <array>
 #include <climits>
 
-#include "composition/PhraseCodes.h"
+#include "screen/PhraseCodes.h"
+#include "screen/ScreenContext.h"
 #include "screen/ScreenKit.h"
-#include "settings/SettingsSchema.h"
-#include "shell/Program.h"
 #include "screen/Text.h"
 
 namespace pel {
@@ -47,7 +46,7 @@ constexpr std::array<int, 18> kRangeMaxima = {0, 0, 90, 45, 5, 5, 5, 15, 72, 99,
 
 }  // namespace
 
-CheckRange RangeOfCheckKind(Program& p, int checkKind) {
+CheckRange RangeOfCheckKind(ScreenContext& p, int checkKind) {
   CheckRange range;
   if (checkKind < 7 || checkKind > 24) return range;
   const auto column = static_cast<size_t>(checkKind - 7);
@@ -55,15 +54,15 @@ CheckRange RangeOfCheckKind(Program& p, int checkKind) {
   range.maximum = kRangeMaxima[column];
   range.emptyPasses = checkKind == 7 || checkKind == 8 || checkKind == 19;
   if (checkKind == 7) {
-    const int sessions = p.classList.sessionsOf(p.startup.schoolYear);
+    const int sessions = p.sessionsInSchoolYear();
     range.maximum = sessions == 0 ? 500 : sessions;
   } else if (checkKind == 8) {
-    range.maximum = p.settings.areaCount;
+    range.maximum = p.recordAreaCount();
   }
   return range;
 }
 
-std::optional<CheckFailure> CheckFieldText(Program& p, std::string_view text, int checkKind) {
+std::optional<CheckFailure> CheckFieldText(ScreenContext& p, std::string_view text, int checkKind) {
   const int length = static_cast<int>(text.size());
   switch (checkKind) {
     case 1: {
@@ -100,13 +99,13 @@ std::optional<CheckFailure> CheckFieldText(Program& p, std::string_view text, in
   return CheckFailure{length - 1, false};
 }
 
-void FinishFieldText(Program& p, std::string& text, int finishKind) {
+void FinishFieldText(ScreenContext& p, std::string& text, int finishKind) {
   switch (finishKind) {
     case 1:
       TidyText(p, text, false);
       break;
     case 2:
-      text = MapSettingWord(text, Setting::PrinterPort, "LPT1:");
+      text = p.printerPortWord(text);
       break;
     case 3:
       text = NumberText(NumberValue(text));
@@ -134,7 +133,7 @@ void FinishFieldText(Program& p, std::string& text, int finishKind) {
   }
 }
 
-int CheckDate(Program& p, std::string_view text, bool refuseFuture) {
+int CheckDate(ScreenContext& p, std::string_view text, bool refuseFuture) {
   const int length = static_cast<int>(text.size());
   if (length != 6) return -length;
   const int day = NumberValue(text.substr(0, 2));
@@ -202,8 +201,8 @@ void SqueezeBlanks(std::string& text, int n) {
   text = out;
 }
 
-void CreateFractions(Program& p, std::string& text, std::string_view fraction, std::string_view replacement) {
-  if (!p.settings.isOn(Setting::FractionCreation) || fraction.size() != 3) return;
+void CreateFractions(ScreenContext& p, std::string& text, std::string_view fraction, std::string_view replacement) {
+  if (!p.fractionCreationOn() || fraction.size() != 3) return;
   size_t from = 0;
   for (;;) {
     const size_t at = text.find(fraction, from);
@@ -278,7 +277,7 @@ void NormalisePrinterCodes(std::string& text) {
   text = out;
 }
 
-void TidyText(Program& p, std::string& text, bool raiseFirst) {
+void TidyText(ScreenContext& p, std::string& text, bool raiseFirst) {
   CreateFractions(p, text, "1/2", std::string(1, '\xAB'));
   CreateFractions(p, text, "1/4", std::string(1, '\xAC'));
   if (!text.empty() && std::string_view(" .,;:!?()[]").find(text.back()) == std::string_view::npos) text += '.';

@@ -12,7 +12,7 @@
 
 namespace pel {
 
-struct Program;
+struct ScreenContext;
 
 constexpr int kCheckKindCount = 25;   // 0-24
 constexpr int kFinishKindCount = 8;   // 0-7
@@ -25,11 +25,11 @@ struct CheckFailure {
 
 // Runs the check of the given kind on a field's text. Nothing when it
 // passes. Check kind 1 shows the illegal phrase message itself.
-std::optional<CheckFailure> CheckFieldText(Program& p, std::string_view text, int checkKind);
+std::optional<CheckFailure> CheckFieldText(ScreenContext& p, std::string_view text, int checkKind);
 
 // Tidies a field's text by its finish kind (blanks are squeezed before
 // this by the form, not here).
-void FinishFieldText(Program& p, std::string& text, int finishKind);
+void FinishFieldText(ScreenContext& p, std::string& text, int finishKind);
 
 // The minimum and maximum of check kinds 7-24 (kinds 7 and 8 depend on
 // the class list and the record areas).
@@ -38,12 +38,12 @@ struct CheckRange {
   int maximum = 0;
   bool emptyPasses = false;
 };
-CheckRange RangeOfCheckKind(Program& p, int checkKind);
+CheckRange RangeOfCheckKind(ScreenContext& p, int checkKind);
 
 // 0 when the ddmmyy date is valid (and not in the future when that is
 // refused); otherwise the 1-based position of the digit to correct, or
 // minus the length when the text is not 6 characters (empty passes).
-int CheckDate(Program& p, std::string_view text, bool refuseFuture);
+int CheckDate(ScreenContext& p, std::string_view text, bool refuseFuture);
 
 // 0 for exactly three letters or digits; otherwise the 1-based position of
 // the last character that is neither, or -1 when the length is not 3.
@@ -54,7 +54,7 @@ void SqueezeBlanks(std::string& text, int n);
 
 // Replaces the three-character fraction ("1/2") by the replacement where it
 // stands alone, when fraction creation is switched on.
-void CreateFractions(Program& p, std::string& text, std::string_view fraction, std::string_view replacement);
+void CreateFractions(ScreenContext& p, std::string& text, std::string_view fraction, std::string_view replacement);
 
 // Mode 1 keeps only the characters in the set, mode 2 removes them.
 // Characters before the 1-based start position are kept as they are. A first
@@ -68,6 +68,6 @@ void NormalisePrinterCodes(std::string& text);
 
 // Fractions, a closing full stop, the first letter raised (when asked) and
 // the outer blanks removed.
-void TidyText(Program& p, std::string& text, bool raiseFirst);
+void TidyText(ScreenContext& p, std::string& text, bool raiseFirst);
 
 }  // namespace pel

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "composition/PhraseCodes.h"
-#include "help/Help.h"
+#include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
 #include "screen/KeyInput.h"
+#include "screen/PhraseCodes.h"
 #include "screen/Screen.h"
+#include "screen/ScreenContext.h"
 #include "screen/ScreenKit.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
 
 namespace pel {
 
@@ -77,7 +76,7 @@ int MapToLine(const std::string& text, int width, int firstRow, int column, int 
   return cursor;
 }
 
-void ShowDate(Program& p, const std::string& text, int row, int column, int cursor) {
+void ShowDate(ScreenContext& p, const std::string& text, int row, int column, int cursor) {
   auto group = [&](size_t from, size_t count) {
     std::string g = from < text.size() ? text.substr(from, count) : std::string();
     if (g.size() < 2) g.resize(2, ' ');
@@ -89,7 +88,7 @@ void ShowDate(Program& p, const std::string& text, int row, int column, int curs
 
 }  // namespace
 
-int FormRowOffset(Program& p) {
+int FormRowOffset(ScreenContext& p) {
   switch (p.video().rowsMinusOne()) {
     case 42: return 9;
     case 49: return 12;
@@ -97,7 +96,7 @@ int FormRowOffset(Program& p) {
   }
 }
 
-void EditLine(Program& p, std::string& text, int row, int column, int width, int maxLength, int lastRow,
+void EditLine(ScreenContext& p, std::string& text, int row, int column, int width, int maxLength, int lastRow,
               int neighbours, int kind, int& cursor, HelpTopic helpTopic) {
   const ErrorContextScope editing(p, context::kEditingLine);
   FlushKeyboard(p);
@@ -267,7 +266,7 @@ void EditLine(Program& p, std::string& text, int row, int column, int width, int
         break;
       case key::kCtrlH:
         ShowCursor(p, false);
-        ShowHelp(p, helpTopic, "$");
+        p.showHelp(helpTopic, "$");
         ShowCursor(p, true);
         p.errors.context = context::kEditingLine;
         continue;
@@ -281,7 +280,7 @@ void EditLine(Program& p, std::string& text, int row, int column, int width, int
   ShowCursor(p, false);
 }
 
-bool EditField(Program& p, std::vector<std::string>& fields, std::span<const FormField> form, HelpTopic topic) {
+bool EditField(ScreenContext& p, std::vector<std::string>& fields, std::span<const FormField> form, HelpTopic topic) {
   const int count = static_cast<int>(std::min(fields.size(), form.size()));
   const int offset = FormRowOffset(p);
   auto fieldText = [&](int n) -> std::string& { return fields[static_cast<size_t>(n - 1)]; };

@@ -1,12 +1,11 @@
 #include "screen/KeyInput.h"
 
 #include <array>
+#include <cmath>
 
-#include "help/Help.h"
 #include "screen/Screen.h"
+#include "screen/ScreenContext.h"
 #include "screen/ScreenKit.h"
-#include "shell/HotKeys.h"
-#include "shell/Program.h"
 
 namespace pel {
 
@@ -30,65 +29,67 @@ bool IsPrintableKeyCharacter(int c) {
          (c >= 170 && c <= 172) || c == 196 || c == 225 || c == 246 || c == 248 || c == 253;
 }
 
-int ReadKey(Program& p, bool raise) {
+int ReadKey(ScreenContext& p, bool raise) {
   if (raise) FlushKeyboard(p);
   p.traps.injectedKey = 0;
   Keyboard& kb = p.machine.keyboard;
   for (;;) {
     while (kb.empty() && p.traps.injectedKey == 0) {
-      p.machine.pump(kKeyPollMilliseconds);
-      ServiceTraps(p);
+      p.machine.pump(TrapWaitMilliseconds(p));
+      p.serviceTraps();
     }
-    int c = 0;
-    int s = 0;
-    if (!kb.empty()) {
-      const KeyStroke stroke = kb.take();
-      c = stroke.ch;
-      s = stroke.scan;
-    }
+    KeyStroke stroke;
+    if (!kb.empty()) stroke = kb.take();
     const uint8_t flags = kb.shiftFlags();
-    int f = flags & 0x0F;
-    const bool numLock = (flags & shift::kNumLock) != 0;
     if (p.traps.injectedKey != 0) return p.traps.injectedKey;
-    // Keypad corrections.
-    if (c == '0' && s == 82 && !numLock) c = 0;
-    if (c == 0 && numLock && (f & (shift::kCtrl | shift::kAlt)) == 0 && (f & 3) != 0 &&
-        (s == 71 || (s >= 79 && s <= 83))) {
-      f = 0;
-    }
-    int result = 0;
-    if (IsPrintableKeyCharacter(c)) {
-      result = c == '{' ? '(' : c == '}' ? ')' : c;
-      if (raise && result >= 'a' && result <= 'z') result -= 32;
-    } else if (s < 2) {
-      result = s;
-    } else if (f & shift::kAlt) {
-      if (s > 119) s -= 118;
-      result = s < 51 ? AltKeyCode(s) : 0;
-    } else {
-      result = 400 + s;
-      if (result == 533) result = key::kF11;
-      if (result == 534) result = key::kF12;
-      if (result == 624) result = key::kEnter;
-      if (f & 3) result += 512;
-      if (f & shift::kCtrl) result += 1024;
-    }
+    const int result = KeyCodeOf(stroke, flags, raise);
     if (result != 0) return result;
   }
 }
 
-void FlushKeyboard(Program& p) {
+int KeyCodeOf(const KeyStroke& stroke, uint8_t flags, bool raise) {
+  int c = stroke.ch;
+  int s = stroke.scan;
+  int f = flags & 0x0F;
+  const bool numLock = (flags & shift::kNumLock) != 0;
+  // Keypad corrections.
+  if (c == '0' && s == 82 && !numLock) c = 0;
+  if (c == 0 && numLock && (f & (shift::kCtrl | shift::kAlt)) == 0 && (f & 3) != 0 &&
+      (s == 71 || (s >= 79 && s <= 83))) {
+    f = 0;
+  }
+  int result = 0;
+  if (IsPrintableKeyCharacter(c)) {
+    result = c == '{' ? '(' : c == '}' ? ')' : c;
+    if (raise && result >= 'a' && result <= 'z') result -= 32;
+  } else if (s < 2) {
+    result = s;
+  } else if (f & shift::kAlt) {
+    if (s > 119) s -= 118;
+    result = s < 51 ? AltKeyCode(s) : 0;
+  } else {
+    result = 400 + s;
+    if (result == 533) result = key::kF11;
+    if (result == 534) result = key::kF12;
+    if (result == 624) result = key::kEnter;
+    if (f & 3) result += 512;
+    if (f & shift::kCtrl) result += 1024;
+  }
+  return result;
+}
+
+void FlushKeyboard(ScreenContext& p) {
   p.machine.pump(0);  // what has been typed is in the buffer
   p.machine.keyboard.flush();
   KeyStroke discarded;
   p.machine.takePending(discarded);
 }
 
-std::string AskChoice(Program& p, std::string_view allowed, HelpTopic helpTopic) {
+std::string AskChoice(ScreenContext& p, std::string_view allowed, HelpTopic helpTopic) {
   for (;;) {
     const int k = ReadKey(p, true);
     if (k == key::kCtrlH) {
-      ShowHelp(p, helpTopic, allowed);
+      p.showHelp(helpTopic, allowed);
     } else if (k == key::kEscape) {
       return kEscapeMarker;
     } else if (k >= 48 && k <= 90 && allowed.find(static_cast<char>(k)) != std::string_view::npos) {
@@ -97,7 +98,7 @@ std::string AskChoice(Program& p, std::string_view allowed, HelpTopic helpTopic)
   }
 }
 
-void WaitForSpacebar(Program& p, HelpTopic helpTopic, bool showLine, bool beep) {
+void WaitForSpacebar(ScreenContext& p, HelpTopic helpTopic, bool showLine, bool beep) {
   if (showLine) {
     Print(p, "Press \xAESPACEBAR\xAF to continue.");
     Locate(p, CursorRow(p) + 1, 1);
@@ -108,7 +109,7 @@ void WaitForSpacebar(Program& p, HelpTopic helpTopic, bool showLine, bool beep) 
     if (k == ' ' || k == key::kEscape) return;
     if (k == key::kCtrlH) {
       if (helpTopic != HelpTopic::None) {
-        ShowHelp(p, helpTopic, std::string(1, '\x9E'));
+        p.showHelp(helpTopic, std::string(1, '\x9E'));
       } else {
         p.machine.beep();
       }
@@ -116,7 +117,7 @@ void WaitForSpacebar(Program& p, HelpTopic helpTopic, bool showLine, bool beep) 
   }
 }
 
-std::string AskCodeChoice(Program& p, std::string_view questionStart, std::string_view codes, HelpTopic topic) {
+std::string AskCodeChoice(ScreenContext& p, std::string_view questionStart, std::string_view codes, HelpTopic topic) {
   std::string question(questionStart);
   for (size_t i = 0; i < codes.size(); ++i) {
     if (i > 0) question += '/';
@@ -130,6 +131,21 @@ std::string AskCodeChoice(Program& p, std::string_view questionStart, std::strin
     ShowMessageWindow(p, question, 4, colour::kBrown);
   }
   return AskChoice(p, codes, topic);
+}
+
+void StartSearchTimer(ScreenContext& p) {
+  p.traps.timerRunning = true;
+  p.traps.timerStart = p.machine.timeOfDay();
+}
+
+void StopSearchTimer(ScreenContext& p) { p.traps.timerRunning = false; }
+
+int TrapWaitMilliseconds(ScreenContext& p) {
+  if (!p.traps.timerRunning) return -1;
+  double elapsed = p.machine.timeOfDay() - p.traps.timerStart;
+  if (elapsed < 0) elapsed += 86400.0;  // past midnight
+  const double left = kSearchTimerSeconds - elapsed;
+  return left <= 0 ? 1 : static_cast<int>(std::ceil(left * 1000.0));
 }
 
 }  // namespace pel

@@ -2,14 +2,16 @@
 // All keyboard input: the key reader that turns the BIOS buffer's pairs
 // into key codes, and the small prompts built on it.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "screen/HelpTopic.h"
+#include "screen/platform/BiosKeys.h"
 
 namespace pel {
 
-struct Program;
+struct ScreenContext;
 
 // Key codes the screens compare against.
 namespace key {
@@ -38,6 +40,7 @@ constexpr int kCtrlBackspace = 1438;
 constexpr int kCtrlW = 1441;
 constexpr int kCtrlE = 1442;
 constexpr int kCtrlR = 1443;
+constexpr int kCtrlT = 1444;
 constexpr int kCtrlY = 1445;
 constexpr int kCtrlI = 1447;
 constexpr int kCtrlO = 1448;
@@ -65,8 +68,8 @@ constexpr int kAltA = 301;  // Alt + phrase letter: 301-340
 constexpr int kAlt1 = 327;  // Alt+1 to Alt+9: 327-335
 }  // namespace key
 
-// How long the key reader waits for the console between looks at the
-// hot keys and the timer.
+// How often the screens that watch the clock while they wait (the title
+// screen's border, the key code screen's lock states) look again.
 constexpr int kKeyPollMilliseconds = 50;
 
 // The Alt table: key codes for Alt with the keys of scan codes 2-50.
@@ -74,16 +77,29 @@ int AltKeyCode(int scan);
 // True for the characters the reader returns as themselves.
 bool IsPrintableKeyCharacter(int ch);
 
-int ReadKey(Program& p, bool raise);
-void FlushKeyboard(Program& p);
+// Waits for a key (servicing the hot keys meanwhile) and returns its code;
+// raise: letters come upper case, and keys typed ahead are dropped first.
+int ReadKey(ScreenContext& p, bool raise);
+// The key code the reader makes of one stroke taken with the shift byte
+// as it then stands; 0 for a stroke it ignores.
+int KeyCodeOf(const KeyStroke& stroke, uint8_t shiftFlags, bool raise);
+void FlushKeyboard(ScreenContext& p);
+// The one-shot three-second timer that blanks the search letters; the hot
+// key servicing runs it out while a key is awaited.
+void StartSearchTimer(ScreenContext& p);
+void StopSearchTimer(ScreenContext& p);
+// How long the key reader may wait before the next timer event needs it:
+// the time left on the search timer, or -1 (for ever) when none runs.
+int TrapWaitMilliseconds(ScreenContext& p);
+constexpr double kSearchTimerSeconds = 3.0;
 // One of the allowed letters, or the escape marker.
-std::string AskChoice(Program& p, std::string_view allowed, HelpTopic helpTopic);
+std::string AskChoice(ScreenContext& p, std::string_view allowed, HelpTopic helpTopic);
 // HelpTopic::None: Ctrl+H only beeps.
-void WaitForSpacebar(Program& p, HelpTopic helpTopic, bool showLine, bool beep);
+void WaitForSpacebar(ScreenContext& p, HelpTopic helpTopic, bool showLine, bool beep);
 // A question ending in the codes it takes: questionStart, the codes
 // separated by "/", and ")". It is shown in a one-line window when it fits
 // in 72 characters, otherwise in a two-line message window (colour 6).
 // Returns the code chosen or the escape marker.
-std::string AskCodeChoice(Program& p, std::string_view questionStart, std::string_view codes, HelpTopic topic);
+std::string AskCodeChoice(ScreenContext& p, std::string_view questionStart, std::string_view codes, HelpTopic topic);
 
 }  // namespace pel

@@ -1,6 +1,6 @@
 #include "screen/Palettes.h"
 
-#include "shell/Program.h"
+#include "screen/ScreenContext.h"
 
 namespace pel {
 
@@ -13,17 +13,22 @@ const std::array<uint8_t, 48> kPaletteTable = {
     0, 31, 11, 25, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 14, 63,
 };
 
-void LoadPalettes(Program& p) { p.traps.palettes = kPaletteTable; }
+void LoadPalettes(ScreenContext& p) { p.traps.palettes = kPaletteTable; }
 
-Palette PaletteAt(const Program& p, int first) {
+Palette PaletteAt(const ScreenContext& p, int first) {
   Palette palette{};
   for (int i = 0; i < 16; ++i) palette[static_cast<size_t>(i)] = p.traps.palettes[static_cast<size_t>(first + i)];
   return palette;
 }
 
-void LoadPaletteAt(Program& p, int first) {
+void LoadPaletteAt(ScreenContext& p, int first) {
   if (p.video().monochrome()) return;
   p.video().loadPalette(PaletteAt(p, first));
+}
+
+void ApplyColourScheme(ScreenContext& p, int switchFlag) {
+  if (switchFlag == -1) p.traps.colourSchemeIndex = 16 - p.traps.colourSchemeIndex;
+  LoadPaletteAt(p, p.traps.colourSchemeIndex);
 }
 
 }  // namespace pel

@@ -11,7 +11,7 @@
 
 namespace pel {
 
-struct Program;
+struct ScreenContext;
 
 constexpr int kStandardScheme = 0;
 constexpr int kAlternativeScheme = 16;
@@ -20,10 +20,13 @@ constexpr int kTitlePalette = 32;
 extern const std::array<uint8_t, 48> kPaletteTable;
 
 // Copies the built-in table into the program's palettes.
-void LoadPalettes(Program& p);
+void LoadPalettes(ScreenContext& p);
 // The 16 entries from `first` of the program's palettes.
-Palette PaletteAt(const Program& p, int first);
+Palette PaletteAt(const ScreenContext& p, int first);
 // Loads them into the display unless the display is monochrome.
-void LoadPaletteAt(Program& p, int first);
+void LoadPaletteAt(ScreenContext& p, int first);
+// The colour scheme: -1 first switches to the other scheme; then the
+// scheme's palette is loaded (never on a monochrome display).
+void ApplyColourScheme(ScreenContext& p, int switchFlag);
 
 }  // namespace pel

@@ -1,31 +1,31 @@
 #include "screen/Screen.h"
 
-#include "shell/Program.h"
+#include "screen/ScreenContext.h"
 
 namespace pel {
 
-int ScreenRows(Program& p) { return p.video().rows(); }
+int ScreenRows(ScreenContext& p) { return p.video().rows(); }
 
-void Locate(Program& p, int row, int col) { p.video().setCursor(row, col); }
+void Locate(ScreenContext& p, int row, int col) { p.video().setCursor(row, col); }
 
-int CursorRow(Program& p) { return p.video().cursorRow(); }
+int CursorRow(ScreenContext& p) { return p.video().cursorRow(); }
 
-int CursorColumn(Program& p) { return p.video().cursorCol(); }
+int CursorColumn(ScreenContext& p) { return p.video().cursorCol(); }
 
-void ShowCursor(Program& p, bool visible) { p.video().setCursorVisible(visible); }
+void ShowCursor(ScreenContext& p, bool visible) { p.video().setCursorVisible(visible); }
 
-void SetCursorBlock(Program& p, bool block) { p.video().setCursorBlock(block); }
+void SetCursorBlock(ScreenContext& p, bool block) { p.video().setCursorBlock(block); }
 
-void SetColour(Program& p, int foreground, int background) {
+void SetColour(ScreenContext& p, int foreground, int background) {
   if (foreground >= 0) p.text.foreground = foreground & 15;
   if (background >= 0) p.text.background = background & 7;
 }
 
-uint8_t CurrentAttribute(Program& p) {
+uint8_t CurrentAttribute(ScreenContext& p) {
   return static_cast<uint8_t>((p.text.background << 4) | p.text.foreground);
 }
 
-void Print(Program& p, std::string_view text) {
+void Print(ScreenContext& p, std::string_view text) {
   VideoMemory& v = p.video();
   int row = v.cursorRow();
   int col = v.cursorCol();
@@ -41,36 +41,36 @@ void Print(Program& p, std::string_view text) {
   v.setCursor(std::min(row, v.rows()), col);
 }
 
-void PrintAt(Program& p, int row, int col, std::string_view text) {
+void PrintAt(ScreenContext& p, int row, int col, std::string_view text) {
   Locate(p, row, col);
   Print(p, text);
 }
 
-void PrintLine(Program& p, std::string_view text) {
+void PrintLine(ScreenContext& p, std::string_view text) {
   Print(p, text);
   const int row = CursorRow(p);
   Locate(p, row < ScreenRows(p) ? row + 1 : row, 1);
 }
 
-void ClearScreen(Program& p) {
+void ClearScreen(ScreenContext& p) {
   VideoMemory& v = p.video();
   v.clearPage(v.writePage(), CurrentAttribute(p));
   v.setCursor(1, 1);
 }
 
-void CopyPage(Program& p, int from, int to) { p.video().copyPage(from, to); }
+void CopyPage(ScreenContext& p, int from, int to) { p.video().copyPage(from, to); }
 
-int ScreenChar(Program& p, int row, int col) {
+int ScreenChar(ScreenContext& p, int row, int col) {
   return p.video().cell(p.video().writePage(), row, col).ch;
 }
 
-int ScreenAttribute(Program& p, int row, int col) {
+int ScreenAttribute(ScreenContext& p, int row, int col) {
   return p.video().cell(p.video().writePage(), row, col).attr;
 }
 
 std::string Repeat(char c, int count) { return count > 0 ? std::string(static_cast<size_t>(count), c) : std::string(); }
 
-SavedScreen::SavedScreen(Program& p, int page) : p_(p), page_(page) { CopyPage(p_, 0, page_); }
+SavedScreen::SavedScreen(ScreenContext& p, int page) : p_(p), page_(page) { CopyPage(p_, 0, page_); }
 
 SavedScreen::~SavedScreen() {
   SetColour(p_, -1, colour::kBlack);

@@ -8,29 +8,29 @@
 
 namespace pel {
 
-struct Program;
+struct ScreenContext;
 
-int ScreenRows(Program& p);  // 25, 43 or 50
-void Locate(Program& p, int row, int col);
-int CursorRow(Program& p);
-int CursorColumn(Program& p);
-void ShowCursor(Program& p, bool visible);
-void SetCursorBlock(Program& p, bool block);
+int ScreenRows(ScreenContext& p);  // 25, 43 or 50
+void Locate(ScreenContext& p, int row, int col);
+int CursorRow(ScreenContext& p);
+int CursorColumn(ScreenContext& p);
+void ShowCursor(ScreenContext& p, bool visible);
+void SetCursorBlock(ScreenContext& p, bool block);
 // Sets the colours in force; a negative background keeps the current one.
-void SetColour(Program& p, int foreground, int background = -1);
-uint8_t CurrentAttribute(Program& p);
+void SetColour(ScreenContext& p, int foreground, int background = -1);
+uint8_t CurrentAttribute(ScreenContext& p);
 // Prints at the cursor in the colours in force; the cursor moves on, to the
 // next row after column 80. Nothing is written below the last row.
-void Print(Program& p, std::string_view text);
-void PrintAt(Program& p, int row, int col, std::string_view text);
+void Print(ScreenContext& p, std::string_view text);
+void PrintAt(ScreenContext& p, int row, int col, std::string_view text);
 // Prints and moves the cursor to column 1 of the next row.
-void PrintLine(Program& p, std::string_view text);
+void PrintLine(ScreenContext& p, std::string_view text);
 // Clears the page written in the colours in force; the cursor goes home.
-void ClearScreen(Program& p);
-void CopyPage(Program& p, int from, int to);
+void ClearScreen(ScreenContext& p);
+void CopyPage(ScreenContext& p, int from, int to);
 // The character and attribute of a cell of the page written.
-int ScreenChar(Program& p, int row, int col);
-int ScreenAttribute(Program& p, int row, int col);
+int ScreenChar(ScreenContext& p, int row, int col);
+int ScreenAttribute(ScreenContext& p, int row, int col);
 std::string Repeat(char c, int count);
 
 // The sixteen colours, by the numbers the screens are specified with, shown
@@ -61,7 +61,7 @@ constexpr int kBrightWhite = 15;
 // the failure dialogs to 4, the missing-directory dialog to 5.
 class SavedScreen {
  public:
-  explicit SavedScreen(Program& p, int page = 1);
+  explicit SavedScreen(ScreenContext& p, int page = 1);
   ~SavedScreen();
   SavedScreen(const SavedScreen&) = delete;
   SavedScreen& operator=(const SavedScreen&) = delete;
@@ -69,7 +69,7 @@ class SavedScreen {
   void restore();
 
  private:
-  Program& p_;
+  ScreenContext& p_;
   int page_;
 };
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "screen/Screen.h"
-#include "shell/Program.h"
+#include "screen/ScreenContext.h"
 
 namespace pel {
 
@@ -14,7 +14,7 @@ bool IsBreakPunctuation(char c) { return c == ',' || c == '-' || c == '/' || c =
 
 }  // namespace
 
-void ShowMainFrame(Program& p, int rows) {
+void ShowMainFrame(ScreenContext& p, int rows) {
   SetColour(p, colour::kYellow, colour::kBlack);
   const std::string horizontal = Repeat('\xCD', 78);
   PrintAt(p, 1, 1, "\xC9" + horizontal + "\xBB");
@@ -24,7 +24,14 @@ void ShowMainFrame(Program& p, int rows) {
   Locate(p, rows == 43 ? 39 : rows == 50 ? 44 : 23, 3);
 }
 
-void DrawFrame(Program& p, int top, int left, int bottom, int right, int style) {
+void ShowMainFrameWithInstructions(ScreenContext& p, std::string_view first, std::string_view second) {
+  ShowMainFrame(p, 25);
+  SetColour(p, 14);
+  PrintAt(p, 23, 3, first);
+  PrintAt(p, 24, 4, second);
+}
+
+void DrawFrame(ScreenContext& p, int top, int left, int bottom, int right, int style) {
   static constexpr std::array<std::array<char, 6>, 2> kChars = {{
       {'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xD9'},
       {'\xC9', '\xCD', '\xBB', '\xBA', '\xC8', '\xBC'},
@@ -42,7 +49,7 @@ void DrawFrame(Program& p, int top, int left, int bottom, int right, int style) 
   Locate(p, top + 1, left + 1);
 }
 
-void OpenWindow(Program& p, int height, int width, int colour) {
+void OpenWindow(ScreenContext& p, int height, int width, int colour) {
   VideoMemory& v = p.video();
   const int r = v.rowsMinusOne();
   const int top = r / 2 - height / 2;
@@ -82,7 +89,7 @@ std::string SpacedTitle(std::string_view text) {
   return spaced;
 }
 
-void DrawTitle(Program& p, std::string_view text) {
+void DrawTitle(ScreenContext& p, std::string_view text) {
   const std::string spaced = SpacedTitle(text);
   const int length = static_cast<int>(spaced.size());
   const int h = (length - 1) / 2;
@@ -114,7 +121,7 @@ int FindLineBreak(std::string_view text, int width) {
   return width;
 }
 
-void PrintWrapped(Program& p, std::string_view textIn, int row, int col, int width, int lastRow, int mode) {
+void PrintWrapped(ScreenContext& p, std::string_view textIn, int row, int col, int width, int lastRow, int mode) {
   // A rectangle narrower than one column would never use the text up.
   width = std::max(width, 1);
   std::string text(textIn);
@@ -222,7 +229,7 @@ int MessageSplitPoint(std::string_view text) {
 
 std::string NumberText(long n) { return std::to_string(n); }
 
-int ShowMessageWindow(Program& p, std::string_view message, int height, int colour) {
+int ShowMessageWindow(ScreenContext& p, std::string_view message, int height, int colour) {
   const int split = MessageSplitPoint(message);
   OpenWindow(p, height, split + 2, colour);
   const int col = CursorColumn(p);

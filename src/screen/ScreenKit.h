@@ -8,28 +8,31 @@
 
 namespace pel {
 
-struct Program;
+struct ScreenContext;
 
-// Code page 437 characters the kit and its callers use by name.
+// Code page 437 characters the kit and its callers use by name. (Key names
+// in the screens' texts stand between \xAE and \xAF, « and », written
+// into the text where it is.)
 namespace cp437 {
 constexpr char kHighlightStart = '\xF4';  // 244
 constexpr char kHighlightEnd = '\xF5';    // 245
-constexpr char kKeyNameOpen = '\xAE';     // 174 «
-constexpr char kKeyNameClose = '\xAF';    // 175 »
 constexpr char kEscapeMarker = '\xD0';    // 208: what prompts return for Escape
-constexpr char kShiftTabMarker = '\xD3';  // 211
+constexpr char kShiftTabMarker = '\xD3';  // 211: what a text field returns in front after Shift+Tab
 }  // namespace cp437
 
 // The one-character text that prompts and editors return for Escape.
 inline const std::string kEscapeMarker(1, cp437::kEscapeMarker);
 
-void ShowMainFrame(Program& p, int rows);
-void DrawFrame(Program& p, int top, int left, int bottom, int right, int style);
-void OpenWindow(Program& p, int height, int width, int colour);
-void DrawTitle(Program& p, std::string_view text);
+void ShowMainFrame(ScreenContext& p, int rows);
+// The main frame of 25 rows with a screen's two instruction lines, the
+// first at row 23 from column 3, the second at row 24 from column 4.
+void ShowMainFrameWithInstructions(ScreenContext& p, std::string_view first, std::string_view second);
+void DrawFrame(ScreenContext& p, int top, int left, int bottom, int right, int style);
+void OpenWindow(ScreenContext& p, int height, int width, int colour);
+void DrawTitle(ScreenContext& p, std::string_view text);
 // mode -1: highlight markers interpreted; mode >= 0: cursor offset placed;
 // mode < -1: plain printing.
-void PrintWrapped(Program& p, std::string_view text, int row, int col, int width, int lastRow, int mode);
+void PrintWrapped(ScreenContext& p, std::string_view text, int row, int col, int width, int lastRow, int mode);
 int FindLineBreak(std::string_view text, int width);
 int MessageSplitPoint(std::string_view text);
 std::string NumberText(long n);
@@ -43,6 +46,6 @@ std::string SpacedTitle(std::string_view text);
 // The two-line message window: width MessageSplitPoint + 2, the message
 // wrapped from row 12 at the window's first text column into two lines.
 // Returns that column.
-int ShowMessageWindow(Program& p, std::string_view message, int height, int colour);
+int ShowMessageWindow(ScreenContext& p, std::string_view message, int height, int colour);
 
 }  // namespace pel

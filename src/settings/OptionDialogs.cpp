@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "program/Program.h"
 #include "screen/FieldEditor.h"
 #include "screen/FormField.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "data/FileGuard.h"  // kDeclinedDirectoryMark
+
 namespace pel {
 
 struct Program;
@@ -21,12 +23,12 @@ void DateDialog(Program& p);                 // Ctrl+D on the main menu
 void SetSchoolYear(Program& p);              // main menu item 1
 
 // The repair form of the word-processor directory dialog, for the file
-// guard when WordProcessorDirectory is missing or cannot be reached: the
-// teacher is asked whether to give the right one. When the teacher declines
-// (or leaves the path with Escape) the setting is left with
-// kDeclinedDirectoryMark in front, which the guard takes off again; an
-// empty path empties the setting.
+// guard when WordProcessorDirectory is missing or cannot be reached (the
+// shell installs it as the guard's repair hook): the teacher is asked
+// whether to give the right one. When the teacher declines (or leaves the
+// path with Escape) the setting is left with kDeclinedDirectoryMark (see
+// data/FileGuard.h) in front, which the guard takes off again; an empty
+// path empties the setting.
 void RepairWordProcessorDirectory(Program& p);
-inline constexpr char kDeclinedDirectoryMark = '\x9E';  // code page 437 character 158
 
 }  // namespace pel

@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "help/Help.h"
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
 #include "settings/OptionDialogs.h"
 #include "settings/RichTextStyles.h"
-#include "settings/SettingsSchema.h"
-#include "shell/Program.h"
 
 namespace pel {
 
@@ -187,7 +186,7 @@ void StylesScreen(Program& p) {
       case 'A': MakeActive(p, selected); break;
       case key::kCtrlF: RecordOutputFormatDialog(p); break;
       case key::kCtrlO: PrinterSetupDialog(p); break;
-      case key::kCtrlH: ShowHelp(p, HelpTopic::RecordFormattingStyles, ""); break;
+      case key::kCtrlH: p.showHelp(HelpTopic::RecordFormattingStyles, ""); break;
       case key::kEnter: edit = selected; break;
       case key::kEscape: return;
       default:

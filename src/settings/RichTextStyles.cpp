@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "data/FileGuard.h"
+#include "data/Settings.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
-#include "settings/Settings.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
 #include "screen/Text.h"
 
 namespace pel {

@@ -4,12 +4,12 @@
 
 #include "data/FieldLines.h"
 #include "data/FileGuard.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
 #include "screen/FieldEditor.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
 #include "screen/Text.h"
 
 namespace pel {

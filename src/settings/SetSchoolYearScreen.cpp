@@ -13,12 +13,11 @@
 #include "data/ClassListFile.h"
 #include "data/FileGuard.h"
 #include "help/Help.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "settings/OptionDialogs.h"
-#include "shell/Program.h"
-#include "shell/Startup.h"
 
 namespace pel {
 

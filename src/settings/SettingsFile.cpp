@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "data/FileGuard.h"
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "settings/RichTextStyles.h"
-#include "settings/SettingsSchema.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
 #include "screen/Text.h"
+#include "settings/RichTextStyles.h"
 
 namespace pel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "help/Help.h"
+#include "program/Program.h"
 #include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
@@ -11,7 +11,6 @@
 #include "screen/Text.h"
 #include "settings/OptionDialogs.h"
 #include "settings/RichTextStyles.h"
-#include "shell/Program.h"
 
 namespace pel {
 
@@ -442,7 +441,7 @@ void SettingsTreeDialog(Program& p, std::string_view title, std::span<const Tree
         break;
       case key::kCtrlHome: current = 1; break;
       case key::kCtrlEnd: current = n; break;
-      case key::kCtrlH: ShowHelp(p, topic, "\x9B"); break;
+      case key::kCtrlH: p.showHelp(topic, "\x9B"); break;
       case key::kCtrlF: RecordOutputFormatDialog(p); break;
       case key::kCtrlO: PrinterSetupDialog(p); break;
       case key::kEscape: return;

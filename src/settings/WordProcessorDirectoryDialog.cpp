@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "program/Program.h"
 #include "screen/FieldEditor.h"
 #include "screen/FormField.h"
 #include "screen/KeyInput.h"
@@ -12,7 +13,6 @@
 #include "screen/ScreenKit.h"
 #include "settings/OptionDialogs.h"
 #include "settings/SettingsFile.h"
-#include "shell/Program.h"
 
 namespace pel {
 

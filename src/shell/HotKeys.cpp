@@ -4,9 +4,10 @@
 #include <array>
 #include <vector>
 
+#include "program/Program.h"
+#include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
-#include "shell/Program.h"
 #include "shell/TitleScreen.h"
 
 namespace pel {
@@ -58,7 +59,7 @@ void PrintRequest(Program& p) {
     return port.size() >= 4 ? port[3] - '0' : 1;
   };
   if (portNumber() > p.printers.portCount()) p.settings[Setting::PrinterPort] = "LPT1:";
-  if (portNumber() <= p.printers.portCount()) p.traps.injectedKey = 256;
+  if (portNumber() <= p.printers.portCount()) p.traps.injectedKey = key::kPrintRequest;
 }
 
 bool TrapStroke(Program& p, const KeyStroke& stroke) {
@@ -126,11 +127,6 @@ int MatchHotKey(const Program& p, const KeyStroke& stroke) {
   return 0;
 }
 
-void ApplyColourScheme(Program& p, int switchFlag) {
-  if (switchFlag == -1) p.traps.colourSchemeIndex = 16 - p.traps.colourSchemeIndex;
-  LoadPaletteAt(p, p.traps.colourSchemeIndex);
-}
-
 void EnableColourAndTitleKeys(Program& p, bool on) {
   p.traps.ctrlXPEnabled = on;
   if (!on) {
@@ -141,13 +137,6 @@ void EnableColourAndTitleKeys(Program& p, bool on) {
                   pending.end());
   }
 }
-
-void StartSearchTimer(Program& p) {
-  p.traps.timerRunning = true;
-  p.traps.timerStart = p.machine.timeOfDay();
-}
-
-void StopSearchTimer(Program& p) { p.traps.timerRunning = false; }
 
 void CheckNumLock(Program& p) {
   const int numLock = p.machine.keyboard.shiftFlags() & shift::kNumLock;
@@ -168,7 +157,7 @@ void ServiceTraps(Program& p) {
   if (p.traps.timerRunning) {
     double elapsed = p.machine.timeOfDay() - p.traps.timerStart;
     if (elapsed < 0) elapsed += 86400.0;  // past midnight
-    if (elapsed >= 3.0) SearchTimerFired(p);
+    if (elapsed >= kSearchTimerSeconds) SearchTimerFired(p);
   }
 }
 

@@ -10,6 +10,8 @@
 //   Print Screen  (or Shift with the key of scan code 55) hands the
 //                 print request, key code 256, to the key reader
 
+#include "screen/KeyInput.h"  // the search-letter timer
+#include "screen/Palettes.h"  // ApplyColourScheme
 #include "screen/platform/BiosKeys.h"
 
 namespace pel {
@@ -31,16 +33,8 @@ int HotKeyScanCode(int definition);
 // Caps Lock and the extended-key mark must all be as the definition says.
 int MatchHotKey(const Program& p, const KeyStroke& stroke);
 
-// The colour scheme: -1 first switches to the other scheme; then the
-// scheme's palette is loaded (never on a monochrome display).
-void ApplyColourScheme(Program& p, int switchFlag);
-
 // Ctrl+X and Ctrl+P off (their presses are dropped) and on again.
 void EnableColourAndTitleKeys(Program& p, bool on);
-
-// The one-shot three-second timer that blanks the search letters.
-void StartSearchTimer(Program& p);
-void StopSearchTimer(Program& p);
 
 // After each main menu key: follows a change of Num Lock so that the Caps
 // Lock variants of the hot keys cover Caps Lock with Num Lock.

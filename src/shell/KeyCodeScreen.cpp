@@ -1,13 +1,12 @@
 #include "shell/KeyCodeScreen.h"
 
 #include <deque>
-#include <memory>
 
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "screen/platform/TerminalConsole.h"
-#include "shell/Program.h"
 
 namespace pel {
 
@@ -15,36 +14,6 @@ namespace {
 
 constexpr int kFirstLogRow = 8;
 constexpr int kLastLogRow = 20;
-
-// A console that has nothing more to give: the key reader asking it for
-// input means the stroke in the buffer was one it ignores.
-struct NoMoreKeys {};
-
-class OneStrokeConsole : public Console {
- public:
-  void present(const VideoMemory&) override {}
-  bool poll(int timeoutMs, std::vector<KeyStroke>&) override {
-    if (timeoutMs > 0) throw NoMoreKeys{};
-    return false;
-  }
-  void beep() override {}
-  int availableRows() const override { return 50; }
-  double secondsSinceMidnight() override { return 0; }
-  CivilDate today() override { return {}; }
-  void sleep(double) override {}
-};
-
-// A program of its own in which the key reader translates one stroke at a
-// time, so that a key it ignores shows as such instead of waiting.
-struct Translator {
-  OneStrokeConsole console;
-  Program program{console};
-};
-
-Translator& SharedTranslator() {
-  static Translator translator;
-  return translator;
-}
 
 std::string Hex2(unsigned v) {
   static const char* kHex = "0123456789ABCDEF";
@@ -70,17 +39,8 @@ std::string LockText(uint8_t bits) {
 }  // namespace
 
 int KeyCodeOfStroke(const KeyStroke& stroke, uint8_t lockBits) {
-  Program& t = SharedTranslator().program;
-  Keyboard& kb = t.machine.keyboard;
-  kb.flush();
-  kb.setShiftFlags(static_cast<uint8_t>(lockBits & 0xF0));
-  t.traps.injectedKey = 0;
-  kb.push(stroke);
-  try {
-    return ReadKey(t, false);
-  } catch (const NoMoreKeys&) {
-    return 0;
-  }
+  // The lock bits are the program's; the modifiers come with the stroke.
+  return KeyCodeOf(stroke, static_cast<uint8_t>((lockBits & 0xF0) | (stroke.shiftFlags & 0x0F)), false);
 }
 
 std::string KeyNameOfStroke(const KeyStroke& stroke) {

@@ -8,6 +8,7 @@
 #include "editors/PhraseListScreen.h"
 #include "editors/SubjectDescriptionsEditor.h"
 #include "help/Help.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
@@ -15,14 +16,10 @@
 #include "settings/RecordFormatCustomisation.h"
 #include "settings/SchoolNames.h"
 #include "shell/HotKeys.h"
-#include "shell/Program.h"
 
 namespace pel {
 
 namespace {
-
-// Ctrl+T: the teacher's and the school's names.
-constexpr int kCtrlT = 1444;
 
 void BuildMenuScreen(Program& p) {
   ShowMainFrame(p, 25);
@@ -47,7 +44,7 @@ void MenuKey(Program& p, int k) {
   switch (k) {
     case key::kF1:
     case key::kCtrlH: ShowHelp(p, HelpTopic::MainMenu, ""); break;
-    case kCtrlT: SchoolNamesForm(p); break;
+    case key::kCtrlT: SchoolNamesForm(p); break;  // the teacher's and the school's names
     case key::kCtrlD:
       DateDialog(p);
       SetColour(p, colour::kLightCyan, colour::kBlack);

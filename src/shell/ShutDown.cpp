@@ -1,7 +1,7 @@
 #include "shell/ShutDown.h"
 
+#include "program/Program.h"
 #include "screen/Screen.h"
-#include "shell/Program.h"
 
 namespace pel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ProgramEnd.h"
+#include "screen/platform/ProgramEnd.h"
 
 namespace pel {
 

@@ -1,10 +1,10 @@
 #include "shell/StartUpProblems.h"
 
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "settings/SettingsSchema.h"
-#include "shell/Program.h"
 
 namespace pel {
 

@@ -1,29 +1,29 @@
 #include "shell/Startup.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <ostream>
 
 #include "data/PhraseListFile.h"
 #include "data/ReferenceDataFile.h"
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/Text.h"
 #include "screen/platform/HeadlessConsole.h"
+#include "screen/platform/ProgramEnd.h"
 #include "screen/platform/SystemInfo.h"
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsSchema.h"
-#include "shell/ErrorHandler.h"
 #include "shell/HotKeys.h"
 #include "shell/MainMenu.h"
-#include "shell/Program.h"
-#include "shell/ProgramEnd.h"
+#include "shell/ShellHooks.h"
 #include "shell/ShutDown.h"
 #include "shell/StartUpProblems.h"
 #include "shell/TitleScreen.h"
-#include "screen/Text.h"
 
 namespace pel {
 
@@ -80,6 +80,7 @@ void ParseCommandLine(Program& p, const std::string& tail) {
 bool WantsDefaultFile(const std::string& tail) {
   HeadlessConsole scratch;
   Program p(scratch);
+  InstallShellHooks(p);
   ParseCommandLine(p, RaiseLetters(tail));
   return p.startup.defaultFileMode;
 }
@@ -111,14 +112,6 @@ int DefaultSchoolYear(const CivilDate& today) {
     year = 93;
   }
   return year;
-}
-
-std::string SchoolYearText(int schoolYear) {
-  std::string text = " " + std::to_string(schoolYear + 1899);
-  if (schoolYear == 100) return text + "-2000";
-  char ending[4];
-  std::snprintf(ending, sizeof ending, "%02d", schoolYear % 100);
-  return text + "-" + ending;
 }
 
 void SizeCacheFromMemory(Program& p) {
@@ -197,11 +190,11 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   if (p.settings.areaCount == 0) return;
 
   LoadReferenceData(p, s.startupProblemsShown);
-  if (p.settings[Setting::InternalPhraseListCaching] == "On") SizeCacheFromMemory(p);
+  if (p.settings.isOn(Setting::InternalPhraseListCaching)) SizeCacheFromMemory(p);
   MainMenu(p);
   CopyPage(p, 0, 1);
   bool settingsWritten = false;
-  if (p.settings[Setting::SaveSettingsOnExit] == "Yes") {
+  if (p.settings.isOn(Setting::SaveSettingsOnExit)) {
     settingsWritten = WriteSettingsFile(p, false);
     WriteSchoolNames(p);
   }
@@ -210,21 +203,21 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
 }
 
 int RunProgram(Program& p, const std::string& tail, const std::string& peldir, std::ostream& out) {
+  InstallShellHooks(p);
   ProgramEnd end;
   try {
     StartUp(p, tail, peldir);
   } catch (const ProgramEnd& e) {
     end = e;
-  } catch (const ScriptExhausted&) {
-    throw;  // a test's script ran out: that is the test's failure, not ours
   } catch (const std::bad_alloc&) {
     end = ProgramEnd{dos::kOutOfMemory, {}};
   } catch (const std::exception&) {
     end = ProgramEnd{kInternalError, {}};
   }
   const ShutDownLines lines = ShutDown(p, end);
+  // The terminal is given back as it was: the cleared screen of the end is
+  // never drawn on it.
   Console& console = p.machine.console();
-  console.present(p.video());
   console.restore();
   for (size_t i = 0; i < lines.lines.size(); ++i) {
     // After an error the lines stay up for two seconds before the closing

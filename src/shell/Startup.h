@@ -7,13 +7,14 @@
 #include <iosfwd>
 #include <string>
 
+#include "data/ClassList.h"  // SchoolYearText
 #include "screen/platform/Console.h"
 
 namespace pel {
 
 struct Program;
 
-// Runs the whole program: `tail` is the command tail (the arguments after
+// Runs the whole program (installing the shell's hooks first): `tail` is the command tail (the arguments after
 // the program name joined by blanks), `peldir` the value of PELDIR (empty
 // when not set). Ends through ShutDown, restores the console, prints the
 // closing lines on `out` and returns the exit status, which is always 0.
@@ -48,8 +49,6 @@ std::string SelectDrive(Program& p, const std::string& path, const std::string& 
 // the calendar year in which the school year ends, 93 (1992-93) to 179
 // (2078-79), 100 standing for 2000.
 int DefaultSchoolYear(const CivilDate& today);
-// " 1995-96", " 1999-2000", " 2026-27".
-std::string SchoolYearText(int schoolYear);
 
 // Sizes the phrase-list cache from the memory available for data, less the
 // free text space, in units of one cache slot (10240 bytes), capped at the

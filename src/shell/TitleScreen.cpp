@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
-#include "shell/ErrorHandler.h"
-#include "shell/HotKeys.h"
 #include "screen/platform/SystemInfo.h"
-#include "shell/Program.h"
+#include "shell/HotKeys.h"
 #include "shell/Startup.h"
 
 namespace pel {

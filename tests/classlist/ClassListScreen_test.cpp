@@ -8,8 +8,8 @@
 #include "data/ClassListFile.h"
 #include "data/DataHome.h"
 #include "data/RecordFilesListing.h"
+#include "data/SettingsSchema.h"
 #include "screen/KeyInput.h"
-#include "settings/SettingsSchema.h"
 #include "shell/Startup.h"
 
 namespace pel {

@@ -6,10 +6,10 @@
 #include "data/ClassListFile.h"
 #include "data/DataHome.h"
 #include "data/PupilRecordFile.h"
+#include "data/SettingsSchema.h"
 #include "screen/KeyInput.h"
-#include "settings/SettingsSchema.h"
-#include "support/FileSizeLimit.h"
 #include "shell/Startup.h"
+#include "support/FileSizeLimit.h"
 
 namespace pel {
 namespace {
@@ -47,8 +47,14 @@ TEST(TitleUpperCaseTest, RaisesLettersAndKeepsOnlyTheAccentsThatHaveCapitals) {
   struct Case {
     std::string in, out;
   };
-  for (const Case& c : {Case{"zo\x89", "ZOE"}, Case{"j\x81rgen", "J\x9A" "RGEN"}, Case{"Tom Smith", "TOM SMITH"},
-                        Case{"\x87\x82\xA4\x98", "\x80\x90\xA5Y"}, Case{"\xA0\x83\x84\x85\x86", "AA\x8E" "A\x8F"},
+  for (const Case& c : {Case{"zo\x89", "ZOE"},
+                        Case{"j\x81rgen",
+                             "J\x9A"
+                             "RGEN"},
+                        Case{"Tom Smith", "TOM SMITH"}, Case{"\x87\x82\xA4\x98", "\x80\x90\xA5Y"},
+                        Case{"\xA0\x83\x84\x85\x86",
+                             "AA\x8E"
+                             "A\x8F"},
                         Case{"\x9F\x8B\x8C\x8D\xA1", "FIIII"}, Case{"\x93\xA2\x94\x95", "OO\x99O"},
                         Case{"\x96\x97\xA3", "UUU"}, Case{"\x88\x8A", "EE"}, Case{"O'Neill-2", "O'NEILL-2"}}) {
     EXPECT_EQ(TitleUpperCase(c.in), c.out) << c.in;
@@ -96,6 +102,23 @@ TEST(RecordAreaScreenTest, DescriptionModeShowsWhichAreasHaveADescription) {
   EXPECT_EQ(selected, 16);
 }
 
+TEST(RecordAreaScreenTest, DeleteInDescriptionModeAsksOnlyAboutADescriptionThatIsThere) {
+  RecordHome h;
+  h.program.descriptions.yearGroup = "Year 3";
+  h.program.descriptions.text[1] = "Pupils read plays.";
+  int selected = 1;
+  h.console.keys("Del").then([&] { EXPECT_FALSE(h.shows("Do you want to delete")); });
+  h.console.keys("Down Backspace").then([&] { EXPECT_TRUE(h.shows("Do you want to delete the year 3 subject")); });
+  h.console.keys("Y").then([&] {
+    EXPECT_FALSE(h.shows("Do you want to delete"));
+    EXPECT_EQ(h.at(6, 64, "Not entered"), "Not entered");
+  });
+  h.console.keys("Esc");
+  h.run(RecordAreaMode::Description, selected);
+  EXPECT_EQ(h.program.descriptions.text[1], "");
+  EXPECT_TRUE(h.program.descriptions.changed);
+}
+
 TEST(RecordAreaScreenTest, PhraseModeListsOnlyTheAreas) {
   RecordHome h;
   int selected = 0;
@@ -117,10 +140,11 @@ TEST(RecordAreaScreenTest, MovingThroughTheList) {
   };
   const auto record = RecordAreaMode::Record;
   const auto phrase = RecordAreaMode::Phrase;
-  for (const Case c : {Case{record, 1, "Up", 1}, Case{record, 16, "Down", 17}, Case{record, 17, "Down", 17},
-                       Case{phrase, 16, "Down", 16}, Case{record, 9, "Home", 1}, Case{record, 9, "Ctrl+Home", 1},
-                       Case{record, 2, "Ctrl+End", 17}, Case{phrase, 2, "End", 16}, Case{record, 3, "A", 17},
-                       Case{phrase, 3, "A", 3}, Case{record, 0, "Down", 2}, Case{record, 1, "7", 7}}) {
+  for (const Case c :
+       {Case{record, 1, "Up", 1}, Case{record, 16, "Down", 17}, Case{record, 17, "Down", 17},
+        Case{phrase, 16, "Down", 16}, Case{record, 9, "Home", 1}, Case{record, 9, "Ctrl+Home", 1},
+        Case{record, 2, "Ctrl+End", 17}, Case{phrase, 2, "End", 16}, Case{record, 3, "A", 17}, Case{phrase, 3, "A", 3},
+        Case{record, 0, "Down", 2}, Case{record, 1, "7", 7}, Case{record, 20, "Up", 16}, Case{phrase, 17, "Up", 15}}) {
     RecordHome h;
     int selected = c.from;
     h.console.keys(c.keys).keys("Esc");
@@ -137,10 +161,10 @@ TEST(RecordAreaScreenTest, TwoQuickDigitsNameAnAreaFromTenUp) {
     const char* rest;
     int expected;
   };
-  for (const Case c : {Case{17, "1", 0, "5", 15}, Case{17, "1", 1.6, "5", 5}, Case{17, "1", 0, "8", 8},
-                       Case{17, "1", 0, "7", 17}, Case{17, "1", 0, "1 5", 5}, Case{17, "2", 0, "5", 5},
-                       Case{17, "0", 0, "", 10}, Case{9, "0", 0, "", 4}, Case{9, "1", 0, "2", 2},
-                       Case{5, "7", 0, "", 4}}) {
+  for (const Case c :
+       {Case{17, "1", 0, "5", 15}, Case{17, "1", 1.6, "5", 5}, Case{17, "1", 0, "8", 8}, Case{17, "1", 0, "7", 17},
+        Case{17, "1", 0, "1 5", 5}, Case{17, "2", 0, "5", 5}, Case{17, "0", 0, "", 10}, Case{9, "0", 0, "", 4},
+        Case{9, "1", 0, "2", 2}, Case{5, "7", 0, "", 4}}) {
     RecordHome h;
     h.setAreas(c.areas);
     int selected = 4;
@@ -183,10 +207,9 @@ TEST(RecordAreaScreenTest, DeleteAsksOnlyAboutAnEntryThatHoldsSomething) {
     const char* firstLine;
     const char* secondLine;
   };
-  for (const Case c :
-       {Case{2, false, nullptr, nullptr}, Case{17, false, nullptr, nullptr},
-        Case{2, true, "Do you want to delete Zo\x89 Adams' whole ", "record entry for reading? (Y/N)"},
-        Case{17, true, "Do you want to delete Zo\x89 Adams' ", "whole attendance entry? (Y/N)"}}) {
+  for (const Case c : {Case{2, false, nullptr, nullptr}, Case{17, false, nullptr, nullptr},
+                       Case{2, true, "Do you want to delete Zo\x89 Adams' whole ", "record entry for reading? (Y/N)"},
+                       Case{17, true, "Do you want to delete Zo\x89 Adams' ", "whole attendance entry? (Y/N)"}}) {
     RecordHome h;
     h.program.settings[Setting::SApostrophe] = "'";
     if (c.filled) {
@@ -220,6 +243,53 @@ TEST(RecordAreaScreenTest, NoKeepsTheEntry) {
   EXPECT_FALSE(h.program.record.changed);
 }
 
+TEST(RecordAreaScreenTest, CtrlSAsksThePupilsSexInRecordModeOnly) {
+  for (const auto mode : {RecordAreaMode::Record, RecordAreaMode::Phrase}) {
+    RecordHome h;
+    const bool record = mode == RecordAreaMode::Record;
+    int selected = 1;
+    h.console.keys("Ctrl+S").then([&] { EXPECT_EQ(h.shows("Is Zo\x89 Adams male or female? (M/F)"), record); });
+    if (record) h.console.keys("M");
+    h.console.keys("Esc");
+    h.run(mode, selected);
+    EXPECT_EQ(h.program.classList.slot(1).sex, record ? "M" : "F");
+  }
+}
+
+TEST(RecordAreaScreenTest, OptionKeysOpenTheirDialogsInTheirModes) {
+  const char* fractions = "Would you prefer to have the";
+  const char* format = "Do you want to output word processor files as";
+  const char* printer = "Use this dialogue box to specify the characteristics";
+  const char* extension = "Type the 3 letter/number extension";
+  const char* directory = "word processor files path";
+  const char* fileName = "Type the filename";
+  struct Case {
+    RecordAreaMode mode;
+    const char* key;
+    const char* shown;  // nullptr: no dialog
+  };
+  const auto record = RecordAreaMode::Record;
+  const auto description = RecordAreaMode::Description;
+  const auto phrase = RecordAreaMode::Phrase;
+  for (const Case c : {Case{record, "Ctrl+F", format}, Case{description, "Ctrl+F", fractions},
+                       Case{phrase, "Ctrl+F", nullptr}, Case{record, "Ctrl+O", printer},
+                       Case{description, "Ctrl+O", printer}, Case{phrase, "Ctrl+O", printer},
+                       Case{record, "Ctrl+E", extension}, Case{phrase, "Ctrl+E", nullptr},
+                       Case{record, "Ctrl+W", directory}, Case{description, "Ctrl+W", nullptr},
+                       Case{record, "Ctrl+N", fileName}, Case{phrase, "Ctrl+N", nullptr}}) {
+    RecordHome h;
+    int selected = 1;
+    h.console.keys(c.key).then([&] {
+      for (const char* text : {fractions, format, printer, extension, directory, fileName}) {
+        EXPECT_EQ(h.shows(text), c.shown == text) << c.key << " shows " << text;
+      }
+    });
+    if (c.shown) h.console.keys("Esc");
+    h.console.keys("Esc");
+    h.run(c.mode, selected);
+  }
+}
+
 TEST(AttendanceDialogTest, AbsencesAreHeldToTheSessionsOfTheYear) {
   struct Case {
     int sessions;
@@ -233,6 +303,9 @@ TEST(AttendanceDialogTest, AbsencesAreHeldToTheSessionsOfTheYear) {
     h.program.record.absences = "7";
     h.console.then([&] {
       EXPECT_EQ(h.at(8, 10, "Number of unauthorised absences:"), "Number of unauthorised absences:");
+      EXPECT_EQ(h.background(8, 10), 6);
+      EXPECT_EQ(h.cell(7, 9).ch, 0xC9);  // the window's frame: rows 7-18, columns 9-72
+      EXPECT_EQ(h.cell(18, 72).ch, 0xBC);
       EXPECT_EQ(h.shows("(out of 190)"), c.sessions == 190);
       EXPECT_EQ(h.text(10, 10, 70), "Type below any matters of attendance which have" + std::string(14, ' '));
       EXPECT_EQ(h.at(11, 10, "significantly affected Zo\x89's schooling this year."),
@@ -275,7 +348,8 @@ TEST(EditPupilRecordsTest, AChosenPupilsAttendanceAndDeletionAreOnDiskWhenLeft) 
   });
   h.console.keys("Down Enter M").then([&] {  // Tom has no sex code yet
     EXPECT_TRUE(h.shows("T O M    S M I T H"));
-    EXPECT_EQ(h.at(23, 3, "Use the arrow keys to select the record area"), "Use the arrow keys to select the record area");
+    EXPECT_EQ(h.at(23, 3, "Use the arrow keys to select the record area"),
+              "Use the arrow keys to select the record area");
     EXPECT_EQ(h.at(6, 64, " 1 phrase"), " 1 phrase");
   });
   h.console.keys("2 Del Y Alt+A").text("3").keys("Enter").text("late twice").keys("Enter");
@@ -292,6 +366,22 @@ TEST(EditPupilRecordsTest, AChosenPupilsAttendanceAndDeletionAreOnDiskWhenLeft) 
   EXPECT_EQ(h.read("-27/REC2_2.DAT"), want + "\"Late twice.\",\"3\"\r\n\"SMITH2\"\r\n");
   EXPECT_EQ(h.program.classList.slot(2).sex, "M");
   EXPECT_EQ(h.read("-27/CLIST.DAT"), ClassListBytes(h.program.classList, 127));
+}
+
+TEST(EditPupilRecordsTest, YesToTheQuestionWritesThePupilsRecordFile) {
+  for (const char* answer : {"Y", "N"}) {
+    RecordHome h;
+    h.program.record = PupilRecord{};
+    h.program.settings[Setting::WordProcessorDirectory] = "C:\\RECORDS\\";
+    h.program.settings[Setting::RecordFileExtension] = "REC";
+    h.program.settings[Setting::RecordOutputFormat] = "ASCII Text";
+    h.mkdir("RECORDS");
+    h.mkdir("PHRASES");
+    bool redraw = true;
+    h.console.keys("Down Enter Esc").keys(answer).wait(3.1).keys("Esc");
+    EditPupilRecords(h.program, redraw);
+    EXPECT_EQ(h.exists("RECORDS/SMITH2.REC"), std::string(answer) == "Y") << answer;
+  }
 }
 
 TEST(EditPupilRecordsTest, TheSelectedAreaStaysForTheNextPupil) {

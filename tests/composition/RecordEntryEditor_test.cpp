@@ -13,8 +13,8 @@
 #include "data/DataHome.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
+#include "data/SettingsSchema.h"
 #include "data/WordLists.h"
-#include "settings/SettingsSchema.h"
 #include "shell/Startup.h"
 #include "support/FileSizeLimit.h"
 

@@ -5,7 +5,7 @@
 #include <sys/resource.h>
 
 #include "data/DataHome.h"
-#include "shell/ProgramEnd.h"
+#include "screen/platform/ProgramEnd.h"
 
 namespace pel {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/DataHome.h"
+#include "screen/ErrorHandling.h"
 #include "screen/ScreenKit.h"
-#include "shell/ErrorHandler.h"
 
 namespace pel {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "data/DataHome.h"
 #include "screen/ScreenKit.h"
-#include "shell/ProgramEnd.h"
+#include "screen/platform/ProgramEnd.h"
 
 namespace pel {
 namespace {

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/PhraseCodes.h"
 #include "composition/PhraseLetters.h"
 #include "data/DataHome.h"
 #include "data/PhraseListFile.h"
+#include "data/SettingsSchema.h"
 #include "screen/KeyInput.h"
 #include "screen/platform/Keyboard.h"
-#include "settings/SettingsSchema.h"
 #include "support/FileSizeLimit.h"
 
 namespace pel {
@@ -50,8 +51,9 @@ TEST(PhraseListLayoutTest, LongPhrasesAreCutForTheColumns) {
     std::string phrase, listed;
   };
   const std::string thirtyThree(33, 'x');
-  for (const Case& c : {Case{"", ""}, Case{thirtyThree, thirtyThree}, Case{std::string(34, 'y'), std::string(30, 'y') + "..."},
-                        Case{std::string(28, 'z') + "   and more", std::string(28, 'z') + "..."}}) {
+  for (const Case& c :
+       {Case{"", ""}, Case{thirtyThree, thirtyThree}, Case{std::string(34, 'y'), std::string(30, 'y') + "..."},
+        Case{std::string(28, 'z') + "   and more", std::string(28, 'z') + "..."}}) {
     EXPECT_EQ(ListedPhrase(c.phrase), c.listed) << c.phrase;
   }
 }
@@ -133,7 +135,15 @@ TEST(PhraseListScreenTest, AltLetterOpensThePhraseAtOnceInEditMode) {
   h.phrase(3) = "Old.";
   int slot = 1;
   h.console.keys("Alt+C").then([&] {
-    EXPECT_NE(h.dump().find("Type your new phrase C below."), std::string::npos);
+    EXPECT_EQ(h.at(8, 5, "Type your new phrase C below.  (F1 = he/she, F2 = Name/He/She,"),
+              "Type your new phrase C below.  (F1 = he/she, F2 = Name/He/She,");
+    EXPECT_EQ(h.at(9, 5, "F3 = Name,"), "F3 = Name,");
+    EXPECT_EQ(h.at(10, 5, "F7 = his/hers,"), "F7 = his/hers,");
+    EXPECT_EQ(h.at(11, 5, "F11 = adverb, F12 = adjective, # = number.)"),
+              "F11 = adverb, F12 = adjective, # = number.)");
+    EXPECT_EQ(h.background(8, 5), 6);
+    EXPECT_EQ(h.cell(7, 4).ch, 0xC9);  // the window's frame: rows 7-18, columns 4-77
+    EXPECT_EQ(h.cell(18, 77).ch, 0xBC);
     EXPECT_EQ(h.at(13, 5, "Old."), "Old.");
   });
   h.console.keys("Ctrl+Home").text("$+2 sings").keys("Enter Esc");
@@ -177,6 +187,52 @@ TEST(PhraseListScreenTest, EndingKeysOfChooseMode) {
   }
 }
 
+TEST(PhraseListScreenTest, CtrlSAsksThePupilsSexWhileChoosingOnly) {
+  for (const auto mode : {PhraseListMode::Choose, PhraseListMode::Edit}) {
+    PhraseHome h;
+    const bool choose = mode == PhraseListMode::Choose;
+    h.program.classList.slot(1) = {1, "Adams", "Sam", "", ""};
+    int slot = 1;
+    h.console.keys("Ctrl+S").then([&] { EXPECT_EQ(h.shows("Is Sam Adams male or female? (M/F)"), choose); });
+    if (choose) h.console.keys("F");
+    h.console.keys("Esc");
+    h.run(mode, slot);
+    EXPECT_EQ(h.program.classList.slot(1).sex, choose ? "F" : "");
+  }
+}
+
+TEST(PhraseListScreenTest, OptionKeysOpenTheirDialogsInTheirModes) {
+  const char* fractions = "Would you prefer to have the";
+  const char* format = "Do you want to output word processor files as";
+  const char* printer = "Use this dialogue box to specify the characteristics";
+  const char* extension = "Type the 3 letter/number extension";
+  const char* directory = "word processor files path";
+  const char* fileName = "Type the filename";
+  struct Case {
+    PhraseListMode mode;
+    const char* key;
+    const char* shown;  // nullptr: no dialog
+  };
+  const auto edit = PhraseListMode::Edit;
+  const auto choose = PhraseListMode::Choose;
+  for (const Case c : {Case{edit, "Ctrl+F", fractions}, Case{choose, "Ctrl+F", format}, Case{edit, "Ctrl+O", printer},
+                       Case{choose, "Ctrl+O", printer}, Case{choose, "Ctrl+E", extension}, Case{edit, "Ctrl+E", nullptr},
+                       Case{choose, "Ctrl+W", directory}, Case{edit, "Ctrl+W", nullptr},
+                       Case{choose, "Ctrl+N", fileName}, Case{edit, "Ctrl+N", nullptr}}) {
+    PhraseHome h;
+    h.program.classList.slot(1) = {1, "Adams", "Sam", "F", ""};  // the pupil written about
+    int slot = 1;
+    h.console.keys(c.key).then([&] {
+      for (const char* text : {fractions, format, printer, extension, directory, fileName}) {
+        EXPECT_EQ(h.shows(text), c.shown == text) << c.key << " shows " << text;
+      }
+    });
+    if (c.shown) h.console.keys("Esc");
+    h.console.keys("Esc");
+    h.run(c.mode, slot);
+  }
+}
+
 TEST(PhraseListScreenTest, ChoosingStartsWithTheSlotInTheMiddleOfTheView) {
   PhraseHome h;
   int slot = 20;
@@ -202,11 +258,14 @@ TEST(PhraseListScreenTest, FunctionKeysStartOnlyAnEmptyPhrase) {
     EXPECT_EQ(h.at(13, 5, "$-1 "), "$-1 ");
   });
   h.console.text(" helps others").keys("Enter");
-  h.console.keys("Down F10").then([&] { EXPECT_EQ(h.at(13, 5, "$-0 "), "$-0 "); }).keys("Esc Esc");
+  h.console.keys("Down F10").then([&] { EXPECT_EQ(h.at(13, 5, "$-0 "), "$-0 "); }).keys("Esc");
+  // F11 and F12 are word codes, typed inside a phrase but not starting one.
+  h.console.keys("F11").then([&] { EXPECT_FALSE(h.entryWindowShown()); });
+  h.console.keys("Enter").text("A ").keys("F12").text(" reader").keys("Enter Esc");
   h.run(PhraseListMode::Edit, slot);
   EXPECT_EQ(h.phrase(1), "Kept.");
   EXPECT_EQ(h.phrase(2), "$-1 helps others.");
-  EXPECT_EQ(h.phrase(3), "");  // Escape leaves the slot as it was
+  EXPECT_EQ(h.phrase(3), "A ^AJ reader.");  // Escape from F10 left it empty
 }
 
 TEST(PhraseListScreenTest, AMalformedCodeKeepsThePhraseOpen) {
@@ -215,7 +274,14 @@ TEST(PhraseListScreenTest, AMalformedCodeKeepsThePhraseOpen) {
   h.console.keys("Enter").text("$+x is kind").keys("Enter").then([&] {
     EXPECT_NE(h.dump().find("You have entered an illegal phrase!"), std::string::npos);
   });
-  h.console.keys("Space").then([&] { EXPECT_TRUE(h.entryWindowShown()); });
+  h.console.keys("Space").then([&] {
+    EXPECT_TRUE(h.entryWindowShown());
+    // The field is open again with the cursor on the fault, shown in green.
+    const int fault = CheckPhrase("$+x is kind");
+    ASSERT_GT(fault, 0);
+    EXPECT_EQ(h.foreground(13, 5 + fault - 1), 10);
+    EXPECT_EQ(h.foreground(13, 5 + fault), 15);
+  });
   h.console.keys("Esc Esc");
   h.run(PhraseListMode::Edit, slot);
   EXPECT_EQ(h.phrase(1), "");
@@ -245,7 +311,9 @@ TEST(PhraseListScreenTest, DeleteAsksOnlyOnAPhrase) {
   h.phrase(1) = "Gone soon.";
   int slot = 2;
   h.console.keys("Del").then([&] { EXPECT_EQ(h.dump().find("Do you want to delete"), std::string::npos); });
-  h.console.keys("Up Backspace").then([&] { EXPECT_NE(h.dump().find("Do you want to delete phrase A"), std::string::npos); });
+  h.console.keys("Up Backspace").then([&] {
+    EXPECT_NE(h.dump().find("Do you want to delete phrase A"), std::string::npos);
+  });
   h.console.keys("Y").then([&] {
     EXPECT_EQ(h.dump().find("Do you want to delete"), std::string::npos);  // the screen is put back
     EXPECT_EQ(h.text(5, 3, 8), "A -   ");
@@ -300,9 +368,7 @@ TEST(PhraseListEditorTest, AListWhoseSaveWasAbortedIsWrittenBeforeAnotherAreaIsO
   h.console.keys("Enter Enter").text("Kept in memory").keys("Enter Esc").then([&] {
     EXPECT_TRUE(h.shows("Cannot write to the disk")) << h.dump();
   });
-  h.console.keys("A Down Enter").then([&] {
-    EXPECT_TRUE(h.shows("Cannot write to the disk"));
-  });
+  h.console.keys("A Down Enter").then([&] { EXPECT_TRUE(h.shows("Cannot write to the disk")); });
   h.console.keys("A").then([&] {
     // Area 2 is not opened while area 1's list could not be written.
     EXPECT_TRUE(h.shows("R E C O R D    A R E A S"));

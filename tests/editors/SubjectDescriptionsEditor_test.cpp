@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "data/DataHome.h"
+#include "data/SettingsSchema.h"
 #include "data/SubjectDescriptionFile.h"
 #include "screen/ScreenKit.h"
-#include "settings/SettingsSchema.h"
 
 namespace pel {
 namespace {

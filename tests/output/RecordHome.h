@@ -10,12 +10,12 @@
 
 #include "composition/PhraseLetters.h"
 #include "data/ClassListFile.h"
+#include "data/DataHome.h"
 #include "data/PhraseListFile.h"
+#include "data/SettingsSchema.h"
 #include "data/SubjectDescriptionFile.h"
 #include "output/RecordFileWriter.h"
-#include "settings/SettingsSchema.h"
 #include "shell/Startup.h"
-#include "data/DataHome.h"
 
 namespace pel::testing {
 

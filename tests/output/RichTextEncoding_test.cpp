@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/SettingsSchema.h"
-#include "shell/ErrorHandler.h"
+#include "data/SettingsSchema.h"
+#include "screen/ErrorHandling.h"
 #include "support/ProgramHarness.h"
 
 namespace pel {

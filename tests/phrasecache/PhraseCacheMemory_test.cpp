@@ -10,7 +10,7 @@
 
 #include "data/DataHome.h"
 #include "data/PhraseListFile.h"
-#include "shell/ProgramEnd.h"
+#include "screen/platform/ProgramEnd.h"
 
 namespace {
 // -1: allocations succeed; otherwise the number of allocations left before

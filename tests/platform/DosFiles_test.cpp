@@ -1,6 +1,7 @@
 #include "screen/platform/DosFiles.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -587,6 +588,32 @@ TEST(DosFilesEnvironment, DriveTableFromTheEnvironment) {
   ::unsetenv("PELMORIN_DRIVE_M");
   if (oldHome != nullptr) ::setenv("HOME", savedHome.c_str(), 1);
   ::rmdir(dir.c_str());
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST_F(DosFilesTest, ADirectoryIsReadOnceForACheckAndTheOpenThatFollows) {
+  for (int i = 0; i < 200; ++i) Write(root / "C" / "phrases" / ("other" + std::to_string(i) + ".dat"), "x");
+  const uint64_t before = dos.directoryReads();
+  // Phrase1.dat is found under its DOS name PHRASE1.DAT, and an absent file
+  // is looked for too: one read of the directory for all of it.
+  EXPECT_TRUE(dos.exists("C:\\PHRASES\\PHRASE1.DAT"));
+  int handle = -1;
+  ASSERT_FALSE(dos.open("C:\\PHRASES\\PHRASE1.DAT", OpenMode::Read, handle));
+  dos.close(handle);
+  EXPECT_FALSE(dos.exists("C:\\PHRASES\\RICHTEXT.STY"));
+  EXPECT_FALSE(dos.exists("C:\\PHRASES\\RICHTEXT.STY"));
+  EXPECT_EQ(dos.directoryReads() - before, 2u);  // the drive's root (PHRASES) and PHRASES itself
+
+  // A file another program puts there is seen at the next look.
+  Write(root / "C" / "phrases" / "richtext.sty", "style");
+  const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (root / "C" / "phrases").c_str(), later, 0), 0);
+  EXPECT_TRUE(dos.exists("C:\\PHRASES\\RICHTEXT.STY"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "screen/KeyInput.h"
 #include "screen/platform/HeadlessConsole.h"
 #include "screen/platform/TerminalInput.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace pel {
 namespace {

@@ -81,7 +81,30 @@ TEST(TerminalRenderer, NeighbouringChangesNeedNoSecondCursorMove) {
   v.setCell(0, 2, 1, Cell{'a', 0x07});
   v.setCell(0, 2, 2, Cell{'b', 0x07});
   const std::string out = Frame(r, v);
-  EXPECT_NE(out.find("\x1b[2;1Hab"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[2Hab"), std::string::npos);
+}
+
+TEST(TerminalRenderer, BlankRunsAreErasedAndShortGapsRewritten) {
+  VideoMemory v;
+  Fill(v, 0x07);
+  for (int c = 1; c <= kColumns; ++c) v.setCell(0, 3, c, Cell{'x', 0x07});
+  v.setCursorVisible(false);
+  TerminalRenderer r(ColourDepth::Colours16);
+  Frame(r, v);
+  // Row 3 blanked to its end in another background: one erase.
+  for (int c = 11; c <= kColumns; ++c) v.setCell(0, 3, c, Cell{' ', 0x1F});
+  std::string out = Frame(r, v);
+  EXPECT_NE(out.find("\x1b[3;11H\x1b[44m\x1b[K"), std::string::npos) << out;
+  EXPECT_LT(out.size(), 40u);
+  // Two changes one unchanged cell apart: the cell between is written again
+  // rather than the cursor moved.
+  v.setCell(0, 3, 2, Cell{'a', 0x07});
+  v.setCell(0, 3, 4, Cell{'b', 0x07});
+  out = Frame(r, v);
+  EXPECT_NE(out.find("axb"), std::string::npos) << out;
+  // A blank's foreground is not seen: changing it sends nothing.
+  v.setCell(0, 3, 40, Cell{' ', 0x1A});
+  EXPECT_EQ(Frame(r, v), "");
 }
 
 TEST(TerminalRenderer, PaletteChangeRepaintsTheCellsItChanges) {
@@ -225,8 +248,24 @@ struct ModelTerminal {
   int rows, cols;
   std::vector<Cell> cells;
   int row = 1, col = 1;
+  int scrollTop = 1, scrollBottom = 0;  // 0: the last row
   std::string fg, bg;
   ModelTerminal(int r, int c) : rows(r), cols(c), cells(static_cast<size_t>(r * c)) {}
+
+  Cell& at(int r, int c) { return cells[static_cast<size_t>((r - 1) * cols + c - 1)]; }
+  // The rows of the scroll region move one up (direction 1) or down (-1).
+  void scrollRegion(int direction) {
+    const int bottomRow = scrollBottom == 0 ? rows : scrollBottom;
+    if (direction > 0) {
+      for (int r = scrollTop; r < bottomRow; ++r)
+        for (int c = 1; c <= cols; ++c) at(r, c) = at(r + 1, c);
+      for (int c = 1; c <= cols; ++c) at(bottomRow, c) = Cell{" ", fg, bg};
+    } else {
+      for (int r = bottomRow; r > scrollTop; --r)
+        for (int c = 1; c <= cols; ++c) at(r, c) = at(r - 1, c);
+      for (int c = 1; c <= cols; ++c) at(scrollTop, c) = Cell{" ", fg, bg};
+    }
+  }
 
   void apply(const std::string& out) {
     size_t i = 0;
@@ -238,6 +277,29 @@ struct ModelTerminal {
         i = j + 1;
         continue;
       }
+      if (out[i] == '\r') {
+        col = 1;
+        ++i;
+        continue;
+      }
+      if (out[i] == '\n') {
+        if (row == (scrollBottom == 0 ? rows : scrollBottom)) {
+          scrollRegion(1);
+        } else if (row < rows) {
+          ++row;
+        }
+        ++i;
+        continue;
+      }
+      if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == 'M') {
+        if (row == scrollTop) {
+          scrollRegion(-1);
+        } else if (row > 1) {
+          --row;
+        }
+        i += 2;
+        continue;
+      }
       size_t len = 1;
       while (i + len < out.size() && (static_cast<unsigned char>(out[i + len]) & 0xC0) == 0x80) ++len;
       if (row >= 1 && row <= rows && col >= 1 && col <= cols)
@@ -247,10 +309,22 @@ struct ModelTerminal {
     }
   }
   void control(const std::string& params, char final) {
+    auto number = [](const std::string& text, int fallback) { return text.empty() ? fallback : std::stoi(text); };
     if (final == 'H') {
       const size_t semi = params.find(';');
-      row = std::stoi(params.substr(0, semi));
-      col = std::stoi(params.substr(semi + 1));
+      row = number(params.substr(0, semi), 1);
+      col = semi == std::string::npos ? 1 : number(params.substr(semi + 1), 1);
+    } else if (final == 'r') {
+      const size_t semi = params.find(';');
+      scrollTop = params.empty() ? 1 : number(params.substr(0, semi), 1);
+      scrollBottom = semi == std::string::npos ? 0 : number(params.substr(semi + 1), 0);
+      row = col = 1;
+    } else if (final == 'C') {
+      col = std::min(col + number(params, 1), cols);
+    } else if (final == 'X' || final == 'K') {
+      // Erased cells take the background in force.
+      const int last = final == 'K' ? cols : std::min(col + number(params, 1) - 1, cols);
+      for (int c = col; c <= last; ++c) cells[static_cast<size_t>((row - 1) * cols + c - 1)] = Cell{" ", fg, bg};
     } else if (final == 'J' && params == "2") {
       for (Cell& c : cells) c = Cell{" ", "", ""};
     } else if (final == 'm') {
@@ -275,6 +349,46 @@ struct ModelTerminal {
   }
 };
 
+TEST(TerminalRenderer, AScrolledWindowScrollsTheTerminalsRows) {
+  // A text window inside frames, as the help viewer shows it: scrolling
+  // its text by a row costs a scroll and the new row, not the window.
+  VideoMemory v;
+  Fill(v, 0x07);
+  auto textRow = [&](int row, int line) {
+    v.setCell(0, row, 1, Cell{186, 0x1F});
+    v.setCell(0, row, 3, Cell{186, 0x2F});
+    for (int c = 4; c <= 77; ++c) v.setCell(0, row, c, Cell{static_cast<uint8_t>('a' + (line * 7 + c) % 26), 0x2F});
+    v.setCell(0, row, 78, Cell{186, 0x2F});
+    v.setCell(0, row, 80, Cell{186, 0x1F});
+  };
+  for (int row = 5; row <= 19; ++row) textRow(row, row);
+  v.setCursorVisible(false);
+  for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Colours256, ColourDepth::Colours16}) {
+    TerminalRenderer r(depth);
+    ModelTerminal t(25, 80);
+    std::string out;
+    r.render(v, out);
+    t.apply(out);
+    for (int step = 0; step < 2; ++step) {
+      const bool up = step == 0;
+      if (up) {
+        v.scrollUp(4, 3, 18, 76, 1, 0x2F);
+        textRow(19, 40);
+      } else {
+        v.scrollDown(4, 3, 18, 76, 1, 0x2F);
+        textRow(5, 41);
+      }
+      out.clear();
+      r.render(v, out);
+      t.apply(out);
+      EXPECT_LT(out.size(), 300u) << static_cast<int>(depth) << " " << up;
+      for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+          ASSERT_EQ(t.at(row, col).glyph, std::string(Cp437Utf8(v.cell(0, row, col).ch))) << row << "," << col;
+    }
+  }
+}
+
 TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
   std::mt19937 rng(7);
   VideoMemory v;
@@ -282,7 +396,7 @@ TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
   r.setSize(52, 90);
   ModelTerminal t(52, 90);
   for (int frame = 0; frame < 300; ++frame) {
-    const int action = static_cast<int>(rng() % 20);
+    const int action = static_cast<int>(rng() % 24);
     if (action == 0) {
       static constexpr int kRows[] = {25, 43, 50};
       v.setRows(kRows[rng() % 3]);
@@ -290,6 +404,31 @@ TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
       Palette p;
       for (auto& e : p) e = static_cast<uint8_t>(rng() % 64);
       v.loadPalette(p);
+    } else if (action <= 8) {
+      // A window scrolled by one to three rows, up or down.
+      const int top = static_cast<int>(rng() % 48), left = static_cast<int>(rng() % 70);
+      const int bottom = std::min(49, top + 2 + static_cast<int>(rng() % 20));
+      const int right = std::min(79, left + 5 + static_cast<int>(rng() % 80));
+      const int lines = 1 + static_cast<int>(rng() % 3);
+      const auto attr = static_cast<uint8_t>(rng() % 256);
+      if (rng() % 2) {
+        v.scrollUp(top, left, bottom, right, lines, attr);
+      } else {
+        v.scrollDown(top, left, bottom, right, lines, attr);
+      }
+      if (rng() % 2) v.setCell(0, top + 1, left + 1, Cell{'#', attr});
+    } else if (action <= 10) {
+      // A window opened or cleared: a rectangle of blanks on one background,
+      // some of them written as character 0 or 255.
+      const int top = 1 + static_cast<int>(rng() % 50), left = 1 + static_cast<int>(rng() % 80);
+      const int bottom = std::min(50, top + static_cast<int>(rng() % 12));
+      const int right = std::min(80, left + static_cast<int>(rng() % 80));
+      const auto attr = static_cast<uint8_t>(rng() % 256);
+      for (int row = top; row <= bottom; ++row)
+        for (int col = left; col <= right; ++col) {
+          static constexpr uint8_t kBlanks[] = {' ', ' ', ' ', 0, 255};
+          v.setCell(0, row, col, Cell{kBlanks[rng() % 5], static_cast<uint8_t>((attr & 0xF0) | (rng() % 16))});
+        }
     } else {
       const int changes = action == 2 ? 4000 : static_cast<int>(rng() % 30);
       for (int k = 0; k < changes; ++k)
@@ -306,6 +445,10 @@ TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
         const Rgb f = EgaToRgb(v.palette()[c.attr & 15]);
         const Rgb b = EgaToRgb(v.palette()[(c.attr >> 4) & 7]);
         const auto& shown = t.cells[static_cast<size_t>((row - 1) * 90 + col - 1)];
+        ASSERT_EQ(shown.bg, std::to_string(b.r) + "," + std::to_string(b.g) + "," + std::to_string(b.b));
+        // A blank shows only its background.
+        const bool blank = c.ch == ' ' || c.ch == 0 || c.ch == 255;
+        if (blank && (shown.glyph == " " || shown.glyph == "\u00A0")) continue;
         ASSERT_EQ(shown.glyph, std::string(Cp437Utf8(c.ch))) << "frame " << frame << " at " << row << "," << col;
         ASSERT_EQ(shown.fg, std::to_string(f.r) + "," + std::to_string(f.g) + "," + std::to_string(f.b));
         ASSERT_EQ(shown.bg, std::to_string(b.r) + "," + std::to_string(b.g) + "," + std::to_string(b.b));

@@ -16,7 +16,7 @@
 #include "printing/Listings.h"
 #include "printing/PrinterOutput.h"
 #include "screen/Screen.h"
-#include "settings/SettingsSchema.h"
+#include "data/SettingsSchema.h"
 #include "shell/HotKeys.h"
 #include "shell/Startup.h"
 

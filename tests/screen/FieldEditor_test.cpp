@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/ErrorHandling.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/ErrorHandler.h"
 #include "support/ProgramHarness.h"
 
 namespace pel {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "data/PhraseListFile.h"
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
 #include "screen/Screen.h"
-#include "settings/SettingsSchema.h"
 #include "shell/MainMenu.h"
-#include "shell/Program.h"
 #include "support/ProgramHarness.h"
 
 namespace pel {

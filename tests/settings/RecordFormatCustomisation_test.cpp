@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/SettingsSchema.h"
 #include "screen/platform/BiosKeys.h"
 #include "settings/RichTextStyles.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsSchema.h"
 #include "support/TempHome.h"
 
 namespace pel {

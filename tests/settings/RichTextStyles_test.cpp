@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/SettingsSchema.h"
-#include "shell/Program.h"
-#include "support/TempHome.h"
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
 #include "support/ProgramHarness.h"
+#include "support/TempHome.h"
 
 namespace pel {
 namespace {

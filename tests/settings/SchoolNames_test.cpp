@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/Program.h"
-#include "support/TempHome.h"
+#include "program/Program.h"
 #include "support/ProgramHarness.h"
+#include "support/TempHome.h"
 
 namespace pel {
 namespace {

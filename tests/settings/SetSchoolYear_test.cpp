@@ -3,9 +3,9 @@
 #include <string>
 
 #include "data/ClassListFile.h"
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
 #include "settings/OptionDialogs.h"
-#include "settings/SettingsSchema.h"
-#include "shell/Program.h"
 #include "shell/Startup.h"
 #include "support/TempHome.h"
 

@@ -4,14 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
+#include "screen/platform/ProgramEnd.h"
 #include "settings/RichTextStyles.h"
-#include "settings/SettingsSchema.h"
-#include "shell/ErrorHandler.h"
-#include "shell/Program.h"
-#include "shell/ProgramEnd.h"
-#include "support/TempHome.h"
 #include "support/ProgramHarness.h"
+#include "support/TempHome.h"
 
 namespace pel {
 namespace {

@@ -10,10 +10,10 @@
 #include "data/ClassListFile.h"
 #include "data/FileGuard.h"
 #include "data/RecordFilesListing.h"
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
 #include "screen/Screen.h"
 #include "settings/OptionDialogs.h"
-#include "settings/SettingsSchema.h"
-#include "shell/Program.h"
 #include "shell/Startup.h"
 #include "support/TempHome.h"
 

@@ -6,16 +6,16 @@
 
 #include <cstdint>
 
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "settings/SettingsSchema.h"
-#include "shell/ErrorHandler.h"
+#include "screen/platform/ProgramEnd.h"
 #include "shell/HotKeys.h"
 #include "shell/MainMenu.h"
-#include "shell/Program.h"
-#include "shell/ProgramEnd.h"
 #include "shell/StartUpProblems.h"
 #include "shell/TitleScreen.h"
 #include "support/ProgramHarness.h"

@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "data/ReferenceDataFile.h"
+#include "data/SettingsSchema.h"
+#include "program/Program.h"
+#include "screen/platform/ProgramEnd.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsSchema.h"
-#include "shell/Program.h"
-#include "shell/ProgramEnd.h"
 #include "shell/ShutDown.h"
-#include "support/TempHome.h"
 #include "support/ProgramHarness.h"
+#include "support/TempHome.h"
 
 namespace pel {
 namespace {

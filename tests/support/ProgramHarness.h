@@ -9,13 +9,14 @@
 
 #include <string>
 
+#include "program/Program.h"
 #include "screen/platform/HeadlessConsole.h"
-#include "shell/Program.h"
+#include "shell/ShellHooks.h"
 
 namespace pel::testing {
 
 struct ProgramHarness {
-  ProgramHarness() : program(console) {}
+  ProgramHarness() : program(console) { InstallShellHooks(program); }
   HeadlessConsole console;
   Program program;
 

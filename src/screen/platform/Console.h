@@ -26,8 +26,9 @@ class Console {
   // Brings what the person sees up to date with the shown page, the cursor
   // and the palette. Sends only what changed.
   virtual void present(const VideoMemory& video) = 0;
-  // Waits at most `timeoutMs` milliseconds (0: just look) for input and
-  // appends the key strokes that arrived. Returns false when nothing came.
+  // Waits at most `timeoutMs` milliseconds (0: just look; negative: until
+  // input comes or the program is asked to end) for input and appends the
+  // key strokes that arrived. Returns false when nothing came.
   virtual bool poll(int timeoutMs, std::vector<KeyStroke>& strokes) = 0;
   // The state of the lock keys when the console can read it (the Linux
   // console can); otherwise returns false.

@@ -143,27 +143,28 @@ std::string Preferred(std::vector<std::string> names) {
 }
 
 // Finds `name` in the host directory: the exact name first, then a name
-// that differs only in case, then a long name whose 8.3 form it is.
-bool FindEntry(const std::string& directory, const std::string& name, std::string& found) {
+// that differs only in case, then a long name whose 8.3 form it is. The
+// directory's names are read once and kept while the directory is
+// unchanged, so that a check and the open that follows, or a name looked
+// for in several places, cost one read of a large directory.
+bool FindEntry(const std::string& directory, const std::string& name, std::string& found,
+               DirectoryListings& listings) {
   struct stat st {};
   if (::lstat(JoinHost(directory, {name}).c_str(), &st) == 0) {
     found = name;
     return true;
   }
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return false;
+  const std::vector<std::string>* names = listings.namesOf(directory);
+  if (names == nullptr) return false;
   std::vector<std::string> sameName, sameShortForm;
   const std::string upper = UpperText(name);
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string candidate = entry->d_name;
-    if (candidate == "." || candidate == "..") continue;
+  for (const std::string& candidate : *names) {
     if (SameIgnoringCase(candidate, name)) {
       sameName.push_back(candidate);
     } else if (sameName.empty() && ShortForm(candidate) == upper) {
       sameShortForm.push_back(candidate);
     }
   }
-  ::closedir(dir);
   if (!sameName.empty()) {
     found = Preferred(sameName);
     return true;
@@ -243,6 +244,35 @@ bool WriteAll(int fd, const std::string& bytes, int64_t position, int& err) {
 }
 
 }  // namespace
+
+const std::vector<std::string>* DirectoryListings::namesOf(const std::string& directory) {
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0) return nullptr;
+  const auto same = [&](const Listing& l) {
+    return l.inode == st.st_ino && l.device == st.st_dev && l.modified.tv_sec == st.st_mtim.tv_sec &&
+           l.modified.tv_nsec == st.st_mtim.tv_nsec && l.changed.tv_sec == st.st_ctim.tv_sec &&
+           l.changed.tv_nsec == st.st_ctim.tv_nsec;
+  };
+  auto it = listings_.find(directory);
+  if (it != listings_.end() && same(it->second)) return &it->second.names;
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return nullptr;
+  ++reads_;
+  Listing listing;
+  listing.inode = st.st_ino;
+  listing.device = st.st_dev;
+  listing.modified = st.st_mtim;
+  listing.changed = st.st_ctim;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string candidate = entry->d_name;
+    if (candidate != "." && candidate != "..") listing.names.push_back(candidate);
+  }
+  ::closedir(dir);
+  // A few directories are in use at a time; a long run through many does
+  // not keep them all.
+  if (listings_.size() >= 16) listings_.clear();
+  return &(listings_[directory] = std::move(listing)).names;
+}
 
 struct DosFiles::Handle {
   int fd = -1;
@@ -376,7 +406,7 @@ DosError DosFiles::resolve(const std::string& path, Resolved& out, bool anyHost)
     if (!ValidComponent(part)) return Failure(dos::kBadFileName, device);
     if (!hostForm) part = HostName(part);
     std::string found;
-    if (FindEntry(out.host(), part, found)) {
+    if (FindEntry(out.host(), part, found, listings_)) {
       out.names.push_back(found);
       if (!last && !IsDirectory(out.host())) return Failure(dos::kPathNotFound, device);
     } else {
@@ -486,6 +516,7 @@ DosError DosFiles::makeDirectory(const std::string& dosPath) {
   Resolved r;
   if (DosError e = resolve(dosPath, r, false)) return e;
   if (r.names.empty() || r.found) return Failure(dos::kAccessError, deviceOf(r));
+  listings_.clear();
   if (::mkdir(r.host().c_str(), 0777) != 0) return Failure(CodeFromErrno(errno, FileStep::Create), deviceOf(r));
   return {};
 }
@@ -546,6 +577,7 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
   const std::string device = deviceOf(r);
   if (r.names.empty()) return Failure(dos::kAccessError, device);
   if (IsNullDevice(r.last())) return {};
+  listings_.clear();
   std::string target = r.host();
   struct stat old {};
   bool hadOld = false;
@@ -618,6 +650,7 @@ DosError DosFiles::removeFile(const std::string& dosPath) {
   const std::string device = deviceOf(r);
   if (r.names.empty() || IsDirectory(r.host())) return Failure(dos::kAccessError, device);
   if (!r.found) return Failure(dos::kFileNotFound, device);
+  listings_.clear();
   if (::unlink(r.host().c_str()) != 0) return Failure(CodeFromErrno(errno, FileStep::Create), device);
   return {};
 }
@@ -638,6 +671,7 @@ DosError DosFiles::open(const std::string& dosPath, OpenMode mode, int& handle) 
     h->fd = ::open(r.host().c_str(), O_RDONLY | O_CLOEXEC);
     if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Read), h->device);
   } else if (!r.found) {
+    listings_.clear();
     h->fd = ::open(r.host().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Create), h->device);
   } else {

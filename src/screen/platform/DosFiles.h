@@ -37,8 +37,12 @@
 // opens exactly when its directory exists, reads as empty and swallows
 // what is written.
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <ctime>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +87,30 @@ enum class OpenMode {
   ReadWrite,  // reading and writing without truncation; creates a missing file.
               // An existing file the user may not write fails with 75 (the
               // read-only attribute); a read-only file system with 70.
+};
+
+// The names of the host directories looked through, kept while each
+// directory is unchanged (its change times the same).
+class DirectoryListings {
+ public:
+  // The names in the directory (without "." and ".."), or nothing when it
+  // cannot be read.
+  const std::vector<std::string>* namesOf(const std::string& directory);
+  // Forgets them all: after the program itself changed a directory.
+  void clear() { listings_.clear(); }
+  // How many times a directory was read, for tests and benchmarks.
+  uint64_t reads() const { return reads_; }
+
+ private:
+  struct Listing {
+    ino_t inode = 0;
+    dev_t device = 0;
+    timespec modified{};
+    timespec changed{};
+    std::vector<std::string> names;
+  };
+  std::unordered_map<std::string, Listing> listings_;
+  uint64_t reads_ = 0;
 };
 
 class DosFiles {
@@ -156,6 +184,9 @@ class DosFiles {
     return CodeFromErrno(err, writing ? FileStep::Write : FileStep::Read);
   }
 
+  // How many times a host directory has been read to find a name.
+  uint64_t directoryReads() const { return listings_.reads(); }
+
  private:
   struct Handle;
   struct Resolved;
@@ -171,6 +202,7 @@ class DosFiles {
   std::vector<std::string> hostRoots_;  // every host directory entered by a host path
   std::map<int, std::unique_ptr<Handle>> handles_;
   int nextHandle_ = 5;
+  mutable DirectoryListings listings_;
 };
 
 }  // namespace pel

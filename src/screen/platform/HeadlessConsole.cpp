@@ -52,13 +52,13 @@ HeadlessConsole& HeadlessConsole::then(std::function<void()> check) {
 }
 
 void HeadlessConsole::present(const VideoMemory& video) {
-  shown_ = video.page(0);
+  shown_ = video.page(video.shownPage());
   rows_ = video.rows();
   ++presents_;
 }
 
 bool HeadlessConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
-  if (timeoutMs <= 0) {
+  if (timeoutMs == 0) {
     // Only type-ahead is waiting when the program merely looks.
     bool any = false;
     while (!steps_.empty()) {
@@ -80,7 +80,8 @@ bool HeadlessConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
       return false;  // the program looks at what the check may have changed
     }
     if (auto* w = std::get_if<Wait>(&step)) {
-      const double slice = timeoutMs / 1000.0;
+      // A program waiting for ever lets the whole wait pass.
+      const double slice = timeoutMs < 0 ? w->seconds : timeoutMs / 1000.0;
       if (w->seconds <= slice) {
         seconds_ += w->seconds;
         steps_.pop_front();

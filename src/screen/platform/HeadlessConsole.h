@@ -11,11 +11,11 @@
 //   then([&]{ ... })      runs when the program next waits for a key
 // A program that waits when the script has run out gets ScriptExhausted,
 // so a screen that does not end when a test expects it fails the test
-// instead of hanging it.
+// instead of hanging it. It is no std::exception, so that the program's
+// own last-resort handling of failures lets it through to the test.
 
 #include <deque>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,8 +25,8 @@
 
 namespace pel {
 
-struct ScriptExhausted : std::runtime_error {
-  ScriptExhausted() : std::runtime_error("the program waits for a key but the script has run out") {}
+struct ScriptExhausted {
+  const char* what() const noexcept { return "the program waits for a key but the script has run out"; }
 };
 
 class HeadlessConsole : public Console {

@@ -2,14 +2,15 @@
 
 #include <vector>
 
-#include "shell/ProgramEnd.h"
+#include "screen/platform/ProgramEnd.h"
 
 namespace pel {
 
 void Machine::pump(int timeoutMs) {
-  console_->present(video);
+  const int wait = keyboard.empty() ? timeoutMs : 0;
+  if (wait != 0) console_->present(video);
   std::vector<KeyStroke> strokes;
-  console_->poll(keyboard.empty() ? timeoutMs : 0, strokes);
+  console_->poll(wait, strokes);
   if (console_->endRequested()) EndProgram(0);
   // A console that knows the lock keys (Num, Caps, Scroll Lock) keeps the
   // lock bits of the shift-state byte in step with them.
@@ -53,6 +54,8 @@ bool Machine::setToday(const CivilDate& date) {
   dateOffsetDays_ = DaysFromCivil(date) - DaysFromCivil(console_->today());
   return true;
 }
+
+void Machine::present() { console_->present(video); }
 
 void Machine::pause(double seconds) {
   console_->present(video);

@@ -29,9 +29,15 @@ class Machine {
   // when a hot key took it (it then never reaches the buffer).
   std::function<bool(const KeyStroke&)> keyTrap;
 
-  // Shows the screen, then moves waiting input into the keyboard buffer,
-  // waiting at most `timeoutMs` for some when nothing is waiting.
+  // Moves waiting input into the keyboard buffer. With nothing waiting and
+  // a timeout other than 0, the screen is shown first and the machine
+  // waits for input at most `timeoutMs` (for ever when it is negative):
+  // frames reach the terminal only when the program waits, not from the
+  // keyboard checks in between.
   void pump(int timeoutMs);
+  // Shows the screen now: before slow work (a file written, a printout) so
+  // that the window telling of it is seen while it runs.
+  void present();
   // The platform's own keyboard read without waiting (int 16h AH=1/0):
   // takes one stroke if one is waiting.
   bool takePending(KeyStroke& stroke);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string_view>
 
 namespace pel {
@@ -364,7 +365,8 @@ void TerminalConsole::readLinuxLocks() {
 
 bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
   const size_t before = strokes.size();
-  const double deadline = Now() + std::max(timeoutMs, 0) / 1000.0;
+  const double deadline =
+      timeoutMs < 0 ? std::numeric_limits<double>::infinity() : Now() + timeoutMs / 1000.0;
   std::vector<KeyStroke> got;
   char buf[4096];
   bool looked = false;  // the terminal has been looked at at least once
@@ -383,7 +385,9 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
       if (now >= deadline && looked) return false;
       double until = deadline;
       if (input_.pending()) until = std::min(until, lastByteTime_ + escapeWait_);
-      const int waitMs = now >= deadline ? 0 : std::max(1, static_cast<int>(std::ceil((until - now) * 1000.0)));
+      const int waitMs = now >= deadline              ? 0
+                         : std::isinf(until)          ? -1
+                                                      : std::max(1, static_cast<int>(std::ceil((until - now) * 1000.0)));
       looked = true;
       pollfd pfd{inFd_, POLLIN, 0};
       const int r = ::poll(&pfd, 1, waitMs);

@@ -46,6 +46,29 @@ bool Contains(const char* text, std::string_view part) {
   return text != nullptr && std::string_view(text).find(part) != std::string_view::npos;
 }
 
+int DigitCount(int n) {
+  int digits = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+// Characters that show as an empty cell: only their background is seen.
+bool IsBlank(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
+
+// Two cells look the same: the same character in the same colours, or both
+// blank on the same background.
+bool SameOnScreen(const TerminalRenderer::Shown& a, const TerminalRenderer::Shown& b) {
+  if (a.bg != b.bg) return false;
+  if (IsBlank(a.ch) && IsBlank(b.ch)) return true;
+  return a.ch == b.ch && a.fg == b.fg;
+}
+
+// Bytes of erasing `length` cells: ESC [ n X, or ESC [ K to the row's end.
+int EraseCost(int length, bool toRowEnd) { return toRowEnd ? 3 : 3 + DigitCount(length); }
+
 }  // namespace
 
 ColourDepth ColourDepthFor(const char* colorterm, const char* term) {
@@ -143,6 +166,55 @@ void TerminalRenderer::appendColours(std::string& out, uint32_t fg, uint32_t bg)
   sgrBg_ = bg;
 }
 
+void TerminalRenderer::writeCell(std::string& out, const Shown& cell) {
+  // A blank's foreground cannot be seen: keep the one in force.
+  appendColours(out, IsBlank(cell.ch) && sgrFg_ != kUnknown ? sgrFg_ : cell.fg, cell.bg);
+  out += Cp437Utf8(cell.ch);
+}
+
+template <class Wanted>
+void TerminalRenderer::moveCheaplyTo(std::string& out, int row, int col, Wanted wanted) {
+  if (row == cursorRow_ && col == cursorCol_) return;
+  if (row == cursorRow_ && cursorCol_ > 0 && col > cursorCol_) {
+    const int gap = col - cursorCol_;
+    const int forward = gap == 1 ? 3 : 3 + DigitCount(gap);
+    // Writing the cells in between again is cheapest for a short gap whose
+    // cells need no change of colours.
+    int rewrite = 0;
+    for (int c = cursorCol_; c < col && rewrite <= forward; ++c) {
+      const Shown w = wanted(c);
+      const bool sameColours = w.bg == sgrBg_ && (w.fg == sgrFg_ || IsBlank(w.ch));
+      if (!sameColours) {
+        rewrite = forward + 1;
+        break;
+      }
+      rewrite += static_cast<int>(Cp437Utf8(w.ch).size());
+    }
+    if (rewrite <= forward) {
+      for (int c = cursorCol_; c < col; ++c) out += Cp437Utf8(wanted(c).ch);
+    } else {
+      out += "\x1b[";
+      if (gap > 1) AppendNumber(out, static_cast<unsigned>(gap));
+      out += 'C';
+    }
+    cursorCol_ = col;
+    return;
+  }
+  if (cursorRow_ > 0 && row == cursorRow_ + 1 && col == 1) {
+    out += "\r\n";
+  } else {
+    out += "\x1b[";
+    if (row != 1 || col != 1) AppendNumber(out, static_cast<unsigned>(row));
+    if (col != 1) {
+      out += ';';
+      AppendNumber(out, static_cast<unsigned>(col));
+    }
+    out += 'H';
+  }
+  cursorRow_ = row;
+  cursorCol_ = col;
+}
+
 void TerminalRenderer::moveTo(std::string& out, int row, int col) {
   if (row == cursorRow_ && col == cursorCol_) return;
   out += "\x1b[";
@@ -152,6 +224,64 @@ void TerminalRenderer::moveTo(std::string& out, int row, int col) {
   out += 'H';
   cursorRow_ = row;
   cursorCol_ = col;
+}
+
+void TerminalRenderer::scrollLikeTheWindow(const VideoMemory& video, const std::array<uint32_t, 16>& colours,
+                                           std::string& out, bool& drew) {
+  const VideoMemory::ScrollHint& hint = video.lastScroll();
+  const int top = hint.top;
+  const int bottom = std::min(hint.bottom, video.rows());
+  const int lines = std::abs(hint.lines);
+  if (hint.lines == 0 || top < 1 || bottom - top + 1 <= lines || lines > 3) return;
+  const Page& page = video.page(0);
+  auto wanted = [&](int r, int c) {
+    const Cell cell = page[static_cast<size_t>((r - 1) * kColumns + (c - 1))];
+    return Shown{cell.ch, colours[cell.attr & 15], colours[(cell.attr >> 4) & 7]};
+  };
+  auto shownAt = [&](int r, int c) -> Shown& { return shown_[static_cast<size_t>((r - 1) * kColumns + (c - 1))]; };
+  // Cells that would have to be drawn as the terminal is, and after its
+  // rows were scrolled too (the rows moved in come blank).
+  int now = 0;
+  int scrolled = 0;
+  for (int r = top; r <= bottom; ++r) {
+    const int from = r + hint.lines;
+    for (int c = 1; c <= kColumns; ++c) {
+      const Shown w = wanted(r, c);
+      if (!SameOnScreen(shownAt(r, c), w)) ++now;
+      if (from < top || from > bottom || !SameOnScreen(shownAt(from, c), w)) ++scrolled;
+    }
+  }
+  // A scroll costs some 20 bytes; a changed cell at least one.
+  if (scrolled + 20 >= now) return;
+  if (cursorVisible_ != 0) {
+    out += "\x1b[?25l";
+    cursorVisible_ = 0;
+  }
+  drew = true;
+  out += "\x1b[";
+  AppendNumber(out, static_cast<unsigned>(top));
+  out += ';';
+  AppendNumber(out, static_cast<unsigned>(bottom));
+  out += 'r';
+  // Line feeds at the region's foot scroll it up, reverse index at its
+  // head down: understood by every terminal of the VT100 line.
+  out += "\x1b[";
+  AppendNumber(out, static_cast<unsigned>(hint.lines > 0 ? bottom : top));
+  out += 'H';
+  for (int i = 0; i < lines; ++i) out += hint.lines > 0 ? "\n" : "\x1bM";
+  out += "\x1b[r";
+  cursorRow_ = 1;
+  cursorCol_ = 1;
+  // The terminal's rows moved: so does what the renderer knows of them.
+  if (hint.lines > 0) {
+    for (int r = top; r <= bottom; ++r)
+      for (int c = 1; c <= kColumns; ++c)
+        shownAt(r, c) = r + lines <= bottom ? shownAt(r + lines, c) : Shown{' ', kUnknown, kUnknown};
+  } else {
+    for (int r = bottom; r >= top; --r)
+      for (int c = 1; c <= kColumns; ++c)
+        shownAt(r, c) = r - lines >= top ? shownAt(r - lines, c) : Shown{' ', kUnknown, kUnknown};
+  }
 }
 
 void TerminalRenderer::renderTooSmall(const VideoMemory& video, std::string& out) {
@@ -216,32 +346,65 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
   std::array<uint32_t, 16> colours{};
   for (size_t i = 0; i < 16; ++i) colours[i] = resolve(video.palette()[i], mono);
 
-  const Page& page = video.page(0);
+  const Page& page = video.page(video.shownPage());
   bool drew = false;
+  if (video.scrollCount() == lastScrollCount_ + 1 && !tooSmallShown_) scrollLikeTheWindow(video, colours, out, drew);
+  lastScrollCount_ = video.scrollCount();
+  auto hideCursor = [&] {
+    if (!drew && cursorVisible_ != 0) {
+      // Keep the cursor out of sight while cells change under it.
+      out += "\x1b[?25l";
+      cursorVisible_ = 0;
+    }
+    drew = true;
+  };
   for (int r = 1; r <= rows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) {
-      const size_t index = static_cast<size_t>((r - 1) * kColumns + (c - 1));
-      const Cell cell = page[index];
-      const uint32_t fg = colours[cell.attr & 15];
-      const uint32_t bg = colours[(cell.attr >> 4) & 7];
-      Shown& s = shown_[index];
-      if (s.ch == cell.ch && s.fg == fg && s.bg == bg) continue;
-      if (!drew && cursorVisible_ != 0) {
-        // Keep the cursor out of sight while cells change under it.
-        out += "\x1b[?25l";
-        cursorVisible_ = 0;
+    const size_t rowStart = static_cast<size_t>((r - 1) * kColumns);
+    auto wanted = [&](int c) {
+      const Cell cell = page[rowStart + static_cast<size_t>(c - 1)];
+      return Shown{cell.ch, colours[cell.attr & 15], colours[(cell.attr >> 4) & 7]};
+    };
+    auto shownAt = [&](int c) -> Shown& { return shown_[rowStart + static_cast<size_t>(c - 1)]; };
+    int c = 1;
+    while (c <= kColumns) {
+      const Shown want = wanted(c);
+      if (SameOnScreen(shownAt(c), want)) {
+        ++c;
+        continue;
       }
-      drew = true;
-      moveTo(out, r, c);
-      appendColours(out, fg, bg);
-      out += Cp437Utf8(cell.ch);
-      s = Shown{cell.ch, fg, bg};
+      hideCursor();
+      if (IsBlank(want.ch)) {
+        // A run of blanks on one background, through cells that already
+        // show it too, is erased in one go when that is shorter.
+        int end = c;
+        while (end < kColumns && IsBlank(wanted(end + 1).ch) && wanted(end + 1).bg == want.bg) ++end;
+        const int length = end - c + 1;
+        const bool toRowEnd = end == kColumns;
+        if (EraseCost(length, toRowEnd) < length) {
+          moveCheaplyTo(out, r, c, [&](int col) { return wanted(col); });
+          appendColours(out, sgrFg_ == kUnknown ? want.fg : sgrFg_, want.bg);
+          if (toRowEnd) {
+            out += "\x1b[K";
+          } else {
+            out += "\x1b[";
+            AppendNumber(out, static_cast<unsigned>(length));
+            out += 'X';
+          }
+          for (int k = c; k <= end; ++k) shownAt(k) = Shown{' ', sgrFg_, want.bg};
+          c = end + 1;
+          continue;
+        }
+      }
+      moveCheaplyTo(out, r, c, [&](int col) { return wanted(col); });
+      writeCell(out, want);
+      shownAt(c) = Shown{want.ch, IsBlank(want.ch) ? sgrFg_ : want.fg, want.bg};
       // With autowrap off the terminal's cursor stays in the last column.
       if (c < kColumns) {
         cursorCol_ = c + 1;
       } else {
         cursorRow_ = cursorCol_ = 0;
       }
+      ++c;
     }
   }
 

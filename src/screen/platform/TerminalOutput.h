@@ -6,6 +6,7 @@
 // bytes per frame; it knows nothing of file descriptors, so tests can look
 // at exactly what would be written.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,22 +60,34 @@ class TerminalRenderer {
   // instead of DECSCUSR.
   void setLinuxCursorShapes(bool linux) { linuxCursor_ = linux; }
 
-  // Appends to `out` what brings the terminal up to date with page 0 of
-  // `video`, its cursor and its palette. Appends nothing when nothing has
-  // changed since the last frame.
+  // Appends to `out` what brings the terminal up to date with the shown
+  // page of `video`, its cursor and its palette. Appends nothing when
+  // nothing has changed since the last frame.
   void render(const VideoMemory& video, std::string& out);
 
- private:
+  // A cell as the terminal shows it.
+  static constexpr uint32_t kUnknown = 0xFFFFFFFF;
   struct Shown {
     uint8_t ch = 0;
     uint32_t fg = kUnknown;
     uint32_t bg = kUnknown;
   };
-  static constexpr uint32_t kUnknown = 0xFFFFFFFF;
+
+ private:
 
   uint32_t resolve(uint8_t ega, bool monochrome) const;
   void appendColours(std::string& out, uint32_t fg, uint32_t bg);
   void moveTo(std::string& out, int row, int col);
+  // Moves the cursor by the shortest bytes: on along the row, rewriting the
+  // cells in between when that is shorter, to the next row, or directly.
+  template <class Wanted>
+  void moveCheaplyTo(std::string& out, int row, int col, Wanted wanted);
+  void writeCell(std::string& out, const Shown& cell);
+  // When the program scrolled a window of the screen since the last frame
+  // and scrolling the terminal's rows too leaves fewer cells to draw, the
+  // terminal scrolls them.
+  void scrollLikeTheWindow(const VideoMemory& video, const std::array<uint32_t, 16>& colours, std::string& out,
+                           bool& drew);
   void renderTooSmall(const VideoMemory& video, std::string& out);
 
   ColourDepth depth_;
@@ -83,6 +96,7 @@ class TerminalRenderer {
   bool invalid_ = true;
   bool tooSmallShown_ = false;
   uint64_t lastGeneration_ = 0;
+  uint64_t lastScrollCount_ = 0;
   int lastRows_ = 0;
   std::vector<Shown> shown_;
   // The terminal's state as the last frame left it.

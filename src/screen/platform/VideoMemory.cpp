@@ -70,6 +70,10 @@ void VideoMemory::scroll(int top, int left, int bottom, int right, int lines, ui
       setCell(writePage_, r + 1, c + 1, v);
     }
   }
+  if (writePage_ == 0) {
+    ++scrollCount_;
+    lastScroll_ = ScrollHint{generation_, top + 1, bottom + 1, direction * lines};
+  }
 }
 
 void VideoMemory::clearPage(int page, uint8_t attr) {

@@ -80,6 +80,19 @@ class VideoMemory {
   // Bumped on every change; a console compares it to skip idle frames.
   uint64_t generation() const { return generation_; }
 
+  // The last window scroll of page 0, so that a terminal can scroll its
+  // rows too instead of drawing them again: rows (1-based) and how far,
+  // positive up, negative down, with the generation it made.
+  struct ScrollHint {
+    uint64_t generation = 0;
+    int top = 0;
+    int bottom = 0;
+    int lines = 0;
+  };
+  const ScrollHint& lastScroll() const { return lastScroll_; }
+  // The number of window scrolls of page 0 so far.
+  uint64_t scrollCount() const { return scrollCount_; }
+
  private:
   void scroll(int top, int left, int bottom, int right, int lines, uint8_t attr, int direction);
   static bool inside(int row, int col) { return row >= 1 && row <= kMaxRows && col >= 1 && col <= kColumns; }
@@ -94,6 +107,8 @@ class VideoMemory {
   bool monochrome_ = false;
   Palette palette_ = kDefaultEgaPalette;
   uint64_t generation_ = 1;
+  ScrollHint lastScroll_;
+  uint64_t scrollCount_ = 0;
 };
 
 }  // namespace pel

@@ -1,4 +1,4 @@
-#include "settings/Settings.h"
+#include "data/Settings.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
-#include "settings/SettingsSchema.h"
+#include "data/SettingsSchema.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace pel {
 

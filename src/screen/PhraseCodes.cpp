@@ -1,9 +1,9 @@
-#include "composition/PhraseCodes.h"
+#include "screen/PhraseCodes.h"
 
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
+#include "screen/ScreenContext.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
 
 namespace pel {
 
@@ -52,7 +52,7 @@ int CheckPhrase(std::string_view phrase) {
   return error;
 }
 
-void ShowIllegalPhrase(Program& p) {
+void ShowIllegalPhrase(ScreenContext& p) {
   CopyPage(p, 0, 4);
   CopyPage(p, 1, 0);
   OpenWindow(p, 13, 49, colour::kRed);

@@ -1,5 +1,8 @@
 #pragma once
-// The one place a failure becomes retry, abandon or the end of the program.
+// Failures of DOS services: every risky step runs through Attempt, and
+// every failure goes to the one failure policy (the Program's, see
+// ScreenContext::handleFailure), which decides between retry, abandon and
+// the end of the program.
 //
 // Callers follow the ErrorContext protocol: set the situation, run the
 // operation through Attempt, test the context (still the same: success;
@@ -8,11 +11,10 @@
 
 #include <string>
 
+#include "screen/ScreenContext.h"
 #include "screen/platform/DosFiles.h"
 
 namespace pel {
-
-struct Program;
 
 // Situations of ErrorContext.
 namespace context {
@@ -34,26 +36,24 @@ constexpr int kWritingRecordFile = 10;
 // step up (it set the context to 0).
 class ErrorContextScope {
  public:
-  ErrorContextScope(Program& p, int situation);
+  ErrorContextScope(ScreenContext& p, int situation);
   ~ErrorContextScope();
   ErrorContextScope(const ErrorContextScope&) = delete;
   ErrorContextScope& operator=(const ErrorContextScope&) = delete;
   bool abandoned() const;
 
  private:
-  Program& p_;
+  ScreenContext& p_;
 };
-
-enum class FailureOutcome { Retry, Abandon };
 
 // Decides what a failure means in the situation in force, showing the
 // dialogs the rules call for. Does not return when the program must end.
-FailureOutcome HandleFailure(Program& p, const DosError& failure);
+inline FailureOutcome HandleFailure(ScreenContext& p, const DosError& failure) { return p.handleFailure(failure); }
 
 // Runs a risky step until it succeeds or the handler abandons it. Returns
 // true on success.
 template <class Step>
-bool Attempt(Program& p, Step step) {
+bool Attempt(ScreenContext& p, Step step) {
   for (;;) {
     const DosError failure = step();
     if (!failure) return true;
@@ -63,7 +63,7 @@ bool Attempt(Program& p, Step step) {
 
 // The failure dialogs.
 // Returns "A", "R" or the escape marker.
-std::string DiskProblemDialog(Program& p, int consequence, const std::string& drive);
-void ReinsertDiskDialog(Program& p, const std::string& device);
+std::string DiskProblemDialog(ScreenContext& p, int consequence, const std::string& drive);
+void ReinsertDiskDialog(ScreenContext& p, const std::string& device);
 
 }  // namespace pel

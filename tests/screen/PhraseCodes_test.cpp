@@ -1,4 +1,4 @@
-#include "composition/PhraseCodes.h"
+#include "screen/PhraseCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,15 @@
-#include "shell/ErrorHandler.h"
+// The failure policy of a run (Program::handleFailure): what each failure
+// means in the error situation in force.
 
 #include <algorithm>
 #include <initializer_list>
 
+#include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "shell/Program.h"
-#include "shell/ProgramEnd.h"
+#include "screen/platform/ProgramEnd.h"
 
 namespace pel {
 
@@ -53,7 +55,8 @@ void ShowPrinterProblem(Program& p) {
 
 }  // namespace
 
-FailureOutcome HandleFailure(Program& p, const DosError& failure) {
+FailureOutcome Program::handleFailure(const DosError& failure) {
+  Program& p = *this;
   const int c = p.errors.context;
   const int e = failure.code;
   if (c == context::kWritingDefaultSettings) {  // rule 1
@@ -87,50 +90,5 @@ FailureOutcome HandleFailure(Program& p, const DosError& failure) {
   if (p.video().rows() != 25) p.machine.setScreenRows(25);
   EndProgram(e, failure.device);
 }
-
-std::string DiskProblemDialog(Program& p, int consequence, const std::string& drive) {
-  SavedScreen saved(p, 4);
-  OpenWindow(p, 5, 54, colour::kRed);
-  std::string what;
-  switch (consequence % 16) {
-    case 1: what = "lose recent edits"; break;
-    case 2: what = "not output record"; break;
-    case 3: what = "not update initialisation file"; break;
-    case 4:
-    case 6: what = "exit the program"; break;
-    case 9: what = "not load data file"; break;
-    case 10: what = "not view directory contents"; break;
-    default: break;
-  }
-  const std::string middle = " drive " + drive + "!  Press A to abort and " + what;
-  std::string message = consequence > 15
-                            ? "Cannot access" + middle + ", or insert the correct disk into drive " + drive
-                            : "Cannot write to the disk in" + middle + ", or write-enable your disk";
-  message += " and press R to retry. (A/R)";
-  PrintWrapped(p, message, 12, 15, 51, 14, -1);
-  p.machine.beep();
-  return AskChoice(p, "AR", TopicOfNumber(consequence + 49));
-}
-
-void ReinsertDiskDialog(Program& p, const std::string& device) {
-  VideoMemory& v = p.video();
-  const bool listing = p.errors.context == context::kListingRecordFiles;
-  {
-    SavedScreen saved(p, 4);
-    if (listing) v.setWritePage(0);
-    OpenWindow(p, 4, 45, colour::kRed);
-    const int row = CursorRow(p);
-    Print(p, "Please re-insert the correct disk in drive");
-    PrintAt(p, row + 1, 20, device + " and press \xAESPACEBAR\xAF to continue!");
-    WaitForSpacebar(p, HelpTopic::ReinsertDisk, false, true);
-  }
-  if (listing) v.setWritePage(5);
-}
-
-ErrorContextScope::ErrorContextScope(Program& p, int situation) : p_(p) { p_.errors.context = situation; }
-
-ErrorContextScope::~ErrorContextScope() { p_.errors.context = context::kNone; }
-
-bool ErrorContextScope::abandoned() const { return p_.errors.context == context::kNone; }
 
 }  // namespace pel

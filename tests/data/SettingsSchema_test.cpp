@@ -1,10 +1,10 @@
-#include "settings/SettingsSchema.h"
+#include "data/SettingsSchema.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "support/ProgramHarness.h"
 
 namespace pel {

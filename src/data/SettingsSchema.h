@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/Settings.h"
+#include "data/Settings.h"
 
 namespace pel {
 

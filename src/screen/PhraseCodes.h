@@ -9,7 +9,7 @@
 
 namespace pel {
 
-struct Program;
+struct ScreenContext;
 
 // F1-F12 in a text field insert these code texts.
 inline constexpr std::array<std::string_view, 12> kFKeyCodeTexts = {
@@ -28,6 +28,6 @@ int CheckPhrase(std::string_view phrase);
 
 // Shows the illegal phrase message over the screen behind the form's
 // dialog and waits for Space; the screen is put back afterwards.
-void ShowIllegalPhrase(Program& p);
+void ShowIllegalPhrase(ScreenContext& p);
 
 }  // namespace pel

@@ -1,4 +1,4 @@
-#include "shell/ProgramEnd.h"
+#include "screen/platform/ProgramEnd.h"
 
 namespace pel {
 
