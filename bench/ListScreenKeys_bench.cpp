@@ -8,10 +8,10 @@
 #include <string>
 
 #include "composition/RecordAreaScreen.h"
-#include "editors/PhraseListScreen.h"
-#include "screen/platform/HeadlessConsole.h"
 #include "data/SettingsSchema.h"
+#include "editors/PhraseListScreen.h"
 #include "program/Program.h"
+#include "screen/platform/HeadlessConsole.h"
 
 namespace {
 

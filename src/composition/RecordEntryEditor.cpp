@@ -344,6 +344,7 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
   const int percentColumn = CursorColumn(p);
   Print(p, "  0% Completed.  Please wait...");
   CopyPage(p, 0, kProgressPage);
+  p.machine.present();
   PupilRecord current = p.record;  // the current pupil's record, set aside
 
   int last = 0;
@@ -383,6 +384,7 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
     SetColour(p, colour::kBrightWhite, colour::kBrown);
     PrintAt(p, percentRow, percentColumn, percent);
     CopyPage(p, 0, kProgressPage);
+    p.machine.present();  // the progress is seen while the next record is written
   }
   p.record = current;
   p.record.changed = true;

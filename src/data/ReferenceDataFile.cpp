@@ -165,6 +165,7 @@ void LoadReferenceData(Program& p, bool startupProblemsShown) {
   ReferenceData& data = p.reference;
   OpenWindow(p, 3, 16, colour::kBrown);
   Print(p, "Please wait...");
+  p.machine.present();  // seen while the file is read
   SetColour(p, -1, colour::kBlack);
 
   ReferenceParse parse{true, true};
@@ -193,6 +194,7 @@ void SaveReferenceData(Program& p, bool showWait) {
   if (showWait) {
     OpenWindow(p, 3, 16, colour::kBrown);
     Print(p, "Please wait...");
+    p.machine.present();  // seen while the file is written
   }
   // The file is written whole and moved into place, so it is never left cut
   // short. What it keeps: its header and first names as they are on disk,

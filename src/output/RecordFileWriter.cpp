@@ -99,6 +99,7 @@ void ShowWritingMessage(Program& p, const std::string& message) {
   } else {
     ShowMessageWindow(p, message, 4, colour::kBrown);
   }
+  p.machine.present();  // seen while the file is written
 }
 
 // A slot of the class list that holds a pupil.

@@ -26,7 +26,7 @@ void ShowMainFrame(ScreenContext& p, int rows) {
 
 void ShowMainFrameWithInstructions(ScreenContext& p, std::string_view first, std::string_view second) {
   ShowMainFrame(p, 25);
-  SetColour(p, 14);
+  SetColour(p, colour::kYellow);
   PrintAt(p, 23, 3, first);
   PrintAt(p, 24, 4, second);
 }

@@ -211,6 +211,7 @@ bool WriteSettingsFile(Program& p, bool defaultForm) {
   } else {
     OpenWindow(p, 3, 16, colour::kBrown);
     Print(p, "Please wait...");
+    p.machine.present();  // seen while the file is written
   }
   bool written = false;
   if (defaultForm) {

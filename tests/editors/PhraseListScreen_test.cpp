@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/PhraseCodes.h"
 #include "composition/PhraseLetters.h"
 #include "data/DataHome.h"
 #include "data/PhraseListFile.h"
 #include "data/SettingsSchema.h"
 #include "screen/KeyInput.h"
+#include "screen/PhraseCodes.h"
 #include "screen/platform/Keyboard.h"
 #include "support/FileSizeLimit.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/platform/TerminalOutput.h"
+
 #include "screen/ErrorHandling.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
@@ -440,6 +442,57 @@ TEST(EditFieldTest, FormsMoveDownOnTallerScreens) {
     EXPECT_TRUE(EditField(h.program, fields, form, HelpTopic::MainMenu));
     EXPECT_EQ(h.text(10 + c.offset, 20, 22), "abc") << c.rows;
   }
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// A headless console that also sends each frame through the terminal
+// renderer, counting what would be written.
+struct RenderingConsole : HeadlessConsole {
+  TerminalRenderer renderer;
+  int writes = 0;
+  size_t bytes = 0;
+  std::string last;
+  void present(const VideoMemory& video) override {
+    HeadlessConsole::present(video);
+    std::string out;
+    renderer.render(video, out);
+    if (!out.empty()) {
+      ++writes;
+      bytes += out.size();
+      last = out;
+    }
+  }
+};
+
+TEST(FormFrames, MovingToTheNextFieldIsOneSmallFrame) {
+  RenderingConsole console;
+  Program program(console);
+  constexpr FormField kForm[] = {
+      {.row = 10, .column = 10, .width = 10, .maxLength = 10, .lastRow = 10},
+      {.row = 12, .column = 10, .width = 10, .maxLength = 10, .lastRow = 12},
+  };
+  std::vector<std::string> fields = {"one", "two"};
+  // The form as its window shows it before it is edited.
+  SetColour(program, colour::kBrightWhite);
+  PrintAt(program, 10, 10, "one");
+  PrintAt(program, 12, 10, "two");
+  int writes = 0;
+  size_t bytes = 0;
+  console.then([&] {
+    writes = console.writes;
+    bytes = console.bytes;
+  });
+  console.keys("Enter").then([&] {
+    EXPECT_EQ(console.writes, writes + 1);
+    EXPECT_LE(console.bytes - bytes, 8u) << ::testing::PrintToString(console.last);  // the cursor moved, nothing else
+  });
+  console.keys("Enter");
+  EXPECT_TRUE(EditField(program, fields, kForm, HelpTopic::MainMenu));
 }
 
 }  // namespace

@@ -125,3 +125,27 @@ TEST(WaitForSpacebarTest, HelpWithoutATopicOnlyBeeps) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(Waiting, AnIdleScreenWaitsOnceUntilTheKeyAndOnlyAsLongAsTheSearchTimerAllows) {
+  {
+    testing::ProgramHarness h;
+    h.console.wait(600).keys("a");
+    EXPECT_EQ(ReadKey(h.program, false), 'a');
+    EXPECT_LE(h.console.waitCount(), 2);  // ten idle minutes, no wakeups on the way
+    EXPECT_LE(h.console.presentCount(), 2);
+  }
+  {
+    testing::ProgramHarness h;
+    StartSearchTimer(h.program);
+    h.console.wait(600).keys("a");
+    EXPECT_EQ(ReadKey(h.program, false), 'a');
+    EXPECT_FALSE(h.program.traps.timerRunning);  // it fired on the way
+    EXPECT_LE(h.console.waitCount(), 3);
+  }
+}
+
+}  // namespace
+}  // namespace pel

@@ -70,6 +70,7 @@ bool HeadlessConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
     }
     return any;
   }
+  ++waits_;
   for (;;) {
     if (steps_.empty()) throw ScriptExhausted();
     Step& step = steps_.front();

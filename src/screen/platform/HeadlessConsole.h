@@ -58,6 +58,8 @@ class HeadlessConsole : public Console {
   int presentedRows() const { return rows_; }
   int beeps() const { return beeps_; }
   int presentCount() const { return presents_; }
+  // How many times the program has waited for input (looks that may wait).
+  int waitCount() const { return waits_; }
   void setAvailableRows(int rows) { availableRows_ = rows; }
 
   // Console.
@@ -73,6 +75,7 @@ class HeadlessConsole : public Console {
   struct Wait {
     double seconds;
   };
+  int waits_ = 0;
   struct Strokes {
     KeyStroke stroke;
     bool typedAhead;

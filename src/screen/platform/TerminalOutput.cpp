@@ -433,6 +433,10 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
 
   if (out.size() == start + beginFrame.size()) {
     out.resize(start);
+  } else if (!drew) {
+    // Only the cursor changed: nothing can tear, so the frame needs no
+    // synchronised update around it.
+    out.erase(start, beginFrame.size());
   } else {
     out += "\x1b[?2026l";
   }
