@@ -118,6 +118,7 @@ void PrintListing(Program& p, ListingKind kind, int context, const std::string& 
   // The screen as it was comes back at the end, whatever happened.
   SavedScreen screen(p);
   if (!PrinterReadyCheck(p, port, kind, contextText)) return;
+  p.machine.present();  // the screen as it is, while the printout is sent
   ErrorContextScope printing(p, context::kPrinting);
   p.printers.setLineWidth(port, p.settings.number(Setting::PageWidth));
   // A printer behind the print service takes plain text: the dot-matrix
