@@ -64,9 +64,7 @@ void EditSubjectDescriptions(Program& p) {
     SetColour(p, -1, colour::kBlack);
     return;
   }
-  int failed = 0;
-  LoadSubjectDescriptions(p, yearGroupName, failed);
-  if (failed != 0) return;
+  if (!LoadSubjectDescriptions(p, yearGroupName)) return;
 
   ShowMainFrame(p, 25);
   SetColour(p, colour::kYellow);
@@ -140,9 +138,7 @@ void CopySubjectDescription(Program& p, int area, const std::string& yearGroupNa
   if (answer == kEscapeMarker) return;
 
   SubjectDescriptions aside = p.descriptions;
-  int failed = 0;
-  LoadSubjectDescriptions(p, ConvertYearGroup(answer, ""), failed);
-  if (failed == 0) {
+  if (LoadSubjectDescriptions(p, ConvertYearGroup(answer, ""))) {
     const std::string& copied = DescriptionOf(p, area);
     std::string& kept = aside.text[static_cast<size_t>(area - 1)];
     if (copied != kept) {
