@@ -23,6 +23,9 @@ if [ "$want" = test ]; then
   need_file /usr/include/gmock/gmock.h libgmock-dev
   need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
   need_cmd tmux tmux
+  # The terminal byte measures draw the same screens with curses.
+  need_file /usr/include/ncursesw/curses.h libncurses-dev
+  need_file /usr/share/terminfo/x/xterm-direct ncurses-term
   # The install test renders the manual page and checks the desktop entry.
   need_cmd man man-db
   need_cmd groff groff-base

@@ -65,6 +65,10 @@ class TerminalRenderer {
   // nothing has changed since the last frame.
   void render(const VideoMemory& video, std::string& out);
 
+  // The colour an EGA colour value is sent as at this depth: a 16- or
+  // 256-colour index, or red, green and blue in one number.
+  uint32_t colourOf(uint8_t ega, bool monochrome) const { return resolve(ega, monochrome); }
+
   // A cell as the terminal shows it.
   static constexpr uint32_t kUnknown = 0xFFFFFFFF;
   struct Shown {
