@@ -251,7 +251,7 @@ void EditClassList(Program& p) {
   ShowMainFrame(p, 25);
   SetColour(p, colour::kYellow);
   PrintAt(p, 23, 3, "Use the arrow keys to choose the name you wish to edit and then press");
-  PrintAt(p, 24, 4, "\xAERETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.");
+  PrintAt(p, 24, 4, KeyName("RETURN") + ".  Press " + KeyName("ESCAPE") + " when you have finished.");
   int key = 0;
   ClassListScreen(p, ClassListMode::Edit, p.classListScreen.currentSlot, key);
   CopyPage(p, 0, 1);

@@ -69,7 +69,7 @@ void EditSubjectDescriptions(Program& p) {
   ShowMainFrame(p, 25);
   SetColour(p, colour::kYellow);
   PrintAt(p, 23, 3, "Use the arrow keys to select the subject description you wish to edit and");
-  PrintAt(p, 24, 4, "then press \xAE" "RETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.");
+  PrintAt(p, 24, 4, "then press " + KeyName("RETURN") + ".  Press " + KeyName("ESCAPE") + " when you have finished.");
   DrawTitle(p, RaiseLetters(yearGroupName) + " SUBJECT DESCRIPTIONS");
   RecordAreaScreen(p, RecordAreaMode::Description, 0, yearGroupName, p.descriptionsEditor.area);
   CopyPage(p, 0, 1);

@@ -100,7 +100,7 @@ std::string AskChoice(ScreenContext& p, std::string_view allowed, HelpTopic help
 
 void WaitForSpacebar(ScreenContext& p, HelpTopic helpTopic, bool showLine, bool beep) {
   if (showLine) {
-    Print(p, "Press \xAESPACEBAR\xAF to continue.");
+    Print(p, "Press " + KeyName("SPACEBAR") + " to continue.");
     Locate(p, CursorRow(p) + 1, 1);
   }
   if (beep) p.machine.beep();
