@@ -9,10 +9,8 @@ set -u
 program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
-work=$WORK
 
 new_home
-
 start_program
 expect_screen "7 - Finish Program"
 press 2

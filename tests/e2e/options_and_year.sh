@@ -9,7 +9,6 @@ set -u
 program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
-work=$WORK
 
 new_home
 grep -q $'^RecordOutputFormat=ASCII Text\r$' "$home/PELM_V22.INI" || fail "the default output format"

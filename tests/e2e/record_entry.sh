@@ -13,7 +13,6 @@ set -u
 program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
-work=$WORK
 
 new_home
 year=$(date +%y)

@@ -9,7 +9,6 @@ set -u
 program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
-work=$WORK
 
 new_home
 mkdir -p "$home/PHRASES"
