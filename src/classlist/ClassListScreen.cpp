@@ -19,7 +19,6 @@ namespace {
 // Requests carried in the "last shown school year" between passes.
 constexpr int kAskYearGroup = 1;
 constexpr int kAskSessions = 2;
-constexpr double kTwoDigitSeconds = 1.5;
 
 void DrawSlot(Program& p, int n, int current) {
   const int c = (n - 1) / 17;
@@ -226,16 +225,10 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
         if (edit) FeatureSwitchDialog(p, 7);  // automatic name capitalisation
         break;
       default:
-        if (key >= '0' && key <= '9') {
-          const int d = key - '0';
-          const bool quick = previousKey >= '1' && previousKey <= '3' &&
-                             p.machine.timeOfDay() - previousTime < kTwoDigitSeconds;
-          if (quick && 10 * slot + d < 35) {
-            slot = 10 * slot + d;
-            forgetKey = true;
-          } else {
-            slot = d == 0 ? 10 : d;
-          }
+        if (const TypedLine typed = LineOfTypedDigit(key, previousKey, p.machine.timeOfDay() - previousTime, kClassSlots);
+            typed.line != 0) {
+          slot = typed.line;
+          forgetKey = typed.joined;
         }
         break;
     }

@@ -140,6 +140,17 @@ void StartSearchTimer(ScreenContext& p) {
 
 void StopSearchTimer(ScreenContext& p) { p.traps.timerRunning = false; }
 
+TypedLine LineOfTypedDigit(int key, int previousKey, double elapsed, int lastLine) {
+  if (key < '0' || key > '9') return {};
+  const int digit = key - '0';
+  if (previousKey >= '1' && previousKey <= '9' && elapsed < kTwoDigitSeconds) {
+    const int joined = 10 * (previousKey - '0') + digit;
+    if (joined <= lastLine) return {joined, true};
+  }
+  const int line = digit == 0 ? 10 : digit;
+  return {line <= lastLine ? line : 0, false};
+}
+
 int TrapWaitMilliseconds(ScreenContext& p) {
   if (!p.traps.timerRunning) return -1;
   double elapsed = p.machine.timeOfDay() - p.traps.timerStart;
