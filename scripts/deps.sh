@@ -6,11 +6,13 @@
 #   scripts/deps.sh build   the compiler and CMake (enough to run the program)
 #   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang, libFuzzer,
 #                           LibreOffice (to open the Rich Text record files the tests
-#                           write) and the manual page and desktop entry checkers
+#                           write), the manual page and desktop entry checkers and the
+#                           print service (scheduler and lp) for the printing test
 set -euo pipefail
 
 want=${1:-build}
 missing=()
+lean=()  # installed without their recommended packages
 
 need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
 need_file() { [ -e "$1" ] || missing+=("$2"); }
@@ -32,6 +34,10 @@ if [ "$want" = test ]; then
   need_cmd desktop-file-validate desktop-file-utils
   need_cmd clang++ clang
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
+  # The printing test starts its own scheduler; nothing is set up on the
+  # machine's print service itself.
+  [ -e /usr/sbin/cupsd ] || lean+=(cups-daemon)
+  command -v lp >/dev/null 2>&1 || lean+=(cups-client)
 fi
 
 # The word processor that the Rich Text tests open the record files with.
@@ -55,20 +61,24 @@ if [ "$want" = test ] && ! command -v soffice >/dev/null 2>&1; then
   fi
 fi
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#lean[@]} -eq 0 ] && exit 0
 
-echo "Missing: ${missing[*]}" >&2
+echo "Missing: ${missing[*]} ${lean[*]}" >&2
 if [ "$(id -u)" -eq 0 ]; then
   apt_get=(apt-get)
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
   apt_get=(sudo -n apt-get)
 else
-  echo "Install these Debian packages and run again: ${missing[*]}" >&2
+  echo "Install these Debian packages and run again: ${missing[*]} ${lean[*]}" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${apt_get[@]}" update -qq || true
-if ! "${apt_get[@]}" install -y -qq "${missing[@]}"; then
+if [ ${#missing[@]} -gt 0 ] && ! "${apt_get[@]}" install -y -qq "${missing[@]}"; then
   echo "Could not install: ${missing[*]}" >&2
+  exit 1
+fi
+if [ ${#lean[@]} -gt 0 ] && ! "${apt_get[@]}" install -y -qq --no-install-recommends "${lean[@]}"; then
+  echo "Could not install: ${lean[*]}" >&2
   exit 1
 fi

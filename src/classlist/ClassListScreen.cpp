@@ -6,6 +6,7 @@
 #include "data/ClassListFile.h"
 #include "data/RecordFilesListing.h"
 #include "help/Help.h"
+#include "printing/PrintListing.h"
 #include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
@@ -196,6 +197,9 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
         break;
       case key::kCtrlH:
         ShowHelp(p, edit ? HelpTopic::ClassListEdit : HelpTopic::ClassListPupilChoice, "");
+        break;
+      case key::kPrintRequest:
+        PrintListing(p, ListingKind::ClassList, 0, "");
         break;
       case key::kCtrlS:
         lastShown = kAskSessions;

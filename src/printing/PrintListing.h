@@ -18,6 +18,23 @@ enum class ListingKind {
   PupilRecordWithDescriptions = 7,  // as PupilRecord
 };
 
+// Prints one listing on the port of PrinterPort: the readiness wait and the
+// question first, then the print style code (once a run, and again after
+// it changes), draft on, the listing, a form feed and draft off. A printer
+// error shows the printer message and stops the listing; nothing is sent
+// when the printer does not become ready or the teacher declines.
 void PrintListing(Program& p, ListingKind kind, int context, const std::string& contextText);
+
+// The readiness wait and the questions. Copies the screen to page 1. While
+// the port's status differs from the ready code (PrinterReady) the wait
+// window stays up for at most 10 seconds from the start, a help display or
+// a new ready code; Escape ends it, Ctrl+H shows help and Ctrl+O takes the
+// status as the ready code. A ready printer gets the question "Do you want
+// to print ...? (Y/N)"; for a pupil's record a second question may turn
+// `kind` into the record with subject descriptions. True for go ahead.
+bool PrinterReadyCheck(Program& p, int port, ListingKind& kind, const std::string& contextText);
+
+// The port number of PrinterPort ("LPT2:" gives 2); 1 when it names none.
+int PrinterPortNumber(const Program& p);
 
 }  // namespace pel

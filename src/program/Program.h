@@ -64,6 +64,12 @@ struct ClassListScreenState {
   int lastShownYear = 0;
 };
 
+// Printing: the print style code last sent to the printer in this run, so
+// that it goes out once and again only after the setting changes.
+struct PrintingState {
+  std::string lastPrintStyle;
+};
+
 // The word chooser's place in each list, kept for the run, and its
 // type-ahead search letters.
 struct WordChooserState {
@@ -121,6 +127,7 @@ struct Program : ScreenContext {
   HelpState help;
   DataHooks dataHooks;
   ClassListScreenState classListScreen;
+  PrintingState printing;
   WordChooserState wordChooser;
   DescriptionsEditorState descriptionsEditor;
   RecordFormatState recordFormat;

@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool FindOnPathForTest(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 class PrintersTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,7 +69,7 @@ TEST_F(PrintersTest, LongLinesAreBrokenAtTheLineWidth) {
 TEST_F(PrintersTest, CommandGetsTheDataOnItsInputOnly) {
   const fs::path file = dir / "piped.out";
   const fs::path planted = dir / "planted";
-  printers.configure(2, "|cat > '" + file.string() + "'");
+  printers.configure(2, "raw|cat > '" + file.string() + "'");
   EXPECT_EQ(printers.status(2), Printers::kReady);
   // Printed data that looks like shell code stays data.
   const std::string data = "$(touch " + planted.string() + ")`touch " + planted.string() + "`; exit 1\r\n";
@@ -144,6 +140,7 @@ TEST_F(PrintersTest, UnfinishedOutputIsEndedWithThePorts) {
 
 TEST_F(PrintersTest, StatusOfDestinations) {
   fs::create_directory(dir / "sub");
+  ASSERT_EQ(::mkfifo((dir / "unread.fifo").c_str(), 0600), 0);
   struct Case {
     std::string destination;
     uint8_t status;
@@ -154,8 +151,10 @@ TEST_F(PrintersTest, StatusOfDestinations) {
       {(dir / "missing" / "x.out").string(), Printers::kNotReady},
       {(dir / "sub").string(), Printers::kNotReady},  // a directory
       {"/dev/null", Printers::kReady},
+      {(dir / "unread.fifo").string(), Printers::kNotReady},  // a device that does not open
       {"|cat", Printers::kReady},
-      {"|  lp -d office", FindOnPathForTest("lp") ? Printers::kReady : Printers::kNotReady},
+      {"raw|cat", Printers::kReady},
+      {"raw|", Printers::kNotReady},
       {"|no-such-print-command-here -x", Printers::kNotReady},
       {"|", Printers::kNotReady},
   };
@@ -165,6 +164,37 @@ TEST_F(PrintersTest, StatusOfDestinations) {
   }
   EXPECT_EQ(printers.status(0), Printers::kNotReady);
   EXPECT_EQ(printers.status(4), Printers::kNotReady);
+}
+
+TEST_F(PrintersTest, TextCommandsGetUtf8PlainText) {
+  struct Case {
+    std::string sent;
+    std::string received;
+  };
+  const Case cases[] = {
+      {"Zo\x89 Fran\x87ois \x9C" "5\r\n", "Zoë François £5\n"},
+      {"page one\r\n\fpage two", "page one\n\fpage two"},
+      {"\x1B" "E\x0F" "bold\ttab\x7F\r\n", "Ebold\ttab\n"},  // control codes dropped, a tab kept
+      {"\xC9\xCD\xBB", "╔═╗"},
+  };
+  const fs::path file = dir / "text.out";
+  for (const Case& c : cases) {
+    printers.configure(1, "|cat > '" + file.string() + "'");
+    EXPECT_TRUE(printers.printsText(1));
+    EXPECT_FALSE(printers.write(1, c.sent));
+    EXPECT_FALSE(printers.close(1));
+    EXPECT_EQ(Read(file), c.received) << c.sent;
+  }
+  // Lines are broken by their characters, not their UTF-8 bytes.
+  printers.setLineWidth(1, 4);
+  EXPECT_FALSE(printers.write(1, "\x89\x89\x89\x89\x89"));
+  EXPECT_FALSE(printers.close(1));
+  EXPECT_EQ(Read(file), "ëëëë\në");
+
+  printers.configure(1, "raw|cat");
+  EXPECT_FALSE(printers.printsText(1));
+  printers.configure(1, (dir / "file.out").string());
+  EXPECT_FALSE(printers.printsText(1));
 }
 
 TEST_F(PrintersTest, WriteFailures) {
@@ -260,8 +290,56 @@ class DefaultPrinterTest : public ::testing::Test {
   bool hadSaved[3] = {false, false, false};
 };
 
+// An lpstat that knows the printers "office" (the default) and those
+// given, each with its -p and -a lines.
+std::string LpstatScript(const std::string& printers) {
+  return "case \"$1\" in\n"
+         "  -d) echo 'system default destination: office';;\n"
+         "  -p) name=$2\n"
+         "      case \"$name\" in\n" +
+         printers +
+         "      office) echo \"printer office is idle.  enabled since today\"; echo \"office accepting requests since today\";;\n"
+         "      *) echo \"lpstat: Invalid destination name in list \\\"$name\\\".\" >&2; exit 1;;\n"
+         "      esac;;\n"
+         "esac\n";
+}
+
+TEST_F(DefaultPrinterTest, PrintServiceDestinationsMustBeEnabledAndAccepting) {
+  Script("lpstat", LpstatScript(
+                       "      paused) echo 'printer paused disabled since today -'; echo 'paused accepting requests since today';;\n"
+                       "      closed) echo 'printer closed is idle.  enabled since today'; echo 'closed not accepting requests since today -';;\n"
+                       "      busy) echo 'printer busy now printing busy-3.  enabled since today'; echo 'busy accepting requests since today';;\n"));
+  Script("lp", "cat >/dev/null");
+  Script("lpr", "cat >/dev/null");
+  struct Case {
+    std::string destination;
+    uint8_t status;
+  };
+  const Case cases[] = {
+      {"|lp", Printers::kReady},  // the default destination
+      {"|lp -d office", Printers::kReady},
+      {"|lp -dbusy", Printers::kReady},
+      {"|lp -d paused", Printers::kNotReady},
+      {"|lp -d closed -o raw", Printers::kNotReady},
+      {"raw|lp -d closed", Printers::kNotReady},
+      {"|lp -d nowhere", Printers::kNotReady},
+      {"|lpr -P paused", Printers::kNotReady},
+      {"|lpr -Poffice", Printers::kReady},
+      {"|cat", Printers::kReady},  // not the print service's
+  };
+  Printers printers;
+  for (const Case& c : cases) {
+    printers.configure(1, c.destination);
+    EXPECT_EQ(printers.status(1), c.status) << c.destination;
+  }
+  ::setenv("LPDEST", "paused", 1);
+  printers.configure(1, "|lp");
+  EXPECT_EQ(printers.status(1), Printers::kNotReady);
+  ::unsetenv("LPDEST");
+}
+
 TEST_F(DefaultPrinterTest, Lpt1PrintsThroughTheDefaultPrinter) {
-  Script("lpstat", "echo 'system default destination: office'");
+  Script("lpstat", LpstatScript(""));
   Script("lp", "cat > '" + (dir / "spooled").string() + "'");
   Printers printers;
   EXPECT_EQ(printers.destination(1), "|lp");
@@ -272,7 +350,7 @@ TEST_F(DefaultPrinterTest, Lpt1PrintsThroughTheDefaultPrinter) {
   std::ifstream in(dir / "spooled");
   std::stringstream s;
   s << in.rdbuf();
-  EXPECT_EQ(s.str(), "record\r\n");
+  EXPECT_EQ(s.str(), "record\n");  // plain text for the print service
 }
 
 TEST_F(DefaultPrinterTest, NoDefaultPrinterNoPort) {

@@ -14,7 +14,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
+#include <vector>
+
+#include "screen/platform/Cp437Unicode.h"
 
 extern char** environ;
 
@@ -121,6 +125,105 @@ ssize_t WriteWithoutSignal(int fd, const char* data, size_t size) {
   return n;
 }
 
+// A destination that is a print command: "|command" (text) or
+// "raw|command" (bytes as they are). Empty for a file or device.
+constexpr std::string_view kRawPrefix = "raw|";
+
+std::string CommandOf(const std::string& destination, bool* text = nullptr) {
+  if (text != nullptr) *text = false;
+  if (destination.rfind(kRawPrefix, 0) == 0) return destination.substr(kRawPrefix.size());
+  if (!destination.empty() && destination[0] == '|') {
+    if (text != nullptr) *text = true;
+    return destination.substr(1);
+  }
+  return std::string();
+}
+
+bool IsCommand(const std::string& destination) {
+  return destination.rfind(kRawPrefix, 0) == 0 || (!destination.empty() && destination[0] == '|');
+}
+
+// Runs a command with its output read back, for at most `limit`. Returns
+// its exit status, -1 when it could not run or did not end normally.
+int RunCapture(const std::string& command, std::string& output, std::chrono::milliseconds limit) {
+  output.clear();
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
+  pid_t pid = 0;
+  if (Spawn(command, -1, pipeFds[1], pid) != 0) {
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    return -1;
+  }
+  ::close(pipeFds[1]);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    pollfd pfd{pipeFds[0], POLLIN, 0};
+    const int ready = ::poll(&pfd, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[512];
+    const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    output.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(pipeFds[0]);
+  const int status = Reap(pid, std::chrono::milliseconds(200));
+  return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The words of a simple command line; nothing when it holds quoting,
+// expansions or more than one command, which cannot be judged unrun.
+std::vector<std::string> SimpleWords(const std::string& command) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : command) {
+    if (std::strchr(";|&<>()$`\"'\\\n", c) != nullptr) return {};
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// The print service destination a simple lp or lpr command sends to: its
+// -d (lp) or -P (lpr) option, else LPDEST or PRINTER, else empty for the
+// default destination. False when the command is not lp or lpr.
+bool SpoolerDestination(const std::string& command, std::string& destination) {
+  const std::vector<std::string> words = SimpleWords(command);
+  if (words.empty()) return false;
+  const std::string& program = words[0];
+  const std::string name = program.substr(program.rfind('/') == std::string::npos ? 0 : program.rfind('/') + 1);
+  if (name != "lp" && name != "lpr") return false;
+  const std::string option = name == "lp" ? "-d" : "-P";
+  destination.clear();
+  for (size_t i = 1; i < words.size(); ++i) {
+    if (words[i] == option && i + 1 < words.size()) {
+      destination = words[i + 1];
+    } else if (words[i].size() > 2 && words[i].compare(0, 2, option) == 0) {
+      destination = words[i].substr(2);
+    }
+  }
+  if (destination.empty() && name == "lp") {
+    if (const char* v = std::getenv("LPDEST"); v != nullptr) destination = v;
+  }
+  if (destination.empty()) {
+    if (const char* v = std::getenv("PRINTER"); v != nullptr) destination = v;
+  }
+  return true;
+}
+
+// A destination name as one shell word.
+std::string ShellWord(const std::string& text) { return "'" + text + "'"; }
+
 }  // namespace
 
 struct Printers::Open {
@@ -128,6 +231,7 @@ struct Printers::Open {
   pid_t pid = 0;  // the print command, 0 for a file or device
   int column = 0;
   int failure = 0;  // the first write failure; later writes fail the same way
+  bool text = false;  // UTF-8 plain text for the print service
 };
 
 Printers::Printers() {
@@ -155,36 +259,42 @@ void Printers::findDefaultPrinter() const {
   if (defaultLooked_) return;
   defaultLooked_ = true;
   if (!FindOnPath("lp") || !FindOnPath("lpstat")) return;
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
-  pid_t pid = 0;
-  if (Spawn("lpstat -d", -1, pipeFds[1], pid) != 0) {
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    return;
-  }
-  ::close(pipeFds[1]);
   std::string output;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) break;
-    pollfd pfd{pipeFds[0], POLLIN, 0};
-    const int ready = ::poll(&pfd, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    char buffer[512];
-    const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    output.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(pipeFds[0]);
-  Reap(pid, std::chrono::milliseconds(100));
+  RunCapture("LC_ALL=C lpstat -d", output, std::chrono::seconds(3));
   // "system default destination: office"; without one lpstat says
   // "no system default destination".
   if (output.find("system default destination:") != std::string::npos) defaultDestination_ = "|lp";
+}
+
+// The print service's view of a destination: it must exist, be enabled
+// (lpstat -p) and accept jobs (lpstat -a).
+bool Printers::spoolerReady(const std::string& command) const {
+  std::string destination;
+  if (!SpoolerDestination(command, destination)) return true;  // not the print service's command
+  const auto now = std::chrono::steady_clock::now();
+  if (command == spoolerAsked_ && now - spoolerAskedAt_ < std::chrono::seconds(1)) return spoolerAnswer_;
+  spoolerAsked_ = command;
+  spoolerAskedAt_ = now;
+  spoolerAnswer_ = false;
+  if (!FindOnPath("lpstat")) return spoolerAnswer_ = true;  // nothing to ask: lp itself decides
+  std::string output;
+  if (destination.empty()) {
+    if (RunCapture("LC_ALL=C lpstat -d", output, std::chrono::seconds(3)) != 0) return false;
+    const std::string label = "system default destination:";
+    const size_t at = output.find(label);
+    if (at == std::string::npos) return false;
+    const size_t start = output.find_first_not_of(" \t", at + label.size());
+    const size_t end = output.find_first_of(" \t\r\n", start);
+    if (start == std::string::npos) return false;
+    destination = output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
+  if (destination.find('\'') != std::string::npos) return false;
+  const std::string name = ShellWord(destination);
+  if (RunCapture("LC_ALL=C lpstat -p " + name + " -a " + name, output, std::chrono::seconds(3)) != 0) return false;
+  const bool enabled = output.find("enabled") != std::string::npos && output.find("disabled") == std::string::npos;
+  const bool accepting =
+      output.find("accepting requests") != std::string::npos && output.find("not accepting") == std::string::npos;
+  return spoolerAnswer_ = enabled && accepting;
 }
 
 std::string Printers::destination(int port) const {
@@ -206,19 +316,34 @@ int Printers::portCount() const {
 uint8_t Printers::status(int port) const {
   const std::string target = destination(port);
   if (target.empty()) return kNotReady;
-  if (target[0] == '|') {
-    const std::string program = CommandProgram(target.substr(1));
-    if (program.empty()) return target.find_first_not_of(" \t", 1) == std::string::npos ? kNotReady : kReady;
-    return FindOnPath(program) ? kReady : kNotReady;
+  if (IsCommand(target)) {
+    const std::string command = CommandOf(target);
+    const std::string program = CommandProgram(command);
+    if (program.empty()) return command.find_first_not_of(" \t") == std::string::npos ? kNotReady : kReady;
+    return FindOnPath(program) && spoolerReady(command) ? kReady : kNotReady;
   }
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
-    return !S_ISDIR(st.st_mode) && ::access(target.c_str(), W_OK) == 0 ? kReady : kNotReady;
+    if (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0) return kNotReady;
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+      // A device is ready when it opens: a printer switched off, or a
+      // named pipe nobody reads, does not.
+      const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) return kNotReady;
+      ::close(fd);
+    }
+    return kReady;
   }
   // A file not there yet is made by the first output.
   const size_t slash = target.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
   return ::access(directory.c_str(), W_OK | X_OK) == 0 ? kReady : kNotReady;
+}
+
+bool Printers::printsText(int port) const {
+  bool text = false;
+  CommandOf(destination(port), &text);
+  return text;
 }
 
 void Printers::setLineWidth(int port, int width) {
@@ -233,13 +358,14 @@ DosError Printers::write(int port, const std::string& bytes) {
     const std::string target = destination(port);
     if (target.empty()) return {dos::kDeviceTimeout, device};
     auto fresh = std::make_unique<Open>();
-    if (target[0] == '|') {
+    if (IsCommand(target)) {
+      fresh->text = printsText(port);
       // A socket rather than a pipe: a command that ends early gives an
       // error on the next send instead of a signal that ends the program.
       int fds[2];
       if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return {CodeFromErrno(errno), device};
       ::shutdown(fds[1], SHUT_WR);
-      const int err = Spawn(target.substr(1), fds[1], -1, fresh->pid);
+      const int err = Spawn(CommandOf(target), fds[1], -1, fresh->pid);
       ::close(fds[1]);
       if (err != 0) {
         ::close(fds[0]);
@@ -267,12 +393,18 @@ DosError Printers::write(int port, const std::string& bytes) {
       open->column = 0;
     } else {
       if (width > 0 && open->column >= width) {
-        out += "\r\n";
+        out += open->text ? "\n" : "\r\n";
         open->column = 0;
       }
       ++open->column;
     }
-    out += c;
+    if (!open->text) {
+      out += c;
+    } else if (c == '\n' || c == '\f' || c == '\t') {
+      out += c;
+    } else if (static_cast<unsigned char>(c) >= 32 && c != 127) {
+      out += Cp437Utf8(static_cast<uint8_t>(c));
+    }  // a carriage return or another control character has no place in plain text
   }
 
   size_t done = 0;
