@@ -91,8 +91,7 @@ struct ClassFixture {
     }
     // Phrase lists kept in memory, as the program does by default.
     SizePhraseListCache(p, 64 * kCacheSlotBytes);
-    int failed = 0;
-    LoadPupilRecord(p, 1, kYear, failed);
+    LoadPupilRecord(p, 1, kYear);
   }
   ~ClassFixture() {
     std::error_code ignored;

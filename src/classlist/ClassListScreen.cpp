@@ -20,7 +20,6 @@ namespace {
 // Requests carried in the "last shown school year" between passes.
 constexpr int kAskYearGroup = 1;
 constexpr int kAskSessions = 2;
-constexpr double kTwoDigitSeconds = 1.5;
 
 void DrawSlot(Program& p, int n, int current) {
   const int c = (n - 1) / 17;
@@ -230,16 +229,10 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
         if (edit) FeatureSwitchDialog(p, 7);  // automatic name capitalisation
         break;
       default:
-        if (key >= '0' && key <= '9') {
-          const int d = key - '0';
-          const bool quick = previousKey >= '1' && previousKey <= '3' &&
-                             p.machine.timeOfDay() - previousTime < kTwoDigitSeconds;
-          if (quick && 10 * slot + d < 35) {
-            slot = 10 * slot + d;
-            forgetKey = true;
-          } else {
-            slot = d == 0 ? 10 : d;
-          }
+        if (const TypedLine typed = LineOfTypedDigit(key, previousKey, p.machine.timeOfDay() - previousTime, kClassSlots);
+            typed.line != 0) {
+          slot = typed.line;
+          forgetKey = typed.joined;
         }
         break;
     }
@@ -255,7 +248,7 @@ void EditClassList(Program& p) {
   ShowMainFrame(p, 25);
   SetColour(p, colour::kYellow);
   PrintAt(p, 23, 3, "Use the arrow keys to choose the name you wish to edit and then press");
-  PrintAt(p, 24, 4, "\xAERETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.");
+  PrintAt(p, 24, 4, KeyName("RETURN") + ".  Press " + KeyName("ESCAPE") + " when you have finished.");
   int key = 0;
   ClassListScreen(p, ClassListMode::Edit, p.classListScreen.currentSlot, key);
   CopyPage(p, 0, 1);

@@ -42,8 +42,7 @@ void EditOnePupil(Program& p, int slot) {
   const std::string title = TitleUpperCase(pupil.firstName + " " + pupil.surname);
   for (;;) {
     ShowMainFrameWithInstructions(p, "Use the arrow keys to select the record area you wish to edit and then press",
-                                  "\xAERETURN\xAF.  Press \xAE"
-                                  "ESCAPE\xAF when you have finished.");
+                                  KeyName("RETURN") + ".  Press " + KeyName("ESCAPE") + " when you have finished.");
     SetColour(p, colour::kBrightWhite);
     DrawTitle(p, title);
     const int key = RecordAreaScreen(p, RecordAreaMode::Record, slot, "", p.recordEditing.selectedArea);
@@ -72,8 +71,8 @@ void EditPupilRecords(Program& p, bool& redraw) {
   for (;;) {
     if (redraw) {
       ShowMainFrameWithInstructions(p, "Use the arrow keys to choose the name of the child whose record you wish",
-                                    "to edit and then press \xAERETURN\xAF.  Press \xAE"
-                                    "ESCAPE\xAF when you have finished.");
+                                    "to edit and then press " + KeyName("RETURN") + ".  Press " + KeyName("ESCAPE") +
+                                        " when you have finished.");
       redraw = false;
     }
     int key = 0;

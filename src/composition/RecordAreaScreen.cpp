@@ -17,8 +17,6 @@ namespace pel {
 
 namespace {
 
-// Two digits typed within this time name an area from 10 up.
-constexpr double kTwoDigitSeconds = 1.5;
 constexpr int kFractionCreation = 6;  // the feature switch of Ctrl+F in description mode
 
 std::string TwoDigits(int n) {
@@ -110,9 +108,6 @@ int RecordAreaScreen(Program& p, RecordAreaMode mode, int pupilSlot, const std::
       case key::kAltA:
         if (record) selected = attendance;
         break;
-      case '0':
-        if (areas >= 10) selected = 10;
-        break;
       case key::kHome:
       case key::kCtrlHome:
         selected = 1;
@@ -194,15 +189,10 @@ int RecordAreaScreen(Program& p, RecordAreaMode mode, int pupilSlot, const std::
         ends = true;
         break;
       default:
-        if (key >= '1' && key <= '9') {
-          const int digit = key - '0';
-          const bool quick = previousKey == '1' && p.machine.timeOfDay() - previousTime < kTwoDigitSeconds;
-          if (quick && 10 + digit <= areas) {
-            selected = 10 + digit;
-            key = 0;
-          } else if (digit <= areas) {
-            selected = digit;
-          }
+        if (const TypedLine typed = LineOfTypedDigit(key, previousKey, p.machine.timeOfDay() - previousTime, areas);
+            typed.line != 0) {
+          selected = typed.line;
+          if (typed.joined) key = 0;
         }
         break;
     }

@@ -31,8 +31,6 @@ void ClearClassList(ClassList& list);
 // when it already is). False when its directory is missing and was not
 // created; the list in memory is then as it was.
 bool LoadClassList(Program& p, int schoolYear);
-// The same, reporting through failed: -1 when it failed, 0 otherwise.
-inline void LoadClassList(Program& p, int schoolYear, int& failed) { failed = LoadClassList(p, schoolYear) ? 0 : -1; }
 void SaveClassList(Program& p, int schoolYear);
 
 }  // namespace pel

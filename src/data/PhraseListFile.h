@@ -28,8 +28,6 @@ void ClearPhraseList(PhraseList& list);
 // it already is). False when the phrase directory is missing and was not
 // created; the list in memory is then as it was.
 bool LoadPhraseList(Program& p, int area);
-// The same, reporting through failed: -1 when it failed, 0 otherwise.
-inline void LoadPhraseList(Program& p, int area, int& failed) { failed = LoadPhraseList(p, area) ? 0 : -1; }
 void SavePhraseList(Program& p, int area);
 // A list whose save was abandoned is still only in memory: it is offered to
 // the disk again before another area's list takes its place. False while

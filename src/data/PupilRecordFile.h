@@ -36,10 +36,6 @@ void ClearPupilRecord(PupilRecord& record);
 // directory is missing and was not created; the record in memory is then
 // as it was.
 bool LoadPupilRecord(Program& p, int slot, int schoolYear);
-// The same, reporting through failed: -1 when it failed, 0 otherwise.
-inline void LoadPupilRecord(Program& p, int slot, int schoolYear, int& failed) {
-  failed = LoadPupilRecord(p, slot, schoolYear) ? 0 : -1;
-}
 void SavePupilRecord(Program& p, int slot, int schoolYear);
 // Saves the record held, when changed, under the school year and record
 // number it was loaded for.

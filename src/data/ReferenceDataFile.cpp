@@ -85,7 +85,7 @@ bool ReadWordList(Cursor& in, WordList& list) {
 void ShowLoadFailure(Program& p, bool startupProblemsShown, const ReferenceParse& parse) {
   if (!startupProblemsShown) {
     SetColour(p, colour::kYellow);
-    PrintAt(p, 23, 3, "Hold down \xAE" "CTRL\xAF and press H for additional advice.");
+    PrintAt(p, 23, 3, "Hold down " + KeyName("CTRL") + " and press H for additional advice.");
     DrawTitle(p, "START-UP PROBLEMS");
   }
   CopyPage(p, 0, 1);

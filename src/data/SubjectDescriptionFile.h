@@ -25,10 +25,6 @@ void ClearSubjectDescriptions(SubjectDescriptions& set);
 // is missing and was not created; the descriptions in memory are then as
 // they were.
 bool LoadSubjectDescriptions(Program& p, const std::string& yearGroup);
-// The same, reporting through failed: -1 when it failed, 0 otherwise.
-inline void LoadSubjectDescriptions(Program& p, const std::string& yearGroup, int& failed) {
-  failed = LoadSubjectDescriptions(p, yearGroup) ? 0 : -1;
-}
 void SaveSubjectDescriptions(Program& p, const std::string& yearGroup);
 
 }  // namespace pel

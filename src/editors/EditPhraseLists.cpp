@@ -10,9 +10,10 @@ namespace pel {
 
 namespace {
 
-constexpr std::string_view kSecondLine =
-    "edit and then press \xAERETURN\xAF.  Press \xAE"
-    "ESCAPE\xAF when you have finished.";
+// The second instruction line of the record areas and the phrase list.
+std::string SecondLine() {
+  return "edit and then press " + KeyName("RETURN") + ".  Press " + KeyName("ESCAPE") + " when you have finished.";
+}
 
 }  // namespace
 
@@ -22,7 +23,7 @@ void EditPhraseLists(Program& p) {
   for (;;) {
     if (redraw) {
       ShowMainFrameWithInstructions(p, "Use the arrow keys to select the record area of the phrase you wish to",
-                                    kSecondLine);
+                                    SecondLine());
       SetColour(p, colour::kBrightWhite);
       DrawTitle(p, "RECORD AREAS");
       redraw = false;
@@ -34,7 +35,7 @@ void EditPhraseLists(Program& p) {
       continue;
     }
     ShowMainFrameWithInstructions(p, "Use the arrow keys to select, or type the letter of, the phrase you wish to",
-                                  kSecondLine);
+                                  SecondLine());
     int& remembered = p.phraseListScreen.rememberedSlot[static_cast<size_t>(area)];
     int slot = remembered == 0 ? 1 : remembered;
     PhraseListScreen(p, PhraseListMode::Edit, area, 0, slot);

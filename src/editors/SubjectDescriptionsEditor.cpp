@@ -64,14 +64,12 @@ void EditSubjectDescriptions(Program& p) {
     SetColour(p, -1, colour::kBlack);
     return;
   }
-  int failed = 0;
-  LoadSubjectDescriptions(p, yearGroupName, failed);
-  if (failed != 0) return;
+  if (!LoadSubjectDescriptions(p, yearGroupName)) return;
 
   ShowMainFrame(p, 25);
   SetColour(p, colour::kYellow);
   PrintAt(p, 23, 3, "Use the arrow keys to select the subject description you wish to edit and");
-  PrintAt(p, 24, 4, "then press \xAE" "RETURN\xAF.  Press \xAE" "ESCAPE\xAF when you have finished.");
+  PrintAt(p, 24, 4, "then press " + KeyName("RETURN") + ".  Press " + KeyName("ESCAPE") + " when you have finished.");
   DrawTitle(p, RaiseLetters(yearGroupName) + " SUBJECT DESCRIPTIONS");
   RecordAreaScreen(p, RecordAreaMode::Description, 0, yearGroupName, p.descriptionsEditor.area);
   CopyPage(p, 0, 1);
@@ -140,9 +138,7 @@ void CopySubjectDescription(Program& p, int area, const std::string& yearGroupNa
   if (answer == kEscapeMarker) return;
 
   SubjectDescriptions aside = p.descriptions;
-  int failed = 0;
-  LoadSubjectDescriptions(p, ConvertYearGroup(answer, ""), failed);
-  if (failed == 0) {
+  if (LoadSubjectDescriptions(p, ConvertYearGroup(answer, ""))) {
     const std::string& copied = DescriptionOf(p, area);
     std::string& kept = aside.text[static_cast<size_t>(area - 1)];
     if (copied != kept) {

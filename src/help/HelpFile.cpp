@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "screen/ScreenKit.h"
+
 namespace pel {
 
 namespace {
@@ -131,7 +133,7 @@ std::string KeyLine(std::string_view keyName, std::string_view meaning) {
 }
 
 const std::string& CancelLine() {
-  static const std::string line = KeyLine("\xAE" "ESCAPE\xAF", "Cancel");
+  static const std::string line = KeyLine(KeyName("ESCAPE"), "Cancel");
   return line;
 }
 
@@ -165,7 +167,7 @@ HelpFault LoadHelpTopic(HelpBytes& file, int topic, std::string_view choice, Hel
 
   HelpFault fault = HelpFault::None;
   if (choice == "\x9E") {
-    view.lines.push_back(Padded("\xAESPACEBAR\xAF, \xAE" "ESCAPE\xAF    Continue"));
+    view.lines.push_back(Padded(KeyName("SPACEBAR") + ", " + KeyName("ESCAPE") + "    Continue"));
   } else if (choice == "\x9B") {
     fault = readSharedKeys(17);
   } else if (choice == "$") {

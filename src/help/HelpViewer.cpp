@@ -192,7 +192,7 @@ bool RunHelpViewer(Program& p, HelpBytes& file, HelpTopic topic, std::string_vie
     const bool noteShown =
         view.noteLine != 0 && view.noteLine >= std::max(top, first()) && view.noteLine <= std::min(top + 12, last());
     SetColour(p, colour::kBrightWhite);
-    PrintAt(p, r + 14, 4, "\xAERETURN\xAF = Next, \xAE" "ESCAPE\xAF = Exit, I = Instructions, K = Keys");
+    PrintAt(p, r + 14, 4, KeyName("RETURN") + " = Next, " + KeyName("ESCAPE") + " = Exit, I = Instructions, K = Keys");
     PrintAt(p, r + 14, 64, noteShown ? ", * = Note." : ".           ");
 
     const int key = ReadKey(p, true);

@@ -6,20 +6,22 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenContext.h"
+#include "screen/ScreenKit.h"
 
 namespace pel {
 
 int ShowPrintScreenNote(ScreenContext& p, int firstRow) {
-  static constexpr std::array<const char*, 13> kNote = {
+  const std::string printScreen = KeyName("PRINT-SCREEN");
+  const std::array<std::string, 13> kNote = {
       "If you are running PELMORIN from Windows you should note that, by",
-      "default, \xAEPRINT-SCREEN\xAF copies the screen to the Windows clipboard.  If",
+      "default, " + printScreen + " copies the screen to the Windows clipboard.  If",
       "you want to print directly from the program, you need to run it from a",
-      "PIF (Program Information File), and reserve the \xAEPRINT-SCREEN\xAF key for",
+      "PIF (Program Information File), and reserve the " + printScreen + " key for",
       "use by the program.",
       "",
-      "If you require the usual DOS function of \xAEPRINT-SCREEN\xAF (i.e. dump the",
-      "screen to the default printer), then you could try holding down \xAESHIFT\xAF",
-      "and pressing \xAEPRINT-SCREEN\xAF.  This has the desired effect on some",
+      "If you require the usual DOS function of " + printScreen + " (i.e. dump the",
+      "screen to the default printer), then you could try holding down " + KeyName("SHIFT"),
+      "and pressing " + printScreen + ".  This has the desired effect on some",
       "computers.",
       "",
       "",

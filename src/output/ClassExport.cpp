@@ -56,10 +56,9 @@ void WriteExported(Program& p, ExportedFile& file, const std::string& bytes, boo
 // The record of the pupil in the slot as a file, or its problem.
 bool BuildPupil(Program& p, int slot, OutputFormat format, ExportedFile& file, std::string& bytes) {
   const int before = QuestionsSoFar(p);
-  int failed = 0;
-  LoadPupilRecord(p, slot, p.startup.schoolYear, failed);
+  const bool loaded = LoadPupilRecord(p, slot, p.startup.schoolYear);
   file.problem = QuestionsSince(p, before);
-  if (failed != 0 && file.problem.empty()) file.problem = "the record could not be read";
+  if (!loaded && file.problem.empty()) file.problem = "the record could not be read";
   if (!file.problem.empty()) return false;
   const BuiltRecordFile built = BuildRecordFile(p, slot, format);
   file.problem = QuestionsSince(p, before);

@@ -206,14 +206,14 @@ void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descrip
       // Loading goes through the file guard, which leaves ErrorContext at
       // 0; the record is still being written afterwards.
       const int situation = p.errors.context;
-      int failed = 0;
+      bool loaded = true;
       if (heldPhrases && heldPhrases->area == a) {
         p.phraseList = *heldPhrases;  // the list in memory may be newer than its file
       } else {
-        LoadPhraseList(p, a, failed);
+        loaded = LoadPhraseList(p, a);
       }
       p.errors.context = situation;
-      if (failed != 0) {
+      if (!loaded) {
         incomplete = true;
       } else {
         text = ComposeEntry(p, pupil, entry, 0);
@@ -291,9 +291,7 @@ BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
   const PhraseList heldPhrases = p.phraseList;
   const SubjectDescriptions heldDescriptions = p.descriptions;
 
-  int failed = 0;
-  LoadSubjectDescriptions(p, p.classList.yearGroup, failed);
-  const bool descriptionsLoaded = failed == 0;
+  const bool descriptionsLoaded = LoadSubjectDescriptions(p, p.classList.yearGroup);
   built.incomplete = !descriptionsLoaded;
 
   RecordFileOutput out(p.settings, format);

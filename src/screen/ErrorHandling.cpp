@@ -40,7 +40,7 @@ void ReinsertDiskDialog(ScreenContext& p, const std::string& device) {
     OpenWindow(p, 4, 45, colour::kRed);
     const int row = CursorRow(p);
     Print(p, "Please re-insert the correct disk in drive");
-    PrintAt(p, row + 1, 20, device + " and press \xAESPACEBAR\xAF to continue!");
+    PrintAt(p, row + 1, 20, device + " and press " + KeyName("SPACEBAR") + " to continue!");
     WaitForSpacebar(p, HelpTopic::ReinsertDisk, false, true);
   }
   if (listing) v.setWritePage(5);

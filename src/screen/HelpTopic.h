@@ -130,6 +130,8 @@ constexpr bool KeepsScreenBehind(HelpTopic topic) {
 }
 
 // Every topic named above but None, with the screen or question it serves.
+// A new topic goes into this table too; tests/help/HelpTopics_test.cpp
+// lists the enum in a switch and fails when the table lacks one.
 struct HelpTopicUse {
   HelpTopic topic;
   const char* usedBy;

@@ -124,7 +124,7 @@ std::string AskChoice(ScreenContext& p, std::string_view allowed, HelpTopic help
 
 void WaitForSpacebar(ScreenContext& p, HelpTopic helpTopic, bool showLine, bool beep) {
   if (showLine) {
-    Print(p, "Press \xAESPACEBAR\xAF to continue.");
+    Print(p, "Press " + KeyName("SPACEBAR") + " to continue.");
     Locate(p, CursorRow(p) + 1, 1);
   }
   if (beep) p.machine.beep();
@@ -163,6 +163,17 @@ void StartSearchTimer(ScreenContext& p) {
 }
 
 void StopSearchTimer(ScreenContext& p) { p.traps.timerRunning = false; }
+
+TypedLine LineOfTypedDigit(int key, int previousKey, double elapsed, int lastLine) {
+  if (key < '0' || key > '9') return {};
+  const int digit = key - '0';
+  if (previousKey >= '1' && previousKey <= '9' && elapsed < kTwoDigitSeconds) {
+    const int joined = 10 * (previousKey - '0') + digit;
+    if (joined <= lastLine) return {joined, true};
+  }
+  const int line = digit == 0 ? 10 : digit;
+  return {line <= lastLine ? line : 0, false};
+}
 
 int TrapWaitMilliseconds(ScreenContext& p) {
   if (!p.traps.timerRunning) return -1;

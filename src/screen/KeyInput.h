@@ -92,6 +92,18 @@ void StopSearchTimer(ScreenContext& p);
 // the time left on the search timer, or -1 (for ever) when none runs.
 int TrapWaitMilliseconds(ScreenContext& p);
 constexpr double kSearchTimerSeconds = 3.0;
+
+// A line of a numbered list chosen by typing its number: a digit key names
+// lines 1-9 and 0 line 10; typed within kTwoDigitSeconds of a digit from 1
+// up (previousKey, `elapsed` seconds before), it joins that digit to name
+// lines 10 and up. Two digits past lastLine are not joined, and a single
+// digit past it names no line.
+constexpr double kTwoDigitSeconds = 1.5;
+struct TypedLine {
+  int line = 0;         // the line named; 0 for none
+  bool joined = false;  // the key completed two digits: the next starts afresh
+};
+TypedLine LineOfTypedDigit(int key, int previousKey, double elapsed, int lastLine);
 // One of the allowed letters, or the escape marker.
 std::string AskChoice(ScreenContext& p, std::string_view allowed, HelpTopic helpTopic);
 // HelpTopic::None: Ctrl+H only beeps.

@@ -14,6 +14,13 @@ bool IsBreakPunctuation(char c) { return c == ',' || c == '-' || c == '/' || c =
 
 }  // namespace
 
+std::string KeyName(std::string_view name) {
+  std::string text(1, cp437::kKeyNameStart);
+  text += name;
+  text += cp437::kKeyNameEnd;
+  return text;
+}
+
 void ShowMainFrame(ScreenContext& p, int rows) {
   SetColour(p, colour::kYellow, colour::kBlack);
   const std::string horizontal = Repeat('\xCD', 78);

@@ -10,18 +10,22 @@ namespace pel {
 
 struct ScreenContext;
 
-// Code page 437 characters the kit and its callers use by name. (Key names
-// in the screens' texts stand between \xAE and \xAF, « and », written
-// into the text where it is.)
+// Code page 437 characters the kit and its callers use by name.
 namespace cp437 {
 constexpr char kHighlightStart = '\xF4';  // 244
 constexpr char kHighlightEnd = '\xF5';    // 245
+constexpr char kKeyNameStart = '\xAE';    // 174, «: before a key's name in a text
+constexpr char kKeyNameEnd = '\xAF';      // 175, »: after it
 constexpr char kEscapeMarker = '\xD0';    // 208: what prompts return for Escape
 constexpr char kShiftTabMarker = '\xD3';  // 211: what a text field returns in front after Shift+Tab
 }  // namespace cp437
 
 // The one-character text that prompts and editors return for Escape.
 inline const std::string kEscapeMarker(1, cp437::kEscapeMarker);
+
+// A key's name as the screens' texts show it: KeyName("RETURN") is
+// «RETURN».
+std::string KeyName(std::string_view name);
 
 void ShowMainFrame(ScreenContext& p, int rows);
 // The main frame of 25 rows with a screen's two instruction lines, the

@@ -108,7 +108,7 @@ void PrinterSetupDialog(Program& p) {
   PrintAt(p, row + 3, 8, "Printer Port: " + s[Setting::PrinterPort]);
   PrintAt(p, row + 5, 8, "Page Width (characters): " + s[Setting::PageWidth]);
   PrintAt(p, row + 7, 8, "Note that you do not need to type the escape character at the");
-  PrintAt(p, row + 8, 8, "beginning of the following codes.  Hold down \xAE" "CTRL\xAF and press H");
+  PrintAt(p, row + 8, 8, "beginning of the following codes.  Hold down " + KeyName("CTRL") + " and press H");
   PrintAt(p, row + 9, 8, "for instructions on how to enter other special characters.");
   PrintAt(p, row + 11, 8, "Print Style Setup Code: " + s[Setting::PrintStyle]);
   PrintAt(p, row + 13, 8, "Draft Mode On Code: " + s[Setting::DraftOn]);

@@ -73,8 +73,8 @@ void MakeActive(Program& p, int style) { p.settings[Setting::ActiveRichTextStyle
 void DrawStylesScreen(Program& p) {
   ShowMainFrame(p, 25);
   SetColour(p, colour::kYellow, colour::kBlack);
-  PrintAt(p, 23, 3, "Use the arrow keys to choose a style and then press \xAE" "RETURN\xAF to edit it, or");
-  PrintAt(p, 24, 4, "press A to make it active.  Press \xAE" "ESCAPE\xAF when you have finished.");
+  PrintAt(p, 23, 3, "Use the arrow keys to choose a style and then press " + KeyName("RETURN") + " to edit it, or");
+  PrintAt(p, 24, 4, "press A to make it active.  Press " + KeyName("ESCAPE") + " when you have finished.");
   DrawTitle(p, "RECORD FORMATTING STYLES");
   SetColour(p, colour::kBrightWhite, colour::kBlack);
   PrintAt(p, 19, 7, "NB.");

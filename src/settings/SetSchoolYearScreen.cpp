@@ -110,7 +110,7 @@ void SetSchoolYear(Program& p) {
   ShowMainFrame(p, 25);
   SetColour(p, colour::kYellow);
   PrintAt(p, 23, 3, "Use the arrow keys or type the last digit of the correct school year to make");
-  PrintAt(p, 24, 4, "your choice.  Press \xAERETURN\xAF to change the year or \xAE" "ESCAPE\xAF to exit.");
+  PrintAt(p, 24, 4, "your choice.  Press " + KeyName("RETURN") + " to change the year or " + KeyName("ESCAPE") + " to exit.");
   DrawTitle(p, "SET SCHOOL YEAR");
   for (;;) {
     start = WindowStartShowing(chosen, start);

@@ -409,7 +409,7 @@ void SettingsTreeDialog(Program& p, std::string_view title, std::span<const Tree
   ShowMainFrame(p, 25);
   SetColour(p, colour::kYellow, colour::kBlack);
   PrintAt(p, 23, 3, "Use the arrow keys to move the highlight to the required setting and to");
-  PrintAt(p, 24, 4, "alter multiple choice settings, or press \xAE" "RETURN\xAF to alter other settings.");
+  PrintAt(p, 24, 4, "alter multiple choice settings, or press " + KeyName("RETURN") + " to alter other settings.");
   DrawTitle(p, title);
   SetColour(p, colour::kLightCyan, colour::kBlack);
   PrintAt(p, 3, 3, "More");

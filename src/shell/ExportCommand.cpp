@@ -101,10 +101,9 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
       err << "pelmorin --export: there is no class list for" << s.schoolYearText << "\n";
       return 2;
     }
-    int failed = 0;
     const int beforeList = QuestionsSoFar(p);
-    LoadClassList(p, s.schoolYear, failed);
-    if (const std::string problem = QuestionsSince(p, beforeList); failed != 0 || !problem.empty()) {
+    const bool loaded = LoadClassList(p, s.schoolYear);
+    if (const std::string problem = QuestionsSince(p, beforeList); !loaded || !problem.empty()) {
       err << "pelmorin --export: the class list for" << s.schoolYearText << " cannot be used: " << problem << "\n";
       return 2;
     }

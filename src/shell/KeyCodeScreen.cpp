@@ -80,7 +80,7 @@ void RunKeyCodeScreen(Program& p) {
   PrintAt(p, 23, 4, "Press any key to see the code the program reads for it.");
   auto showEndLine = [&](bool once) {
     SetColour(p, colour::kWhite, colour::kBlack);
-    PrintAt(p, 24, 4, once ? "Press \xAE" "Esc\xAF again to end.      " : "Press \xAE" "Esc\xAF twice to end.      ");
+    PrintAt(p, 24, 4, "Press " + KeyName("Esc") + (once ? " again to end.      " : " twice to end.      "));
   };
   showEndLine(false);
   const auto* terminal = dynamic_cast<const TerminalConsole*>(&p.machine.console());

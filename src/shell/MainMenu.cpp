@@ -24,7 +24,7 @@ namespace {
 void BuildMenuScreen(Program& p) {
   ShowMainFrame(p, 25);
   SetColour(p, colour::kYellow);
-  PrintAt(p, 23, 3, "Press the number of your chosen option.  To get help, hold down \xAE" "CTRL\xAF and");
+  PrintAt(p, 23, 3, "Press the number of your chosen option.  To get help, hold down " + KeyName("CTRL") + " and");
   PrintAt(p, 24, 4, "press H.");
   SetColour(p, colour::kLightCyan);
   PrintAt(p, 2, 3, "Current School Year");

@@ -10,7 +10,7 @@ namespace pel {
 
 void StartUpProblemsDialog(Program& p) {
   SetColour(p, colour::kYellow);
-  PrintAt(p, 23, 3, "Hold down \xAE" "CTRL\xAF and press H for additional advice.");
+  PrintAt(p, 23, 3, "Hold down " + KeyName("CTRL") + " and press H for additional advice.");
   DrawTitle(p, "START-UP PROBLEMS");
   CopyPage(p, 0, 1);
   OpenWindow(p, 6, 64, colour::kRed);

@@ -8,17 +8,9 @@ set -u
 program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
-work=$WORK
 
-home="$work/home"
-mkdir -p "$home"
-cp "$build/share/PELMORIN.INF" "$home/"
-PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
-
-tm new-session -d -s run -x 80 -y 25 \
-  "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
-expect_screen "Press any key to continue..."
-press Space
+new_home
+start_program
 expect_screen "7 - Finish Program"
 press 6
 expect_screen "styles used to format records saved as RTF files? (C/S)"

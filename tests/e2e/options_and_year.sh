@@ -9,18 +9,11 @@ set -u
 program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
-work=$WORK
 
-home="$work/home"
-mkdir -p "$home"
-cp "$build/share/PELMORIN.INF" "$home/"
-PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
+new_home
 grep -q $'^RecordOutputFormat=ASCII Text\r$' "$home/PELM_V22.INI" || fail "the default output format"
 
-tm new-session -d -s run -x 80 -y 25 \
-  "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
-expect_screen "Press any key to continue..."
-press Space
+start_program
 expect_screen "7 - Finish Program"
 
 press C-f

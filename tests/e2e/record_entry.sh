@@ -13,12 +13,8 @@ set -u
 program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
-work=$WORK
 
-home="$work/home"
-mkdir -p "$home"
-cp "$build/share/PELMORIN.INF" "$home/"
-PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
+new_home
 year=$(date +%y)
 [ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))
 mkdir -p "$home/-$year" "$home/PHRASES"
@@ -26,10 +22,7 @@ printf '2,190,"Year 3"\r\n1,"Smith","Tom","M","010318"\r\n' >"$home/-$year/CLIST
 printf '"$+2 has read # books this term."\r\n"$+2 is a ^AJ reader."\r\n"$+2 works ^AV."\r\n' \
   >"$home/PHRASES/PHRASE1.DAT"
 
-tm new-session -d -s run -x 80 -y 50 \
-  "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
-expect_screen "Press any key to continue..."
-press Space
+start_program 50
 expect_screen "7 - Finish Program"
 press 5
 expect_screen "Tom Smith"

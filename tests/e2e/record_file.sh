@@ -30,10 +30,7 @@ printf '"$+2 reads \360Matilda\360 well..."\r\n' >"$home/PHRASES/PHRASE2.DAT"
   printf '"",""\r\n"BELL1"\r\n'
 } >"$home/-$year/REC2_1.DAT"
 
-tm new-session -d -s run -x 80 -y 25 \
-  "cd '$work' && TERM=xterm-256color PELDIR='$home' PELMORIN_DRIVE_C='$work/c' '$program'; echo \"exit status \$?\"; sleep 30"
-expect_screen "Press any key to continue..."
-press Space
+start_program 25 "PELMORIN_DRIVE_C='$work/c'"
 expect_screen "7 - Finish Program"
 press 5
 expect_screen "Jo Bell"

@@ -11,12 +11,8 @@ set -u
 program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
-work=$WORK
 
-home="$work/home"
-mkdir -p "$home"
-cp "$build/share/PELMORIN.INF" "$home/"
-PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
+new_home
 year=$(date +%y)
 [ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))
 mkdir -p "$home/-$year"
@@ -50,10 +46,7 @@ check_file() {  # path, expected bytes as a printf format
   [ "$expected" = "$actual" ] || { echo "expected:"; echo "$expected"; echo "actual:"; echo "$actual"; fail "$1 differs"; }
 }
 
-tm new-session -d -s run -x 80 -y 25 \
-  "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
-expect_screen "Press any key to continue..."
-press Space
+start_program
 expect_screen "7 - Finish Program"
 
 # Item 3: the phrases of area 1.

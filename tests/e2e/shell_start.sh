@@ -13,10 +13,7 @@ work=$WORK
 
 home="$work/home"
 mkdir -p "$home"
-tm new-session -d -s run -x 80 -y 25 \
-  "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
-expect_screen "Press any key to continue..."
-press Space
+start_program
 expect_screen "S T A R T - U P    P R O B L E M S"
 expect_screen "(D/E)"
 press d

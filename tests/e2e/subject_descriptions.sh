@@ -9,19 +9,13 @@ set -u
 program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
-work=$WORK
 
-home="$work/home"
+new_home
 mkdir -p "$home/PHRASES"
-cp "$build/share/PELMORIN.INF" "$home/"
-PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
 printf '""\r\n""\r\n""\r\n"Old four"\r\n' >"$home/PHRASES/DESCRPY3.DAT"
 printf '""\r\n"We read \360plays\360 aloud"\r\n' >"$home/PHRASES/DESCRPY4.DAT"
 
-tm new-session -d -s run -x 80 -y 25 \
-  "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
-expect_screen "Press any key to continue..."
-press Space
+start_program
 expect_screen "7 - Finish Program"
 press 4
 expect_screen "(N/R/1/2/3/4/5/6)"

@@ -154,5 +154,33 @@ TEST(Waiting, AnIdleScreenWaitsOnceUntilTheKeyAndOnlyAsLongAsTheSearchTimerAllow
   }
 }
 
+TEST(LineOfTypedDigit, OneOrTwoDigitsNameALineOfTheList) {
+  struct Case {
+    int key, previousKey;
+    double elapsed;
+    int lastLine, line;
+    bool joined;
+  };
+  const Case cases[] = {
+      {'7', 0, 9.0, 34, 7, false},     // a digit alone
+      {'0', 0, 9.0, 34, 10, false},    // 0 is line 10
+      {'4', '2', 0.5, 34, 24, true},   // quickly after a digit: joined
+      {'0', '1', 0.5, 34, 10, true},   // 1 then 0 also names line 10
+      {'4', '2', 1.5, 34, 4, false},   // too late to join
+      {'5', '3', 0.5, 34, 5, false},   // 35 is past the last line: the digit alone
+      {'2', '1', 0.5, 9, 2, false},    // a list of 9 lines never joins
+      {'0', 0, 9.0, 9, 0, false},      // nor has a line 10
+      {'8', 0, 9.0, 6, 0, false},      // a digit past the last line names none
+      {'3', '0', 0.5, 34, 3, false},   // 0 does not start a number
+      {'3', 'A', 0.5, 34, 3, false},   // nor does a letter
+      {'A', '1', 0.5, 34, 0, false},   // a letter names no line
+  };
+  for (const Case& c : cases) {
+    const TypedLine typed = LineOfTypedDigit(c.key, c.previousKey, c.elapsed, c.lastLine);
+    EXPECT_EQ(typed.line, c.line) << char(c.key) << " after " << c.previousKey << ", last " << c.lastLine;
+    EXPECT_EQ(typed.joined, c.joined) << char(c.key) << " after " << c.previousKey << ", last " << c.lastLine;
+  }
+}
+
 }  // namespace
 }  // namespace pel

@@ -1,6 +1,6 @@
 #include "screen/platform/BatchConsole.h"
 
-#include <time.h>
+#include "screen/platform/SystemInfo.h"
 
 namespace pel {
 
@@ -36,20 +36,8 @@ bool BatchConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
   return true;
 }
 
-double BatchConsole::secondsSinceMidnight() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  const time_t t = ts.tv_sec;
-  ::localtime_r(&t, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ts.tv_nsec) / 1e9;
-}
+double BatchConsole::secondsSinceMidnight() { return LocalSecondsSinceMidnight(); }
 
-CivilDate BatchConsole::today() {
-  const time_t t = ::time(nullptr);
-  tm local{};
-  ::localtime_r(&t, &local);
-  return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
+CivilDate BatchConsole::today() { return LocalToday(); }
 
 }  // namespace pel

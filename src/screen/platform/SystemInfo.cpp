@@ -1,6 +1,7 @@
 #include "screen/platform/SystemInfo.h"
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+
+#include "screen/platform/Console.h"
 
 namespace pel {
 
@@ -116,6 +119,22 @@ MemoryFigures MeasureMemoryFigures() {
   // Without a limit the stack grows until memory runs out.
   m.unusedStack = stackLimit >= 0 ? std::max<int64_t>(0, stackLimit - used) : available;
   return m;
+}
+
+double LocalSecondsSinceMidnight() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  const time_t t = ts.tv_sec;
+  ::localtime_r(&t, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+CivilDate LocalToday() {
+  const time_t t = ::time(nullptr);
+  tm local{};
+  ::localtime_r(&t, &local);
+  return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 }  // namespace pel

@@ -1,11 +1,14 @@
 #pragma once
 // What the program asks of the system besides files and devices: the
-// command tail, the environment and the free memory figures.
+// command tail, the environment, the local time and the free memory
+// figures.
 
 #include <cstdint>
 #include <string>
 
 namespace pel {
+
+struct CivilDate;
 
 // The command tail as DOS hands it over: the arguments after the program
 // name joined by single blanks.
@@ -22,6 +25,11 @@ std::string EnvironmentValue(const char* name);
 std::string InstalledDataDirectory();
 // The same for a program at `programPath`.
 std::string InstalledDataDirectoryFor(const std::string& programPath);
+
+// The local time of day in seconds (with their fraction) and today's local
+// date, as the consoles that run on the real clock give them.
+double LocalSecondsSinceMidnight();
+CivilDate LocalToday();
 
 struct MemoryFigures {
   int64_t freeData = 0;     // memory the program can still take for its data

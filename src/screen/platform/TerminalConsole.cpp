@@ -19,6 +19,8 @@
 #include <limits>
 #include <string_view>
 
+#include "screen/platform/SystemInfo.h"
+
 namespace pel {
 
 namespace {
@@ -482,21 +484,9 @@ int TerminalConsole::availableRows() const {
   return std::max(renderer_.terminalRows(), 25);
 }
 
-double TerminalConsole::secondsSinceMidnight() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  const time_t t = ts.tv_sec;
-  ::localtime_r(&t, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ts.tv_nsec) / 1e9;
-}
+double TerminalConsole::secondsSinceMidnight() { return LocalSecondsSinceMidnight(); }
 
-CivilDate TerminalConsole::today() {
-  const time_t t = ::time(nullptr);
-  tm local{};
-  ::localtime_r(&t, &local);
-  return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
+CivilDate TerminalConsole::today() { return LocalToday(); }
 
 void TerminalConsole::sleep(double seconds) {
   const double until = Now() + std::max(seconds, 0.0);

@@ -49,3 +49,25 @@ type_text() {
   settle
   tm send-keys -t "$PANE" -l -- "$1"
 }
+# The scripts that run the program set `program` (its path) and `build`
+# (the build directory, for the shipped data files).
+# A new home directory, $WORK/home in `home`, holding the shipped reference
+# data and the default settings file that /W writes.
+new_home() {
+  home="$WORK/home"
+  mkdir -p "$home"
+  cp "$build/share/PELMORIN.INF" "$home/"
+  PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
+}
+# Starts the program in the session "run", 80 columns by `rows` (default
+# 25), in $WORK with PELDIR the home directory and any further NAME=value
+# words in its environment, and passes the title screen. The window shows
+# the exit status when the program has ended.
+start_program() {
+  local rows=${1:-25}
+  shift $(($# > 0 ? 1 : 0))
+  tm new-session -d -s run -x 80 -y "$rows" \
+    "cd '$WORK' && TERM=xterm-256color PELDIR='$home' ${*:+$* }'$program'; echo \"exit status \$?\"; sleep 30"
+  expect_screen "Press any key to continue..."
+  press Space
+}
