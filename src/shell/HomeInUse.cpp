@@ -35,7 +35,7 @@ std::string LockHolderText(const Program& p) {
 
 void HomeInUseDialog(Program& p) {
   SetColour(p, 14);
-  PrintAt(p, 23, 3, "Hold down \xAE" "CTRL\xAF and press H for additional advice.");
+  PrintAt(p, 23, 3, "Hold down " + KeyName("CTRL") + " and press H for additional advice.");
   DrawTitle(p, "START-UP PROBLEMS");
   CopyPage(p, 0, 1);
   OpenWindow(p, 7, 64, 4);

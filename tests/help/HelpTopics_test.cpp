@@ -116,6 +116,7 @@ constexpr bool IsHelpTopic(int number) {
     case HelpTopic::FirstNamesNotLoaded:
     case HelpTopic::RecordContentOptions:
     case HelpTopic::AccentCodesWithoutCapitalisation:
+    case HelpTopic::HomeInUse:
       return true;
   }
   return false;
