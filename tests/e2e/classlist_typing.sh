@@ -24,17 +24,7 @@ type_text "190"
 press Enter
 expect_screen "Year 3"
 expect_screen "190 sessions"
-# Three pupils, each in the pupil details form: surname, first name, date of birth.
-add_pupil() {
-  press Enter
-  expect_screen "Surname:"
-  type_text "$1"
-  press Enter
-  type_text "$2"
-  press Enter
-  type_text "$3"
-  press Enter
-}
+# Three pupils, each in the pupil details form.
 add_pupil "smith" "tom" "010318"
 expect_screen " 1 - Tom Smith"
 press Down

@@ -34,24 +34,8 @@ tm new-session -d -s run -x 80 -y 25 \
   "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
 expect_screen "Press any key to continue..."
 press Space
-expect_screen "7 - Finish Program"
-press 2
-expect_screen "(C/A)"
-press c
-expect_screen "To which year group does this class belong?"
-press 3
-expect_screen "Number of sessions in school year"
-type_text "190"
-press Enter
-expect_screen "190 sessions"
-press Enter
-expect_screen "Surname:"
-type_text "smith"
-press Enter
-type_text "tom"
-press Enter
-type_text "010318"
-press Enter
+open_new_class_list
+add_pupil "smith" "tom" "010318"
 expect_screen " 1 - Tom Smith"
 
 # The disk fills up before the list is saved on leaving the editor.

@@ -58,23 +58,8 @@ expect_screen "7 - Finish Program"
 
 # The first names of the reference data: a boy typed into the class list
 # is known to be a boy when his record is opened, without a question.
-press 2
-expect_screen "(C/A)"
-press c
-expect_screen "(N/R/1/2/3/4/5/6)"
-press 3
-expect_screen "Number of sessions in school year"
-type_text "190"
-press Enter
-expect_screen "190 sessions"
-press Enter
-expect_screen "Surname:"
-type_text "smith"
-press Enter
-type_text "tom"
-press Enter
-type_text "010318"
-press Enter
+open_new_class_list
+add_pupil "smith" "tom" "010318"
 expect_screen " 1 - Tom Smith"
 press Escape
 expect_screen "7 - Finish Program"

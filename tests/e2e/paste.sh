@@ -28,15 +28,7 @@ expect_screen "7 - Finish Program"
 paste_text "2"
 sleep 0.5
 screen | grep -q "7 - Finish Program" || fail "text pasted on the main menu acted as a key"
-press 2
-expect_screen "(C/A)"
-press c
-expect_screen "To which year group does this class belong?"
-press 3
-expect_screen "Number of sessions in school year"
-type_text "190"
-press Enter
-expect_screen "190 sessions"
+open_new_class_list
 press Enter
 expect_screen "Surname:"
 paste_text "abcdefghijklmnopqrst"

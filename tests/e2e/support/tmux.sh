@@ -71,3 +71,29 @@ start_program() {
   expect_screen "Press any key to continue..."
   press Space
 }
+# From the main menu, opens the class list of a school year that has none
+# yet: its directory made, Year 3, 190 sessions.
+open_new_class_list() {
+  expect_screen "7 - Finish Program"
+  press 2
+  expect_screen "(C/A)"
+  press c
+  expect_screen "To which year group does this class belong?"
+  press 3
+  expect_screen "Number of sessions in school year"
+  type_text "190"
+  press Enter
+  expect_screen "190 sessions"
+}
+# Enter on the highlighted slot of the class list, then the pupil details
+# form: surname, first name, date of birth.
+add_pupil() {
+  press Enter
+  expect_screen "Surname:"
+  type_text "$1"
+  press Enter
+  type_text "$2"
+  press Enter
+  type_text "$3"
+  press Enter
+}
