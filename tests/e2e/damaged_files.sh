@@ -13,13 +13,10 @@ program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 work=$WORK
-# A session that outlives the others keeps the server up between them.
-tm new-session -d -s keep -x 80 -y 25 "sleep 600" || { echo "FAIL: tmux did not start"; exit 1; }
+keep_server
 
-home="$work/home"
+new_home
 mkdir -p "$home/-27"
-cp "$build/share/PELMORIN.INF" "$home/"
-PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
 printf '%s\r\n' '3,190,"Year 3"' '1,"Ames","Ann","F",""' '2,"Brown","Bob","M",""' \
   '2,"Cole","Cat","F",""' '-4,"Dean","Dan","M",""' > "$home/-27/CLIST.DAT"
 # What a save killed half way leaves behind, and one that may be in use.

@@ -25,10 +25,7 @@ disk="$work/disk"
 mkdir -p "$disk"
 mount -t tmpfs -o size=512k tmpfs "$disk" || fail "no tmpfs could be mounted"
 trap 'tm kill-server >/dev/null 2>&1; umount "$disk" 2>/dev/null; rm -rf "$WORK"' EXIT
-home="$disk/home"
-mkdir -p "$home"
-cp "$build/share/PELMORIN.INF" "$home/"
-PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
+new_home "$disk/home"
 
 tm new-session -d -s run -x 80 -y 25 \
   "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"

@@ -11,13 +11,9 @@ program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 work=$WORK
-# A session that outlives the others keeps the server up between them.
-tm new-session -d -s keep -x 80 -y 25 "sleep 600" || { echo "FAIL: tmux did not start"; exit 1; }
+keep_server
 
-home="$work/home"
-mkdir -p "$home"
-cp "$build/share/PELMORIN.INF" "$home/"
-PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
+new_home
 
 # Starts the program in its own session; its pid lands in $work/<session>.pid
 # and, when it has ended, the pane shows its exit status.

@@ -10,10 +10,7 @@ build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 work=$WORK
 
-home="$work/home"
-mkdir -p "$home"
-cp "$build/share/PELMORIN.INF" "$home/"
-PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
+new_home
 paste_text() {
   settle
   tm set-buffer -- "$1"

@@ -89,10 +89,7 @@ for queue in textq rawq; do
 done
 
 # A home with a class of two for the school year in force.
-home="$work/home"
-mkdir -p "$home"
-cp "$build/share/PELMORIN.INF" "$home/"
-PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
+new_home
 year=$(date +%y)
 [ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))
 year_text="$((2000 + 10#$year - 1))-$year"

@@ -13,15 +13,12 @@ build=$(realpath "$2")
 work=$WORK
 PANE=run
 
-# A session that outlives the others keeps the server up between them.
-tm new-session -d -s keep -x 80 -y 25 "sleep 600" || { echo "FAIL: tmux did not start"; exit 1; }
+keep_server
 
 run_case() {
   local how=$1
-  local home="$work/home-$how"
-  mkdir -p "$home"
-  cp "$build/share/PELMORIN.INF" "$home/"
-  PELDIR="$home" "$program" /W >/dev/null || fail "$how: /W did not write the settings"
+  local home
+  new_home "$work/home-$how"
   # Without its first line the settings file shows whether it was written again.
   sed -i 1d "$home/PELM_V22.INI"
   rm -f "$work/pid"

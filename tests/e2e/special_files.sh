@@ -12,16 +12,14 @@ program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 work=$WORK
-# A session that outlives the others keeps the server up between them.
-tm new-session -d -s keep -x 80 -y 25 "sleep 600" || { echo "FAIL: tmux did not start"; exit 1; }
+keep_server
 
 # A fresh home with the settings and the reference data; then the file
 # named is replaced by a pipe.
-new_home() {
-  home="$work/home-$1"
+case_home() {
+  new_home "$work/home-$1"
   mkdir -p "$home/-27"
-  cp "$build/share/PELMORIN.INF" "$build/share/PELM_V22.HLP" "$home/"
-  PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
+  cp "$build/share/PELM_V22.HLP" "$home/"
   sed -i 's/^SaveSettingsOnExit=Yes\r$/SaveSettingsOnExit=No\r/' "$home/PELM_V22.INI"
 }
 start() {
@@ -41,7 +39,7 @@ finish() {
 
 # The settings file: read as none (START-UP PROBLEMS), and at the end the
 # save of it is refused as a file that cannot be updated.
-new_home ini
+case_home ini
 sed -i 's/^SaveSettingsOnExit=No\r$/SaveSettingsOnExit=Yes\r/' "$home/PELM_V22.INI"
 pipe_in_place PELM_V22.INI
 start
@@ -57,7 +55,7 @@ expect_screen "exit status 0"
 still_pipe PELM_V22.INI
 
 # The reference data: the dialogs for data that could not be loaded.
-new_home inf
+case_home inf
 pipe_in_place PELMORIN.INF
 start
 expect_screen "Press any key to continue..."
@@ -73,7 +71,7 @@ finish
 still_pipe PELMORIN.INF
 
 # The help file: help cannot be reached.
-new_home hlp
+case_home hlp
 pipe_in_place PELM_V22.HLP
 start
 expect_screen "Press any key to continue..."
@@ -87,7 +85,7 @@ finish
 still_pipe PELM_V22.HLP
 
 # The class list: loaded as none, so the editor asks about the new list.
-new_home clist
+case_home clist
 pipe_in_place -27/CLIST.DAT
 start
 expect_screen "Press any key to continue..."
@@ -98,7 +96,7 @@ expect_screen "To which year group does this class belong?"
 still_pipe -27/CLIST.DAT
 
 # A link to a device node: the save is refused and the node left alone.
-new_home node
+case_home node
 mkdir -p "$work/private"
 if mknod "$work/private/node" c 1 3 2>/dev/null; then what=node; else mkfifo "$work/private/node"; what=pipe; fi
 ln -s "$work/private/node" "$home/-27/CLIST.DAT"

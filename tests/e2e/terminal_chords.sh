@@ -48,7 +48,7 @@ done < <(awk -F'|' '/^\| key \| press instead \|/ { on = 1; next }
   on { exit }' "$README")
 ((${#rows[@]} >= 5)) || { echo "FAIL: the key table was not found in $README"; exit 1; }
 
-tm new-session -d -s keep -x 80 -y 25 "sleep 600" || { echo "FAIL: tmux did not start"; exit 1; }
+keep_server
 
 cat > "$WORK/run.sh" <<RUN
 printf '\033]2;BEFORE\007'

@@ -9,8 +9,7 @@ PEL=$1
 PANE=t
 . "$(dirname "$0")/support/tmux.sh"
 
-# A session that outlives the others keeps the server up between them.
-tm new-session -d -s keep -x 80 -y 25 "sleep 600" || { echo "FAIL: tmux did not start"; exit 1; }
+keep_server
 
 # Starts a command (the program, with its arguments) in a fresh 80x25 window;
 # when it has ended the window shows its exit status and the terminal

@@ -51,13 +51,19 @@ type_text() {
 }
 # The scripts that run the program set `program` (its path) and `build`
 # (the build directory, for the shipped data files).
-# A new home directory, $WORK/home in `home`, holding the shipped reference
-# data and the default settings file that /W writes.
+# A new home directory (the one named, else $WORK/home) in `home`,
+# holding the shipped reference data and the default settings file that
+# /W writes.
 new_home() {
-  home="$WORK/home"
+  home=${1:-"$WORK/home"}
   mkdir -p "$home"
   cp "$build/share/PELMORIN.INF" "$home/"
-  PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"
+  PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings in $home"
+}
+# A session that outlives the others keeps the server up between scripts
+# that start the program one session after another.
+keep_server() {
+  tm new-session -d -s keep -x 80 -y 25 "sleep 600" || { echo "FAIL: tmux did not start"; exit 1; }
 }
 # Starts the program in the session "run", 80 columns by `rows` (default
 # 25), in $WORK with PELDIR the home directory and any further NAME=value
