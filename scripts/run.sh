@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the program and starts it in this terminal, in a home directory
 # that is ready to use: $PELMORIN_HOME, or ~/pelmorin by default. A new
-# home directory gets the reference data file, the help file and a settings
-# file with the default record areas. Arguments are passed to the program
-# (for example /A for the alternative colours).
+# home directory gets, on its first start, the reference data file, the
+# help file, a settings file with the default record areas, the directory
+# of today's school year, PHRASES\ with the starter phrase lists and
+# RECORDS\ as the word-processor directory. Arguments are passed to the
+# program (for example /A for the alternative colours).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${PELMORIN_HOME:-}" ] && [ -z "${HOME:-}" ]; then
@@ -26,4 +28,6 @@ fi
 home=${PELMORIN_HOME:-$HOME/pelmorin}
 "$top/scripts/prepare-home.sh" "$build" "$home"
 export PELDIR="$home"
+# The data a new home is furnished from: the build's own.
+export PELMORIN_DATA="$build/share"
 exec "$build/pelmorin" "$@"
