@@ -15,9 +15,6 @@ namespace pel {
 namespace {
 
 constexpr double kReadyWaitSeconds = 10.0;
-// A print command still taking the printout after this long gets a window
-// saying so, and Escape gives it up.
-constexpr double kSendingShownAfterSeconds = 0.5;
 constexpr double kReadyCodeShownSeconds = 1.5;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr char kEscapeCharacter = 27;
@@ -110,10 +107,11 @@ ReadyWait WaitUntilReady(Program& p, int port, int& readyCode) {
   }
 }
 
-// One look while a print command is still taking the printout: after a
-// moment a window says that it is being sent; Escape gives it up.
-bool KeepSending(Program& p, int port, double seconds, bool& shown) {
-  if (seconds >= kSendingShownAfterSeconds && !shown) {
+// One look while a print command is still taking the printout, a moment
+// after it was handed over: a window says that it is being sent; Escape
+// gives it up.
+bool KeepSending(Program& p, int port, bool& shown) {
+  if (!shown) {
     shown = true;
     CopyPage(p, 1, 0);
     ShowOneLineWindow(p, "Sending the printout to " + PortName(port) + "...  Press Escape to stop.");
@@ -191,7 +189,7 @@ void PrintListing(Program& p, ListingKind kind, int context, const std::string& 
   Printers::Ending ending = Printers::Ending::Printed;
   bool sendingShown = false;
   const DosError closed =
-      p.printers.close(port, [&](double seconds) { return KeepSending(p, port, seconds, sendingShown); }, &ending);
+      p.printers.close(port, [&](double) { return KeepSending(p, port, sendingShown); }, &ending);
   if (closed && out.ok()) {
     if (ending == Printers::Ending::Refused) {
       ShowNotPrinted(p, "The print service refused the printout: it was not printed.");

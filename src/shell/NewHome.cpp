@@ -50,11 +50,14 @@ std::string RecordsDirectoryPath(Program& p, const std::string& home) {
 
 }  // namespace
 
-void UseHomeMapping(Program& p) {
+namespace {
+
+void ApplyHomeMapping(Program& p, bool writeWhenMissing) {
   const std::string home = p.dos.currentHostDirectory();
   if (home.empty()) return;
   HostMapping mapping;
   if (!ReadHostMapping(p.dos, mapping)) {
+    if (!writeWhenMissing) return;
     mapping = DefaultHostMapping(p.dos, p.printers);
     (void)WriteHostMappingIfMissing(p.dos, mapping);
   }
@@ -63,6 +66,12 @@ void UseHomeMapping(Program& p) {
   // its host path, on whatever drive now holds it.
   (void)p.dos.changeDirectory(home);
 }
+
+}  // namespace
+
+void UseHomeMapping(Program& p) { ApplyHomeMapping(p, true); }
+
+void ReadHomeMapping(Program& p) { ApplyHomeMapping(p, false); }
 
 void SetUpNewHome(Program& p) {
   const std::string home = p.dos.currentHostDirectory();

@@ -14,6 +14,8 @@ struct Program;
 // drives and printers where the environment sets nothing. The home stays
 // the current directory.
 void UseHomeMapping(Program& p);
+// The same without writing: for the commands run without the screen.
+void ReadHomeMapping(Program& p);
 
 // For a home that had no settings file before this start (its settings
 // now read from the installed defaults): makes the directory of the

@@ -150,6 +150,10 @@ ssize_t WriteWithoutSignal(int fd, const char* data, size_t size) {
   return n;
 }
 
+// How long a print command may take its printout before the caller's
+// step is asked about it.
+constexpr std::chrono::milliseconds kQuietWait(500);
+
 // A destination that is a print command: "|command" (text) or
 // "raw|command" (bytes as they are). Empty for a file or device.
 constexpr std::string_view kRawPrefix = "raw|";
@@ -500,6 +504,11 @@ DosError Printers::close(int port, const WaitStep& step, Ending* ending) {
           break;
         }
         const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+        // A command that takes its input at once is not worth a word.
+        if (waited < kQuietWait) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          continue;
+        }
         if (!step(waited.count())) {
           EndGroup(open->pid);
           end = Ending::Abandoned;

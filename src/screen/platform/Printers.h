@@ -76,10 +76,10 @@ class Printers {
   // print service (lp, lpr) that failed refused the job; a print command
   // given up while it ran was abandoned.
   enum class Ending { Printed, Failed, Refused, Abandoned };
-  // Called about every 50 ms while a print command has not finished
-  // taking the printout, with the seconds since the end of its input;
-  // false gives it up: the command and everything it started are ended.
-  // It does the waiting between the looks itself.
+  // Called while a print command has not finished taking the printout,
+  // once it has run half a second past the end of its input, with the
+  // seconds since then; false gives it up: the command and everything it
+  // started are ended. It does the waiting between the looks itself.
   using WaitStep = std::function<bool(double seconds)>;
   // Ends the output: a file is closed, a print command gets the end of its
   // input and is waited for (25 when it failed). Without a step, a command
