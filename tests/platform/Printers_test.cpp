@@ -256,8 +256,8 @@ TEST_F(PrintersTest, PortCountIsTheHighestPortWithADestinationAndAtLeastLpt1) {
 
 TEST_F(PrintersTest, ACommandThatDoesNotEndIsAskedAboutAndCanBeGivenUp) {
   // The command and the process it starts are both ended when the step
-  // gives up; the step is asked while the command runs, with the time
-  // passed since the end of its input.
+  // gives up; the step is asked while the command runs, from half a second
+  // after the end of its input, with the time passed since that end.
   const fs::path started = dir / "started";
   printers.configure(1, "|cat >/dev/null; touch '" + started.string() + "'; sleep 40");
   EXPECT_FALSE(printers.write(1, "listing\r\n"));
@@ -269,18 +269,19 @@ TEST_F(PrintersTest, ACommandThatDoesNotEndIsAskedAboutAndCanBeGivenUp) {
       [&](double seconds) {
         asked.push_back(seconds);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return seconds < 0.3;
+        return seconds < 0.8;
       },
       &ending);
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
   EXPECT_TRUE(e);
   EXPECT_EQ(ending, Printers::Ending::Abandoned);
   ASSERT_GE(asked.size(), 2u);
+  EXPECT_GE(asked.front(), 0.5);  // a quick command is never asked about
   EXPECT_LE(asked.front(), asked.back());
   EXPECT_TRUE(NoChildren());
 
   // A command that ends by itself is waited for as long as it runs.
-  printers.configure(1, "|cat >/dev/null; sleep 0.3");
+  printers.configure(1, "|cat >/dev/null; sleep 1");
   EXPECT_FALSE(printers.write(1, "listing\r\n"));
   int looks = 0;
   EXPECT_FALSE(printers.close(

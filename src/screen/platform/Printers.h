@@ -78,7 +78,7 @@ class Printers {
   enum class Ending { Printed, Failed, Refused, Abandoned };
   // Called while a print command has not finished taking the printout,
   // once it has run half a second past the end of its input, with the
-  // seconds since then; false gives it up: the command and everything it
+  // seconds since that end; false gives it up: the command and everything it
   // started are ended. It does the waiting between the looks itself.
   using WaitStep = std::function<bool(double seconds)>;
   // Ends the output: a file is closed, a print command gets the end of its
