@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "data/FileQuestions.h"
+#include "program/FileQuestions.h"
 #include "screen/platform/DosFiles.h"
 
 namespace pel {

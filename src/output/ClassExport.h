@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/FileQuestions.h"
+#include "program/FileQuestions.h"
 #include "screen/platform/DosFiles.h"
 
 namespace pel {

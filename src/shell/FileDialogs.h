@@ -3,7 +3,7 @@
 // directory, the disk problem, the damaged file, the read-only file and the
 // full disk. Installed as the data files' asking by InstallShellHooks.
 
-#include "data/FileQuestions.h"
+#include "program/FileQuestions.h"
 
 namespace pel {
 

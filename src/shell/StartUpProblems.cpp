@@ -1,6 +1,6 @@
 #include "shell/StartUpProblems.h"
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
@@ -27,7 +27,7 @@ void StartUpProblemsDialog(Program& p) {
   } while (answer == kEscapeMarker);
   if (answer == "D") {
     KeepDamagedSettingsFile(p);
-    InstallDefaultAreas(p);
+    InstallDefaultAreas(p.settings);
     CopyPage(p, 1, 0);
   }
 }
