@@ -8,7 +8,7 @@
 #include "data/ClassListFile.h"
 #include "data/DataHome.h"
 #include "data/RecordFilesListing.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "screen/KeyInput.h"
 #include "shell/Startup.h"
 #include "support/ScreenReference.h"

@@ -6,8 +6,9 @@
 #include "data/ClassListFile.h"
 #include "data/DataHome.h"
 #include "data/PupilRecordFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "screen/KeyInput.h"
+#include "screen/Text.h"
 #include "shell/Startup.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScreenReference.h"
@@ -22,7 +23,7 @@ const std::string kItem = "A        ";
 struct RecordHome : testing::DataHome {
   RecordHome() {
     InstallDefaultSettings(program.settings);
-    InstallDefaultAreas(program);
+    InstallDefaultAreas(program.settings);
     program.startup.schoolYear = 127;
     program.startup.schoolYearText = SchoolYearText(127);
     ClearClassList(program.classList);

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "composition/PhraseLetters.h"
 #include "data/ClassListFile.h"
 #include "data/DataHome.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
-#include "data/SettingsSchema.h"
 #include "data/WordLists.h"
+#include "model/SettingsSchema.h"
+#include "rendering/PhraseLetters.h"
 #include "shell/Startup.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScreenReference.h"
@@ -52,7 +52,7 @@ struct EditorHome : testing::DataHome {
   EditorHome() {
     Program& p = program;
     InstallDefaultSettings(p.settings);
-    InstallDefaultAreas(p);
+    InstallDefaultAreas(p.settings);
     p.settings[Setting::RecordEntryRows] = "25";
     p.startup.schoolYear = 127;
     p.startup.schoolYearText = SchoolYearText(127);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "screen/platform/BiosKeys.h"
 #include "settings/RichTextStyles.h"
 #include "settings/SettingsFile.h"
@@ -15,7 +15,7 @@ namespace {
 struct CustomiseHome : testing::HomeHarness {
   CustomiseHome() {
     InstallDefaultSettings(program.settings);
-    InstallDefaultAreas(program);
+    InstallDefaultAreas(program.settings);
   }
   std::string screenText() const {
     std::string all;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"

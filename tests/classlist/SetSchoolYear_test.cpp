@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "classlist/SetSchoolYearScreen.h"
 #include "data/ClassListFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
-#include "settings/OptionDialogs.h"
 #include "shell/Startup.h"
 #include "support/TempHome.h"
 #include "support/ScreenReference.h"
