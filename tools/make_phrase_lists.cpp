@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "data/PhraseList.h"
+#include "model/PhraseList.h"
 #include "data/PhraseListFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "screen/PhraseCodes.h"
 #include "screen/platform/Cp437Unicode.h"
 

@@ -2,7 +2,7 @@
 
 #include "data/ClassListFile.h"
 #include "data/PhraseListFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/platform/HostMapping.h"
 #include "settings/SettingsFile.h"

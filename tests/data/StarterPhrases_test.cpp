@@ -13,7 +13,7 @@
 
 #include "data/DataHome.h"
 #include "data/PhraseListFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/PhraseCodes.h"
 
