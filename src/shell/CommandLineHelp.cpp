@@ -11,7 +11,7 @@ void PrintVersion(std::ostream& out) { out << "PELMORIN version " << PELMORIN_VE
 
 void PrintCommandLineHelp(std::ostream& out, const DosFiles& dos, const Printers& printers) {
   out << "Usage: pelmorin [/A] [/B] [/C] [/D<directory>] [/E] [/H<directory>] [/M] [/W]\n"
-         "       pelmorin --export [/D<directory>] [--year NN] [--overwrite] [--one-file NAME]\n"
+         "       pelmorin --export [/D<directory>] [--year NN] [--overwrite] [--one-file NAME] [--utf8]\n"
          "       pelmorin --keys | --help | --version\n"
          "\n"
          "PELMORIN writes the National Curriculum records of a primary class.\n"
@@ -41,6 +41,8 @@ void PrintCommandLineHelp(std::ostream& out, const DosFiles& dos, const Printers
          "                   as given in capitals (class.rtf writes CLASS.RTF); without an\n"
          "                   extension it gets RecordFileExtension. At most 8 characters and\n"
          "                   an extension of 3\n"
+         "    --utf8         the text formats (ASCII Text, ANSI Text) in UTF-8 with line feeds,\n"
+         "                   for reading on this system; Rich Text is written as always\n"
          "  --keys         show the key codes the program receives for each key pressed\n"
          "                 (Escape twice ends it)\n"
          "  --help         this text\n"

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -49,14 +50,15 @@ struct CommandHomeFixture : ::testing::Test {
   }
   void TearDown() override { ::unsetenv("PELMORIN_DRIVE_C"); }
 
-  void setWordProcessorDirectory(const std::string& directory) {
+  void setSetting(const std::string& key, const std::string& value) {
     std::string settings = home.read("HOME/PELM_V22.INI");
-    const size_t at = settings.find("WordProcessorDirectory=");
-    ASSERT_NE(at, std::string::npos);
+    const size_t at = settings.find("\n" + key + "=");
+    ASSERT_NE(at, std::string::npos) << key;
     const size_t end = settings.find("\r\n", at);
-    settings.replace(at, end - at, "WordProcessorDirectory=" + directory);
+    settings.replace(at + 1, end - at - 1, key + "=" + value);
     home.write("HOME/PELM_V22.INI", settings);
   }
+  void setWordProcessorDirectory(const std::string& directory) { setSetting("WordProcessorDirectory", directory); }
 
   struct Run {
     int status;
@@ -183,6 +185,50 @@ TEST_F(ExportCommand, AHomeInUseIsRefusedWithItsHolder) {
 
   // Free again: the export runs.
   EXPECT_EQ(run({"--year", "27"}).status, 0);
+}
+
+// A Rich Text file without its creation time, which moves with the clock.
+std::string WithoutCreationTime(std::string bytes) {
+  const size_t at = bytes.find("{\\creatim");
+  if (at != std::string::npos) bytes.erase(at, bytes.find('}', at) - at);
+  return bytes;
+}
+
+TEST_F(ExportCommand, Utf8WritesTheTextFormatsForThisSystemAndLeavesRichText) {
+  struct Case {
+    const char* format;
+    const char* nameLine;      // as written without --utf8
+    const char* utf8NameLine;  // with it
+  };
+  for (const Case& c : std::vector<Case>{{"ASCII Text", "Name: Chlo\x82 Bell\r\n", "Name: Chlo\xC3\xA9 Bell\n"},
+                                         {"ANSI Text", "Name: Chlo\xE9 Bell\r\n", "Name: Chlo\xC3\xA9 Bell\n"}}) {
+    setSetting("RecordOutputFormat", c.format);
+    ASSERT_EQ(run({"--year", "27", "--overwrite"}).status, 0) << c.format;
+    const std::string plain = home.read("OUT/BELL1.REC");
+    EXPECT_NE(plain.find(c.nameLine), std::string::npos) << c.format;
+    const Run utf8 = run({"--year", "27", "--overwrite", "--utf8"});
+    ASSERT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_NE(utf8.out.find(std::string("written in ") + c.format + " as UTF-8"), std::string::npos) << utf8.out;
+    const std::string converted = home.read("OUT/BELL1.REC");
+    EXPECT_NE(converted.find(c.utf8NameLine), std::string::npos) << c.format;
+    EXPECT_EQ(converted.find('\r'), std::string::npos) << c.format;
+    // Line for line the same file: only the characters and line ends differ.
+    EXPECT_EQ(std::count(converted.begin(), converted.end(), '\n'), std::count(plain.begin(), plain.end(), '\n'));
+
+    // The one document keeps its form feed between the pupils.
+    ASSERT_EQ(run({"--year", "27", "--overwrite", "--utf8", "--one-file", "class"}).status, 0);
+    const std::string document = home.read("OUT/CLASS.REC");
+    EXPECT_NE(document.find("\n\f"), std::string::npos) << c.format;
+    EXPECT_EQ(document.find('\r'), std::string::npos) << c.format;
+  }
+
+  setSetting("RecordOutputFormat", "Rich Text");
+  ASSERT_EQ(run({"--year", "27", "--overwrite"}).status, 0);
+  const std::string rich = home.read("OUT/BELL1.REC");
+  const Run utf8 = run({"--year", "27", "--overwrite", "--utf8"});
+  EXPECT_EQ(utf8.status, 0);
+  EXPECT_NE(utf8.err.find("--utf8 changes only the text formats"), std::string::npos) << utf8.err;
+  EXPECT_EQ(WithoutCreationTime(home.read("OUT/BELL1.REC")), WithoutCreationTime(rich));
 }
 
 TEST(SchoolYearArgument, TwoOrFourDigits) {
