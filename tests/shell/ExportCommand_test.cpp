@@ -19,61 +19,21 @@
 #include "screen/platform/HomeLock.h"
 #include "settings/SettingsFile.h"
 #include "shell/CommandHome.h"
-#include "support/TempHome.h"
+#include "shell/CommandFixture.h"
 
 namespace pel {
 namespace {
 
-using testing::TempHome;
 
-// A home directory C:\HOME with the default settings, the word-processor
-// directory C:\OUT\ and a class of 2026-27 whose first pupil's name holds
-// a code page 437 letter (Chlo\x82 is Chloé). The command's own program
-// finds the drive C: through the environment, as it does when run.
-struct CommandHomeFixture : ::testing::Test {
-  BatchConsole console;
-  Program setup{console};
-  TempHome home{setup.dos};
-  std::string hostHome;
-
-  void SetUp() override {
-    ::setenv("PELMORIN_DRIVE_C", home.c().c_str(), 1);
-    home.mkdir("HOME/-27");
-    home.mkdir("HOME/PHRASES");
-    home.mkdir("OUT");
-    hostHome = (home.c() / "HOME").string();
-    setup.dos.changeDirectory("C:\\HOME");
-    ASSERT_TRUE(WriteSettingsFile(setup, true));
-    setWordProcessorDirectory("C:\\OUT\\");
-    home.write("HOME/-27/CLIST.DAT", "3,380,\"Year 3\"\r\n1,\"Bell\",\"Chlo\x82\",\"F\",\"120387\"\r\n"
-                                     "2,\"Cole\",\"Sam\",\"M\",\"\"\r\n");
-  }
-  void TearDown() override { ::unsetenv("PELMORIN_DRIVE_C"); }
-
-  void setSetting(const std::string& key, const std::string& value) {
-    std::string settings = home.read("HOME/PELM_V22.INI");
-    const size_t at = settings.find("\n" + key + "=");
-    ASSERT_NE(at, std::string::npos) << key;
-    const size_t end = settings.find("\r\n", at);
-    settings.replace(at + 1, end - at - 1, key + "=" + value);
-    home.write("HOME/PELM_V22.INI", settings);
-  }
-  void setWordProcessorDirectory(const std::string& directory) { setSetting("WordProcessorDirectory", directory); }
-
-  struct Run {
-    int status;
-    std::string out;
-    std::string err;
-  };
-  Run run(std::vector<std::string> args, bool terminal = false, const std::string& peldir = "") {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunExportCommand(args, peldir.empty() ? hostHome : peldir, out, err, terminal);
-    return {status, out.str(), err.str()};
+struct ExportCommand : testing::CommandHomeFixture {
+  Run run(const std::vector<std::string>& args, bool terminal = false, const std::string& peldir = "") {
+    return command(
+        [terminal](const std::vector<std::string>& a, const std::string& peldirGiven, std::ostream& out, std::ostream& err) {
+          return RunExportCommand(a, peldirGiven, out, err, terminal);
+        },
+        args, peldir);
   }
 };
-
-using ExportCommand = CommandHomeFixture;
 
 TEST_F(ExportCommand, NamesAndPathsReachTheTerminalAsItShowsThem) {
   const Run lines = run({"--year", "27"});
@@ -105,19 +65,19 @@ TEST_F(ExportCommand, TheOneDocumentKeepsTheNameAsGiven) {
 TEST_F(ExportCommand, ExitStatusTwoWhenItCannotStart) {
   struct Case {
     const char* what;
-    std::function<void(CommandHomeFixture&)> change;
+    std::function<void(testing::CommandHomeFixture&)> change;
     std::vector<std::string> args;
     std::string said;
   };
   const std::vector<Case> cases = {
-      {"no word-processor directory", [](CommandHomeFixture& f) { f.setWordProcessorDirectory(""); },
+      {"no word-processor directory", [](testing::CommandHomeFixture& f) { f.setWordProcessorDirectory(""); },
        {"--year", "27"}, "no word-processor directory is set"},
       {"a missing word-processor directory",
-       [](CommandHomeFixture& f) { f.setWordProcessorDirectory("C:\\GONE\\"); }, {"--year", "27"},
+       [](testing::CommandHomeFixture& f) { f.setWordProcessorDirectory("C:\\GONE\\"); }, {"--year", "27"},
        "the word-processor directory C:\\GONE\\ does not exist"},
-      {"a year that is none", [](CommandHomeFixture&) {}, {"--year", "99x"}, "--year 99x is no school year"},
-      {"no class list that year", [](CommandHomeFixture&) {}, {"--year", "28"}, "there is no class list for 2027-28"},
-      {"an unknown argument", [](CommandHomeFixture&) {}, {"--fast"}, "unknown argument --fast"},
+      {"a year that is none", [](testing::CommandHomeFixture&) {}, {"--year", "99x"}, "--year 99x is no school year"},
+      {"no class list that year", [](testing::CommandHomeFixture&) {}, {"--year", "28"}, "there is no class list for 2027-28"},
+      {"an unknown argument", [](testing::CommandHomeFixture&) {}, {"--fast"}, "unknown argument --fast"},
   };
   for (const Case& c : cases) {
     c.change(*this);
