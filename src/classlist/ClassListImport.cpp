@@ -6,7 +6,7 @@
 
 #include "classlist/NameFormatting.h"
 #include "data/CsvTable.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/FieldChecks.h"
 #include "screen/Text.h"

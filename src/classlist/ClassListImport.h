@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/ClassList.h"
+#include "model/ClassList.h"
 
 namespace pel {
 

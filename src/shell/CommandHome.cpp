@@ -4,7 +4,7 @@
 
 #include "data/ClassListFile.h"
 #include "data/FileGuard.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "output/ClassExport.h"
 #include "program/Program.h"
 #include "screen/Text.h"

@@ -7,7 +7,7 @@
 #include "data/ClassListFile.h"
 #include "data/FileGuard.h"
 #include "data/ReferenceDataFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "output/ClassExport.h"
 #include "output/RecordFileWriter.h"
 #include "program/Program.h"
