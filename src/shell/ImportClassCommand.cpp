@@ -46,6 +46,8 @@ int RunImportClassCommand(const std::vector<std::string>& args, const std::strin
   auto program = std::make_unique<Program>(console);
   Program& p = *program;
   InstallShellHooks(p);
+  ExportQuestions questions;
+  AnswerFileQuestionsForExport(p, questions);
   try {
     if (const int status = OpenCommandHome(p, kCommand, shared, peldir, err); status != kCommandDone) return status;
     const int year = p.startup.schoolYear;
@@ -103,9 +105,9 @@ int RunImportClassCommand(const std::vector<std::string>& args, const std::strin
           return kCommandCannotRun;
         }
       }
-      const int before = QuestionsSoFar(p);
+      const size_t before = questions.asked.size();
       SaveClassList(p, year);
-      if (const std::string problem = QuestionsSince(p, before); p.classList.changed || !problem.empty()) {
+      if (const std::string problem = questions.since(before); p.classList.changed || !problem.empty()) {
         err << prefix << "the class list " << ShownPath(p, listPath) << " was not saved"
             << (problem.empty() ? "" : ": " + HostText(problem)) << "\n";
         return kCommandCannotRun;
