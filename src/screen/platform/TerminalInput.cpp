@@ -36,6 +36,7 @@ struct InputEvent {
   int otherKeysLevel = 0;      // OtherKeysReply: the modifyOtherKeys level the terminal says is in force
   bool escapePrefix = false;   // Alt is only an ESC before the key (a Meta key, or a keymap's own string)
   int functionString = -1;     // the Linux console's function key string (0 for F1's, 12 for F13's)
+  bool eightBitMeta = false;   // a character that Alt with a letter or digit gives as 8-bit meta
 
   static InputEvent press(Key k, Modifiers m = {}) {
     InputEvent e;
@@ -334,7 +335,12 @@ Parsed ParseSingle(std::string_view s) {
   if (len == 0) return Incomplete();
   if (len < 0) return Invalid(1);
   const auto ch = UnicodeToCp437(cp);
-  return Complete(static_cast<size_t>(len), ch ? InputEvent::character(*ch) : InputEvent{});
+  InputEvent typed = ch ? InputEvent::character(*ch) : InputEvent{};
+  // A terminal that sends Alt as the eighth bit sends Alt+A as U+00E1 and
+  // Alt+1 as U+00B1.
+  const char32_t low = cp & 0x7F;
+  typed.eightBitMeta = cp >= 0x80 && cp < 0x100 && ((low >= 'a' && low <= 'z') || (low >= '0' && low <= '9'));
+  return Complete(static_cast<size_t>(len), typed);
 }
 
 InputEvent CsiLetter(char final, Modifiers mods) {
@@ -668,6 +674,7 @@ void TerminalInput::emitCharacter(uint8_t ch, std::vector<KeyStroke>& out) const
 void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
   using Kind = InputEvent::Kind;
   if (e.modifierParameter > 0) takeLocks(e.modifierParameter, e.kittyForm);
+  if (e.eightBitMeta) metaSeen_ = true;
   switch (e.kind) {
     case Kind::None:
       return;

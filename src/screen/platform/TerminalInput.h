@@ -90,6 +90,9 @@ class TerminalInput {
   void setLocks(const LockState& locks) { locks_ = locks; }
   // True once the terminal answered the kitty keyboard protocol query.
   bool kittyProtocol() const { return kitty_; }
+  // A key came as a character that a terminal sending Alt as the eighth
+  // bit gives for Alt with a letter or digit (Alt+A as "á").
+  bool metaCharacterSeen() const { return metaSeen_; }
   // The modifyOtherKeys level the terminal reported (0 until it answers).
   int otherKeysLevel() const { return otherKeysLevel_; }
   // The Linux console's own sequences: a bare CSI P is its Pause key there,
@@ -119,6 +122,7 @@ class TerminalInput {
   int otherKeysLevel_ = 0;
   bool linuxConsole_ = false;
   bool eraseIsBs_ = false;
+  bool metaSeen_ = false;
   FunctionKeyMap functionKeys_ = FunctionKeyMap::KernelDefault();
 };
 
