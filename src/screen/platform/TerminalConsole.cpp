@@ -294,8 +294,7 @@ TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
     restoreBytes += "\x1b[23;0t";      // the window title the terminal had, from its title stack
     restoreBytes += "\x1b[<u";         // pop the keyboard protocol flags we pushed
     restoreBytes += "\x1b[>4m";        // modifyOtherKeys back to the terminal's default
-    restoreBytes += "\x1b[?1036r";     // Meta-sends-Escape as it was
-    if (tmux_) restoreBytes += ThroughTmux("\x1b[?1036r");  // and in the terminal tmux runs in
+    restoreBytes += "\x1b[?1036;1039r";  // Meta- and Alt-send-Escape as they were
     restoreBytes += "\x1b[?2026l";     // no frame left open
     restoreBytes += "\x1b>";           // numeric keypad
   }
@@ -305,6 +304,9 @@ TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
   restoreBytes += "\x1b[?25h";         // cursor shown
   if (linuxConsole_) restoreBytes += "\x1b[2J\x1b[H";  // the console has no alternate screen
   restoreBytes += "\x1b[?1049l";       // the normal screen back
+  // Alt in the terminal tmux runs in as it was (tmux passes nothing on
+  // while the program's screen is the alternate one).
+  if (tmux_) restoreBytes += ThroughTmux("\x1b[?1036;1039r");
   g_restore.fd = outFd_;
   g_restore.inFd = inFd_;
   g_restore.saved = saved;
@@ -355,16 +357,21 @@ void TerminalConsole::applyRawMode() {
 void TerminalConsole::enterProgramMode() {
   applyRawMode();
   g_restore.active = 1;
-  std::string enter = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+  std::string enter;
+  // tmux takes xterm's Alt-sends-Escape request itself: the terminal it
+  // runs in is asked too, so that Alt does not arrive there as an accented
+  // letter. One sequence to each passage (xterm takes no more), and before
+  // the alternate screen, where tmux passes nothing on.
+  if (tmux_ && !linuxConsole_) enter += ThroughTmux("\x1b[?1036;1039s") + ThroughTmux("\x1b[?1036;1039h");
+  enter += "\x1b[?1049h\x1b[?7l\x1b[?25l";
   // Bracketed paste: pasted text comes marked as such, so that it goes
   // into the field being typed in instead of acting as keys (the Linux
   // console brackets a selection pasted with the mouse too).
   enter += "\x1b[?2004h";
   if (!linuxConsole_) {
-    enter += "\x1b[?1036s\x1b[?1036h";  // Alt+key as ESC key in xterm
-    // tmux takes the request itself: the terminal it runs in is asked
-    // too, so that Alt does not arrive there as an accented letter.
-    if (tmux_) enter += ThroughTmux("\x1b[?1036s\x1b[?1036h");
+    // Alt+key as ESC key in xterm, whether its Alt key counts as Meta or
+    // as Alt there.
+    enter += "\x1b[?1036;1039s\x1b[?1036;1039h";
     enter += "\x1b[>4;2m";              // modifyOtherKeys: Ctrl+I, Ctrl+M and friends told apart
     // Ask which modifyOtherKeys level the terminal took: only its answer
     // tells that Ctrl+H comes as a sequence, leaving the bare BS byte to
