@@ -5,8 +5,10 @@
 #include "output/RecordFileWriter.h"
 #include "printing/PrintListing.h"
 #include "program/Program.h"
+#include "screen/Screen.h"
 #include "screen/ScreenKeys.h"
 #include "settings/OptionDialogs.h"
+#include "shell/FileDialogs.h"
 #include "shell/HotKeys.h"
 
 namespace pel {
@@ -44,7 +46,11 @@ void InstallShellHooks(Program& p) {
   p.hooks.serviceTraps = [&p] { ServiceTraps(p); };
   p.hooks.showHelp = [&p](HelpTopic topic, std::string_view choice) { ShowHelp(p, topic, choice); };
   p.hooks.serveSharedKey = [&p](SharedAction action, const ScreenKeys& keys) { ServeSharedKey(p, action, keys); };
-  p.dataHooks.repairWordProcessorDirectory = [&p] { RepairWordProcessorDirectory(p); };
+  p.dataHooks.repairWordProcessorDirectory = [&p] {
+    CopyPage(p, 1, 0);
+    RepairWordProcessorDirectory(p);
+  };
+  p.dataHooks.askAboutFile = [&p](const FileQuestion& question) { return AskFileDialog(p, question); };
 }
 
 }  // namespace pel

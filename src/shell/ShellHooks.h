@@ -10,8 +10,8 @@ struct Program;
 
 // Installs the servicing of the hot keys and the timer while a key is
 // awaited, the help viewer behind Ctrl+H, the dialogs behind the other
-// shared keys and the file guard's repair form of the word-processor
-// directory.
+// shared keys, and the file guard's repair form of the word-processor
+// directory and its questions about files.
 void InstallShellHooks(Program& p);
 
 // Opens what a shared key stands for on the screen that offered it: the

@@ -11,6 +11,7 @@
 #include "screen/Text.h"
 #include "shell/Startup.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScreenReference.h"
 
 namespace pel {
 namespace {
@@ -390,6 +391,24 @@ TEST(EditPupilRecordsTest, AClassListThatCannotBeLoadedLeavesTheMenuAsItWas) {
   h.console.keys("A");
   EditPupilRecords(h.program, redraw);
   EXPECT_FALSE(redraw);
+}
+
+// A pupil's record areas as the teacher opens them: one area with a
+// phrase, one with five, the attendance entered, the third area chosen.
+TEST(EditPupilRecordsTest, TheRecordAreaListMatchesItsReference) {
+  RecordHome h;
+  h.program.record = PupilRecord{};
+  h.program.recordEditing.selectedArea = 3;
+  std::string written;
+  for (int area = 1; area <= 16; ++area) {
+    written += area == 1 ? "1,\"" + kItem + "\"\r\n" : area == 4 ? "5,\"" + std::string(5 * 9, 'C') + "\"\r\n" : "0,\"\"\r\n";
+  }
+  h.write("-27/REC2_2.DAT", written + "\"Late twice.\",\"3\"\r\n\"SMITH2\"\r\n");
+  bool redraw = true;
+  h.console.keys("Down Enter").then(
+      [&] { EXPECT_TRUE(testing::MatchesScreenReference(h.program.video(), "record_area_list")); });
+  h.console.keys("Esc N Esc");
+  EditPupilRecords(h.program, redraw);
 }
 
 }  // namespace

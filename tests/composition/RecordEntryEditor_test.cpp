@@ -17,6 +17,7 @@
 #include "rendering/PhraseLetters.h"
 #include "shell/Startup.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScreenReference.h"
 
 namespace pel {
 namespace {
@@ -425,6 +426,22 @@ TEST(RecordEntryEditorTest, ComposedAreaIsSavedAsItsEntryItems) {
   SavePupilRecord(h.program, kTom, 127);
   const std::string file = h.read("-27/REC2_3.DAT");
   EXPECT_EQ(file.substr(0, file.find('\n')), "5,\"" + withNumber + "\"\r");
+}
+
+// The editor on each of its row counts, an entry of phrases, a number
+// and a paragraph break with the edit position on its second phrase.
+TEST(RecordEntryEditorTest, EachRowCountMatchesItsReference) {
+  for (const char* rows : {"25", "43", "50"}) {
+    EditorHome h;
+    h.program.settings[Setting::RecordEntryRows] = rows;
+    h.entry() = Entry("AB/G");
+    h.entry().items += "D      " + EncodeNumberSlot(4);
+    ++h.entry().count;
+    h.console.keys("Right").then([&] {
+      EXPECT_TRUE(testing::MatchesScreenReference(h.program.video(), std::string("record_entry_") + rows)) << rows;
+    });
+    h.edit();
+  }
 }
 
 // Pupils 1, 2 and 4 have records on disk; pupil 5's entry is full.
