@@ -352,8 +352,11 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
     if (!p.classList.slot(k).empty()) last = k;
   }
   const int year = p.startup.schoolYear;
+  // Every pupil's place comes from the position as the run began; the
+  // current pupil's insertion moves the editor's own position only.
+  const int start = position;
   auto placeIn = [&](const RecordEntry& entry) {
-    return atEnd || entry.count < position - 1 ? entry.count + 1 : position;
+    return atEnd || entry.count < start - 1 ? entry.count + 1 : start;
   };
   for (int k = 1; k <= last; ++k) {
     if (p.classList.slot(k).empty()) continue;

@@ -470,6 +470,22 @@ TEST(AddPhraseToAllRecordsTest, AddsAtTheEndOrAtThePositionOfEveryEntry) {
   }
 }
 
+// Every pupil's place comes from the position at the start of the run: the
+// current pupil's own insertion moves the editor on, not the others' place.
+TEST(AddPhraseToAllRecordsTest, PupilsAfterTheCurrentOneGetThePhraseAtTheSamePlace) {
+  constexpr int kSam = 2;
+  ClassOfRecords h;
+  for (int slot : {1, 3, 4, 5}) h.writeRecord(slot, "ABABA");
+  h.program.record.key = std::pair{127, kSam};
+  h.entry() = Entry("ABABA");
+  int position = 4;
+  h.console.keys("Y C");
+  AddPhraseToAllRecords(h.program, position, kArea, PhraseSlotOfKey('G'), kSam);
+  for (int slot : {1, 3, 4, 5}) EXPECT_EQ(Letters(h.storedEntry(slot)), "ABAGBA") << "pupil " << slot;
+  EXPECT_EQ(Letters(h.entry()), "ABAGBA");
+  EXPECT_EQ(position, 5) << "the editor stays on the item it was on";
+}
+
 TEST(AddPhraseToAllRecordsTest, AsksFirstAndChangesNothingUnlessToldTo) {
   for (const char* keys : {"N", "Esc", "Y Esc"}) {
     ClassOfRecords h;
