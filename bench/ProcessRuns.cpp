@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -159,7 +160,7 @@ size_t FirstFrameBytes(const std::vector<std::string>& argv, const std::vector<s
 }
 
 double SecondsToRun(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                    int* status) {
+                    int* status, double* cpuSeconds) {
   std::vector<std::string> args = argv;
   std::vector<std::string> env = Environment(environment);
   std::vector<char*> argp = Pointers(args);
@@ -175,9 +176,12 @@ double SecondsToRun(const std::vector<std::string>& argv, const std::vector<std:
   ::posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int result = 0;
-  if (::waitpid(pid, &result, 0) != pid) return -1;
+  rusage usage{};
+  if (::wait4(pid, &result, 0, &usage) != pid) return -1;
   const double end = Now();
   if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  if (cpuSeconds != nullptr) *cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return end - start;
 }
 

@@ -32,9 +32,10 @@ double SecondsToFirstFrame(const std::vector<std::string>& argv, const std::vect
 size_t FirstFrameBytes(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
 
 // Runs `argv` with `environment` added, its output thrown away, and waits
-// for its end; `status` gets its exit status.
+// for its end; `status` gets its exit status, `cpuSeconds` the processor
+// time it took (user and system).
 double SecondsToRun(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                    int* status = nullptr);
+                    int* status = nullptr, double* cpuSeconds = nullptr);
 
 // A new empty directory under /tmp, removed with everything in it when
 // the object goes.
