@@ -4,15 +4,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "composition/PhraseLetters.h"
-#include "data/ClassList.h"
+#include "rendering/PhraseLetters.h"
+#include "model/ClassList.h"
 #include "data/ClassListFile.h"
-#include "data/PhraseList.h"
+#include "model/PhraseList.h"
 #include "data/PhraseListFile.h"
-#include "data/PupilRecord.h"
+#include "model/PupilRecord.h"
 #include "data/PupilRecordFile.h"
 #include "data/SubjectDescriptionFile.h"
-#include "data/SubjectDescriptions.h"
+#include "model/SubjectDescriptions.h"
 
 namespace pel::bench {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "composition/PhraseLetters.h"
 #include "composition/RecordEntryEditor.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
-#include "data/SettingsSchema.h"
 #include "data/WordLists.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
+#include "rendering/PhraseLetters.h"
 #include "screen/platform/TerminalOutput.h"
 
 namespace {
@@ -60,7 +60,7 @@ void BM_RecordEntryEditorKeystroke(benchmark::State& state) {
   KeystrokeConsole console(state);
   Program p(console);
   InstallDefaultSettings(p.settings);
-  InstallDefaultAreas(p);
+  InstallDefaultAreas(p.settings);
   p.settings[Setting::RecordEntryRows] = "50";
   p.classList.slot(1) = Pupil{1, "Smith", "Thomas", "M", ""};
   for (int i = 0; i < 150; ++i) {

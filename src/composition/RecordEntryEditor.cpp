@@ -6,9 +6,7 @@
 
 #include "classlist/PupilDetailsForm.h"
 #include "composition/ApostropheRule.h"
-#include "composition/EntryRendering.h"
 #include "composition/NumbersInsertionDialog.h"
-#include "composition/PhraseLetters.h"
 #include "composition/RecordAreaScreen.h"
 #include "composition/WordInsertionDialog.h"
 #include "data/PhraseListFile.h"
@@ -17,11 +15,14 @@
 #include "help/Help.h"
 #include "output/RecordFileWriter.h"
 #include "program/Program.h"
+#include "rendering/EntryRendering.h"
+#include "rendering/PhraseLetters.h"
 #include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/Text.h"
 #include "settings/OptionDialogs.h"
 
 namespace pel {

@@ -1,7 +1,7 @@
 #pragma once
 // The record files of a whole class in one step, without the screens:
 //
-//   pelmorin --export [/D<home>] [--year NN] [--overwrite] [--one-file NAME]
+//   pelmorin --export [/D<home>] [--year NN] [--overwrite] [--one-file NAME] [--utf8]
 //
 // Every pupil of the class list of the school year gets the record file
 // the record screens would write (the same layout and format, through the
@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "program/FileQuestions.h"
 #include "screen/platform/DosFiles.h"
 
 namespace pel {
@@ -28,6 +29,7 @@ struct Program;
 struct ClassExportOptions {
   bool overwrite = false;
   std::string oneFile;  // the document's name (see OneDocumentFileName); empty: a file per pupil
+  bool utf8 = false;    // the text formats as UTF-8 with the host's line ends (Utf8RecordFile.h)
 };
 
 // What happened to one pupil (or to the one document).
@@ -63,10 +65,17 @@ std::string ClassDocumentSubject(const Program& p);
 
 // What a failed file operation of the export means, as the report says it.
 std::string DosProblem(const DosError& e);
-// The questions the screens asked since `before` (a count taken with
-// QuestionsSoFar), as a problem text; empty when there were none or no
-// batch console counts them.
-std::string QuestionsSince(Program& p, int before);
-int QuestionsSoFar(Program& p);
+
+// The file guard's questions met by an export, in order. Installed as the
+// data files' asking, it answers each as giving up (a damaged file is left
+// as it is, no directory is made, no drive tried again), so that no data
+// file is changed, and keeps the question for the report.
+struct ExportQuestions {
+  std::vector<FileQuestion> asked;
+  // The questions from `before` on (a count of asked) as a problem text;
+  // empty when there were none.
+  std::string since(size_t before) const;
+};
+void AnswerFileQuestionsForExport(Program& p, ExportQuestions& questions);
 
 }  // namespace pel

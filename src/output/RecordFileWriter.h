@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/SubjectDescriptions.h"
+#include "model/SubjectDescriptions.h"
 #include "output/RichTextEncoding.h"
 
 namespace pel {

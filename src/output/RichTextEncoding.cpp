@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "composition/EntryRendering.h"
-#include "data/Settings.h"
+#include "model/Settings.h"
 #include "program/Program.h"
+#include "rendering/EntryRendering.h"
 #include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
 #include "screen/ScreenKit.h"

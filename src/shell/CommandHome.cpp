@@ -4,11 +4,13 @@
 
 #include "data/ClassListFile.h"
 #include "data/FileGuard.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "output/ClassExport.h"
 #include "program/Program.h"
 #include "screen/Text.h"
 #include "screen/platform/Cp437Unicode.h"
+#include "screen/platform/DosFiles.h"
+#include "screen/platform/SystemInfo.h"
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
 #include "shell/HomeInUse.h"
@@ -122,15 +124,37 @@ int OpenCommandHome(Program& p, const std::string& command, const CommandArgumen
   return kCommandDone;
 }
 
+namespace {
+
+std::string AdmittedHostPath(Program& p, const std::string& path) {
+  const std::string absolute = AbsoluteHostPath(path);
+  const size_t slash = absolute.rfind('/');
+  p.dos.admitHostDirectory(slash == 0 ? "/" : absolute.substr(0, slash));
+  return absolute;
+}
+
+}  // namespace
+
+DosError ReadCommandFile(Program& p, const std::string& path, std::string& bytes) {
+  return p.dos.readFile(AdmittedHostPath(p, path), bytes);
+}
+
+DosError WriteCommandFile(Program& p, const std::string& path, const std::string& bytes) {
+  return p.dos.replaceFile(AdmittedHostPath(p, path), bytes);
+}
+
 bool LoadCommandClassList(Program& p, const std::string& command, std::ostream& err) {
   const StartupState& s = p.startup;
   if (!p.dos.directoryExists(DirectoryName(SchoolYearDirectory(s.schoolYear)))) {
     err << "pelmorin " << command << ": there is no class list for" << s.schoolYearText << "\n";
     return false;
   }
-  const int before = QuestionsSoFar(p);
+  ExportQuestions questions;
+  const FileQuestionAsker asker = p.dataHooks.askAboutFile;
+  AnswerFileQuestionsForExport(p, questions);
   const bool loaded = LoadClassList(p, s.schoolYear);
-  if (const std::string problem = QuestionsSince(p, before); !loaded || !problem.empty()) {
+  p.dataHooks.askAboutFile = asker;
+  if (const std::string problem = questions.since(0); !loaded || !problem.empty()) {
     err << "pelmorin " << command << ": the class list for" << s.schoolYearText
         << " cannot be used: " << HostText(problem) << "\n";
     return false;

@@ -7,7 +7,7 @@
 #include "data/ClassListFile.h"
 #include "data/FileGuard.h"
 #include "data/ReferenceDataFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "output/ClassExport.h"
 #include "output/RecordFileWriter.h"
 #include "program/Program.h"
@@ -30,11 +30,13 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
     const std::string& a = args[i];
     if (a == "--overwrite") {
       options.overwrite = true;
+    } else if (a == "--utf8") {
+      options.utf8 = true;
     } else if (a == "--one-file" && i + 1 < args.size()) {
       options.oneFile = args[++i];
     } else if (!shared.take(args, i)) {
       err << "pelmorin --export: unknown argument " << a << "\n"
-          << "Usage: pelmorin --export [/D<directory>] [--year NN] [--overwrite] [--one-file NAME]\n";
+          << "Usage: pelmorin --export [/D<directory>] [--year NN] [--overwrite] [--one-file NAME] [--utf8]\n";
       return kCommandCannotRun;
     }
   }
@@ -48,26 +50,38 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
   auto program = std::make_unique<Program>(console);
   Program& p = *program;
   InstallShellHooks(p);
+  ExportQuestions questions;
+  AnswerFileQuestionsForExport(p, questions);
   try {
     if (const int status = OpenCommandHome(p, "--export", shared, peldir, err); status != kCommandDone) return status;
     StartupState& s = p.startup;
-    const int before = QuestionsSoFar(p);
     LoadReferenceData(p, true);
-    if (const std::string problem = QuestionsSince(p, before); !problem.empty()) {
-      err << "pelmorin --export: warning: " << problem << "\n";
+    if (p.reference.firstNamesMissing || p.reference.wordListsMissing) {
+      err << "pelmorin --export: warning: the "
+          << (p.reference.firstNamesMissing && p.reference.wordListsMissing ? "first names and the word lists"
+              : p.reference.firstNamesMissing                                ? "first names"
+                                                                             : "word lists")
+          << " could not be loaded from " << kReferenceFileName << "\n";
     }
     if (p.settings[Setting::InternalPhraseListCaching] == "On") SizeCacheFromMemory(p);
     if (!p.dos.directoryExists(DirectoryName(SchoolYearDirectory(s.schoolYear)))) {
       err << "pelmorin --export: there is no class list for" << s.schoolYearText << "\n";
       return 2;
     }
-    const int beforeList = QuestionsSoFar(p);
+    const size_t beforeList = questions.asked.size();
     const bool loaded = LoadClassList(p, s.schoolYear);
-    if (const std::string problem = QuestionsSince(p, beforeList); !loaded || !problem.empty()) {
+    if (const std::string problem = questions.since(beforeList); !loaded || !problem.empty()) {
       err << "pelmorin --export: the class list for" << s.schoolYearText << " cannot be used: " << problem << "\n";
       return 2;
     }
 
+    const std::string formatName =
+        p.settings[Setting::RecordOutputFormat] + (options.utf8 && OutputFormatOf(p.settings) != OutputFormat::RichText
+                                                       ? " as UTF-8"
+                                                       : "");
+    if (options.utf8 && OutputFormatOf(p.settings) == OutputFormat::RichText) {
+      err << "pelmorin --export: note: --utf8 changes only the text formats; Rich Text is written as always\n";
+    }
     auto progress = [&](const ExportedFile& file, int done, int total) {
       if (terminal) {
         constexpr int kBar = 30;
@@ -101,11 +115,10 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
     }
     if (options.oneFile.empty()) {
       out << written << " of " << files.size() << " record files written in "
-          << p.settings[Setting::RecordOutputFormat] << " to "
+          << formatName << " to "
           << ShownPath(p, p.settings[Setting::WordProcessorDirectory]) << "\n";
     } else if (files.back().written) {
-      out << "written " << ShownPath(p, files.back().path) << " in " << p.settings[Setting::RecordOutputFormat]
-          << "\n";
+      out << "written " << ShownPath(p, files.back().path) << " in " << formatName << "\n";
     }
     return failures == 0 ? 0 : 1;
   } catch (const ProgramEnd& end) {

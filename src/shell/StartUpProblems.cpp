@@ -1,10 +1,11 @@
 #include "shell/StartUpProblems.h"
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "settings/SettingsFile.h"
 
 namespace pel {
 
@@ -25,7 +26,8 @@ void StartUpProblemsDialog(Program& p) {
     answer = AskChoice(p, "DE", HelpTopic::StartUpProblems);
   } while (answer == kEscapeMarker);
   if (answer == "D") {
-    InstallDefaultAreas(p);
+    KeepDamagedSettingsFile(p);
+    InstallDefaultAreas(p.settings);
     CopyPage(p, 1, 0);
   }
 }

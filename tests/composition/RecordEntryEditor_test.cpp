@@ -8,15 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "composition/PhraseLetters.h"
 #include "data/ClassListFile.h"
 #include "data/DataHome.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
-#include "data/SettingsSchema.h"
 #include "data/WordLists.h"
+#include "model/SettingsSchema.h"
+#include "rendering/PhraseLetters.h"
 #include "shell/Startup.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScreenReference.h"
 
 namespace pel {
 namespace {
@@ -51,7 +52,7 @@ struct EditorHome : testing::DataHome {
   EditorHome() {
     Program& p = program;
     InstallDefaultSettings(p.settings);
-    InstallDefaultAreas(p);
+    InstallDefaultAreas(p.settings);
     p.settings[Setting::RecordEntryRows] = "25";
     p.startup.schoolYear = 127;
     p.startup.schoolYearText = SchoolYearText(127);
@@ -425,6 +426,22 @@ TEST(RecordEntryEditorTest, ComposedAreaIsSavedAsItsEntryItems) {
   SavePupilRecord(h.program, kTom, 127);
   const std::string file = h.read("-27/REC2_3.DAT");
   EXPECT_EQ(file.substr(0, file.find('\n')), "5,\"" + withNumber + "\"\r");
+}
+
+// The editor on each of its row counts, an entry of phrases, a number
+// and a paragraph break with the edit position on its second phrase.
+TEST(RecordEntryEditorTest, EachRowCountMatchesItsReference) {
+  for (const char* rows : {"25", "43", "50"}) {
+    EditorHome h;
+    h.program.settings[Setting::RecordEntryRows] = rows;
+    h.entry() = Entry("AB/G");
+    h.entry().items += "D      " + EncodeNumberSlot(4);
+    ++h.entry().count;
+    h.console.keys("Right").then([&] {
+      EXPECT_TRUE(testing::MatchesScreenReference(h.program.video(), std::string("record_entry_") + rows)) << rows;
+    });
+    h.edit();
+  }
 }
 
 // Pupils 1, 2 and 4 have records on disk; pupil 5's entry is full.

@@ -493,9 +493,12 @@ TEST_F(DosFilesTest, ReadOnlyFileSystemIsAWriteProtectedDisk) {
 
 TEST_F(DosFilesTest, FilesByHandle) {
   int handle = 0;
-  // Read-write creates a missing file, in upper case.
+  // Read-write on a missing file gives a file without a name: it is
+  // written and read like any other, and nothing ever stands under the
+  // name (a kill at any moment leaves no empty file behind).
   ASSERT_FALSE(dos.open("-99\\rec2_3.dat", OpenMode::ReadWrite, handle));
-  EXPECT_TRUE(fs::exists(root / "C" / "-99" / "REC2_3.DAT"));
+  EXPECT_FALSE(fs::exists(root / "C" / "-99" / "REC2_3.DAT"));
+  EXPECT_FALSE(dos.createdByOpen(handle));
   int64_t size = -1;
   EXPECT_FALSE(dos.length(handle, size));
   EXPECT_EQ(size, 0);
@@ -512,7 +515,7 @@ TEST_F(DosFilesTest, FilesByHandle) {
   EXPECT_FALSE(dos.length(handle, size));
   EXPECT_EQ(size, 6);
   dos.close(handle);
-  EXPECT_EQ(Read(root / "C" / "-99" / "REC2_3.DAT"), "abXYef");
+  EXPECT_FALSE(fs::exists(root / "C" / "-99" / "REC2_3.DAT"));
   EXPECT_EQ(dos.readAt(handle, 0, 1, bytes).code, dos::kBadFileName);  // closed
 
   // Read-write keeps an existing file's content.
@@ -720,10 +723,7 @@ TEST_F(DosFilesTest, TheIndexOfADirectoryFollowsTheProgramsOwnChanges) {
     const char* host;  // where the path leads afterwards
     bool exists;
   };
-  int handle = -1;
   const Step steps[] = {
-      {"a file made by opening it", [&] { return dos.open("C:\\PHRASES\\NEW.DAT", OpenMode::ReadWrite, handle); },
-       "C:\\PHRASES\\new.dat", "C/phrases/NEW.DAT", true},
       {"a new file saved", [&] { return dos.replaceFile("PHRASES\\ADDED.DAT", "x"); }, "phrases\\Added.Dat",
        "C/phrases/ADDED.DAT", true},
       {"an old file saved again", [&] { return dos.replaceFile("PHRASES\\PHRASE1.DAT", "y"); },
@@ -736,11 +736,8 @@ TEST_F(DosFilesTest, TheIndexOfADirectoryFollowsTheProgramsOwnChanges) {
        "PHRASES\\REPORT.BAC", "C/phrases/REPORT.BAC", false},
       {"a directory made", [&] { return dos.makeDirectory("PHRASES\\SUB"); }, "PHRASES\\sub\\", "C/phrases/SUB",
        true},
-      {"the opened file removed", [&] {
-         dos.close(handle);
-         return dos.removeFile("PHRASES\\NEW.DAT");
-       },
-       "PHRASES\\new.dat", "C/phrases/NEW.DAT", false},
+      {"the new file removed", [&] { return dos.removeFile("PHRASES\\ADDED.DAT"); }, "PHRASES\\added.dat",
+       "C/phrases/ADDED.DAT", false},
   };
   for (const Step& step : steps) {
     ASSERT_FALSE(step.change()) << step.what;

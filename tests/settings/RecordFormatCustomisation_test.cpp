@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "screen/platform/BiosKeys.h"
 #include "settings/RichTextStyles.h"
 #include "settings/SettingsFile.h"
 #include "support/TempHome.h"
+#include "support/ScreenReference.h"
 
 namespace pel {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 struct CustomiseHome : testing::HomeHarness {
   CustomiseHome() {
     InstallDefaultSettings(program.settings);
-    InstallDefaultAreas(program);
+    InstallDefaultAreas(program.settings);
   }
   std::string screenText() const {
     std::string all;
@@ -57,6 +58,31 @@ TEST(RecordContentOptions, ScrollsOnlyWhenASectionWouldNotFit) {
     EditRecordContentOptions(h.program);
     EXPECT_EQ(h.program.recordFormat.contentCurrent, c.downs + 1) << c.downs;
     EXPECT_EQ(h.program.recordFormat.contentFirstShown, c.firstShown) << c.downs << " " << c.scrollLock;
+  }
+}
+
+// The record content options on their first items and scrolled to the
+// other areas, and a custom style's tree at its page margins.
+TEST(SettingsTree, MatchesItsReferences) {
+  const struct {
+    bool styles;
+    int downs;
+    const char* name;
+  } cases[] = {
+      {false, 0, "settings_tree_content"},
+      {false, 10, "settings_tree_content_other_areas"},
+      {true, 30, "settings_tree_style_margins"},
+  };
+  for (const auto& c : cases) {
+    CustomiseHome h;
+    for (int i = 0; i < c.downs; ++i) h.console.keys("Down");
+    h.console.then([&] { EXPECT_TRUE(testing::MatchesScreenReference(h.program.video(), c.name)); });
+    h.console.keys(c.styles ? "Esc N" : "Esc");
+    if (c.styles) {
+      EditCustomStyle(h.program, 1);
+    } else {
+      EditRecordContentOptions(h.program);
+    }
   }
 }
 
