@@ -33,6 +33,8 @@ namespace {
 
 // The error number of a failure the platform gave no number for.
 constexpr int kInternalError = 51;
+// The exit status of a run ended by a signal whose work was not all saved.
+constexpr int kUnsavedExitStatus = 1;
 
 bool IsDriveLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
@@ -238,7 +240,12 @@ int RunProgram(Program& p, const std::string& tail, const std::string& peldir, s
     end = ProgramEnd{kInternalError, {}};
   }
   Console& console = p.machine.console();
-  if (console.endRequested()) SaveOnSignal(p);
+  // A run ended by a signal, or by a failure the program cannot go on
+  // after, first saves what is marked changed, unattended; what could not
+  // be saved is said in the closing lines.
+  const bool signalled = console.endRequested();
+  const bool fatal = end.error != 0 && end.error != kExitRequestError;
+  const bool allSaved = signalled || fatal ? SaveOnSignal(p) : true;
   const ShutDownLines lines = ShutDown(p, end);
   // The terminal is given back as it was: the cleared screen of the end is
   // never drawn on it.
@@ -253,7 +260,9 @@ int RunProgram(Program& p, const std::string& tail, const std::string& peldir, s
     out << lines.lines[i] << "\n";
   }
   out.flush();
-  return 0;
+  // A run ended by a signal that could not save everything did not end
+  // cleanly, and says so to whoever started it.
+  return signalled && !allSaved ? kUnsavedExitStatus : 0;
 }
 
 }  // namespace pel
