@@ -172,9 +172,12 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
     if (!home.empty() && EnterHomeDirectory(p)) SelectDrive(p, home, "");
     // The defaults must not land under a copy that is running there.
     const LockOutcome lock = LockHomeDirectory(p);
-    if (lock == LockOutcome::HeldElsewhere) {
-      p.startup.closingNotes.push_back("The home directory is in use by " + LockHolderText(p) +
-                                       ": nothing was written.");
+    if (lock == LockOutcome::HeldElsewhere || lock == LockOutcome::Refused) {
+      p.startup.closingNotes.push_back(lock == LockOutcome::Refused
+                                           ? "The home directory cannot be locked (" + p.homeLock.reason() +
+                                                 "): nothing was written."
+                                           : "The home directory is in use by " + LockHolderText(p) +
+                                                 ": nothing was written.");
       EndProgram(0);
     }
     if (WriteSettingsFile(p, true) && lock == LockOutcome::Unavailable) NoteUnlockedHome(p);
@@ -192,7 +195,9 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
     case LockOutcome::Held: break;
     case LockOutcome::Unavailable: NoteUnlockedHome(p); break;
     case LockOutcome::HeldElsewhere:
-      // Another copy works here: nothing is read or written by this one.
+    case LockOutcome::Refused:
+      // Another copy works here, or may: nothing is read or written by
+      // this one.
       ShowMainFrame(p, 25);
       HomeInUseDialog(p);
       EndProgram(0);
