@@ -203,7 +203,6 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
       EndProgram(0);
   }
 
-  p.errors.context = context::kNone;
   FurnishNewHome(p);
   ReadSettingsFile(p);
   ReadSchoolNames(p);
