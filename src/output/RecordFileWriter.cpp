@@ -286,7 +286,8 @@ void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, const Record
 }
 
 BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
-                                std::vector<std::pair<ItemKind, std::string>>* lines) {
+                                std::vector<std::pair<ItemKind, std::string>>* lines,
+                                SubjectDescriptions* descriptions) {
   BuiltRecordFile built;
   if (!HoldsPupil(p, pupilSlot)) return built;
   const RecordSources sources = ReadRecordSources(p);
@@ -297,6 +298,7 @@ BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
   if (format == OutputFormat::RichText) WriteRtfHeader(p, out, pupil.firstName + " " + pupil.surname);
   LayOutRecord(p, out, pupilSlot, sources);
   built.bytes = std::move(out.bytes);
+  if (descriptions != nullptr && sources.descriptionsRead) *descriptions = sources.descriptions;
   return built;
 }
 

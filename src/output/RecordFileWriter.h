@@ -43,13 +43,17 @@ void RecordFileNameDialog(Program& p, int pupilSlot);
 // values (RecordSources), leaving the phrase list and the descriptions held
 // as they are. `incomplete` tells whether some of them could not be read
 // (the file then ends with a note saying so). `lines`, when given, gets
-// every line with its item kind as it was handed to WriteItem.
+// every line with its item kind as it was handed to WriteItem;
+// `descriptions`, the subject descriptions the file was built with (so that
+// a caller that builds the files of a whole class can hold them for the
+// next pupil instead of having them read again).
 struct BuiltRecordFile {
   std::string bytes;
   bool incomplete = false;
 };
 BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
-                                std::vector<std::pair<ItemKind, std::string>>* lines = nullptr);
+                                std::vector<std::pair<ItemKind, std::string>>* lines = nullptr,
+                                SubjectDescriptions* descriptions = nullptr);
 
 // What a record file is laid out from besides the record: the subject
 // descriptions of the class's year group and the phrase list of every area
