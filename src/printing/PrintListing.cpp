@@ -194,7 +194,7 @@ void PrintListing(Program& p, ListingKind kind, int context, const std::string& 
     if (ending == Printers::Ending::Refused) {
       ShowNotPrinted(p, "The print service refused the printout: it was not printed.");
     } else if (ending != Printers::Ending::Abandoned) {
-      p.errors.context = context::kPrinting;
+      const ErrorContextScope closing(p, context::kPrinting);
       HandleFailure(p, closed);
     }
   }
