@@ -87,16 +87,26 @@ void PrintCommandLineHelp(std::ostream& out, const DosFiles& dos, const Printers
          "                        where each printer port prints: \"|command\" pipes the output to\n"
          "                        a print command as plain text (for example \"|lp -d office\"),\n"
          "                        \"raw|command\" pipes it byte for byte (a raw queue), a path\n"
-         "                        appends it to a file or device. Without them LPT1: uses the\n"
-         "                        system's default printer when there is one.\n"
+         "                        appends it to a file or device, \"cups:office\" is the print\n"
+         "                        service's printer office and \"cups\" its default printer.\n"
+         "                        They win over the home's PELHOST.INI, which the first start\n"
+         "                        writes with the defaults (C: your home directory, LPT1=cups).\n"
+         "                        Without either, LPT1: uses the system's default printer when\n"
+         "                        there is one.\n"
+         "  PELMORIN_DATA         the data a new home is furnished from (default: the installed\n"
+         "                        data; scripts/run.sh names the build's share/)\n"
          "  PELMORIN_DICTIONARY_DIR\n"
          "                        where --review looks for the en_GB dictionary (only there);\n"
          "                        without it the system's dictionary directories\n"
          "  PELMORIN_COLOURS      24bit, 256 or 16: the colours the terminal is sent\n"
          "\n"
-         "Keys: Ctrl+H gives help on every screen; on the main menu Ctrl+T sets the teacher's\n"
-         "name and the school name printed on the records. Ctrl+X switches the colour scheme\n"
-         "and Ctrl+P shows the title screen anywhere; Print Screen prints the lists.\n"
+         "Keys: Ctrl+H gives help on every screen; on the main menu Ctrl+T sets the school name,\n"
+         "printed on the records, and the teacher's name, which is only the author of Rich Text\n"
+         "record files. Ctrl+X switches the colour scheme and Ctrl+P shows the title screen\n"
+         "anywhere; Print Screen (or Ctrl+Alt+P) prints the lists.\n"
+         "\n"
+         "Formats: Rich Text is the one Linux word processors read with accents, \xc2\xa3 and curly\n"
+         "quotes right; DOS text is code page 437 and Windows text Windows-1252.\n"
          "\n"
          "Drives for this run:\n";
   for (const auto& [letter, directory] : dos.drives()) {
@@ -111,8 +121,9 @@ void PrintCommandLineHelp(std::ostream& out, const DosFiles& dos, const Printers
     any = true;
   }
   if (!any) out << "  none\n";
-  out << "\nThe program ends with exit status 0; 1 after a signal when not all work could be saved\n"
-         "(--export: 0 when every file was written).\n";
+  out << "\nThe program ends with exit status 0, also after an error it has shown; 1 when it has no\n"
+         "terminal to run in, or after a signal when not all work could be saved (--export: 0 when\n"
+         "every file was written).\n";
 }
 
 }  // namespace pel

@@ -189,8 +189,9 @@ TEST(HelpViewer, NoteLineOffersThePrintScreenNote) {
       .then([&] { EXPECT_EQ(Footer(h).substr(60), ", * = Note. "); })
       .text("*")
       .then([&] {
-        EXPECT_EQ(Shown(h, 0), "If you are running PELMORIN from Windows you should note that, by");
-        EXPECT_EQ(Shown(h, 9), "computers.");
+        EXPECT_EQ(Shown(h, 0).substr(0, 45), "In a terminal window the desktop often keeps ");
+        EXPECT_NE(Shown(h, 2).find("and press P instead"), std::string::npos);
+        EXPECT_EQ(Shown(h, 9), "the terminal's or the desktop's own screenshot tool.");
         EXPECT_EQ(Shown(h, 12), "");
       })
       .text("i")
