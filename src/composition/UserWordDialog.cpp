@@ -24,7 +24,7 @@ constexpr FormField kOwnWordForm[] = {
      .lastRow = 14,
      .kind = FieldKind::Text,
      .squeezeBlanks = 18,
-     .finish = 7},
+     .finish = finish::kLowerLetters},
 };
 
 std::string Lowered(std::string_view text) {

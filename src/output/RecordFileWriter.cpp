@@ -394,8 +394,8 @@ void RecordFileNameDialog(Program& p, int pupilSlot) {
                              .lastRow = 15,
                              .kind = FieldKind::Text,
                              .squeezeBlanks = 0,
-                             .check = 6,
-                             .finish = 0}};
+                             .check = check::kFileName,
+                             .finish = finish::kNone}};
   std::vector<std::string> fields{p.record.recordFileName};
   if (!EditField(p, fields, form, HelpTopic::RecordFileName)) return;
   std::string name = CleanRecordFileName(fields[0]);
