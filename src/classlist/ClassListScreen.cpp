@@ -235,7 +235,7 @@ void EditClassList(Program& p) {
   PrintAt(p, 24, 4, KeyName("RETURN") + ".  Press " + KeyName("ESCAPE") + " when you have finished.");
   int key = 0;
   ClassListScreen(p, ClassListMode::Edit, p.classListScreen.currentSlot, key);
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   SaveClassList(p, p.startup.schoolYear);
 }
 
@@ -249,7 +249,7 @@ void StorePupil(Program& p, const std::string& surname, const std::string& first
     for (int n = 1; n <= kClassSlots; ++n) {
       if (n == slot || list.slot(n).empty()) continue;
       if (NameSortKey(list.slot(n).surname, list.slot(n).firstName) == newKey) {
-        CopyPage(p, 1, 0);
+        CopyPage(p, page::kBehindDialog, page::kShown);
         const std::string message = firstName + " " + surname + " is already on the class list!";
         const int split = MessageSplitPoint(message);
         OpenWindow(p, 5, std::max(split, 30) + 2, colour::kRed);

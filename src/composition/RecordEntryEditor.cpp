@@ -32,10 +32,6 @@ namespace {
 // Key names in the instruction lines stand between the key-name markers,
 // characters 174 and 175, written here in octal ("\256ESCAPE\257").
 
-// The page that keeps the progress window of adding a phrase to every
-// record while the value dialogs use the others.
-constexpr int kProgressPage = 6;
-
 bool IsParagraphItem(std::string_view item) { return !item.empty() && item.front() == kParagraphItem.front(); }
 
 // The pupil's name as the value dialogs show it, so that a teacher adding
@@ -291,7 +287,7 @@ int RecordEntryRowsSetting(Program& p) {
 }
 
 void RecordEntryEditor(Program& p, int area, int pupilSlot, const std::string& title) {
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   // An edited list that could not be written yet is not dropped for this one.
   if (!PhraseListHeldIsSaved(p, area) || !LoadPhraseList(p, area)) return;
   EntryEditor(p, area, pupilSlot, title).run();
@@ -344,7 +340,7 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
   const int percentRow = CursorRow(p);
   const int percentColumn = CursorColumn(p);
   Print(p, "  0% Completed.  Please wait...");
-  CopyPage(p, 0, kProgressPage);
+  CopyPage(p, page::kShown, page::kProgress);
   p.machine.present();
   PupilRecord current = p.record;  // the current pupil's record, set aside
 
@@ -376,18 +372,18 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
         AddPhraseToEntry(p, place, area, phraseSlot, k);
         p.record.changed = true;
       }
-      CopyPage(p, kProgressPage, 0);
+      CopyPage(p, page::kProgress, page::kShown);
       SavePupilRecord(p, k, year);
       // A record that could not be written stops the run, so that no
       // further records are changed unsaved.
       if (p.record.changed) break;
     }
-    CopyPage(p, kProgressPage, 0);
+    CopyPage(p, page::kProgress, page::kShown);
     std::string percent = NumberText(std::lround(k * 100.0 / last));
     percent.insert(0, 3 - std::min<size_t>(percent.size(), 3), ' ');
     SetColour(p, colour::kBrightWhite, colour::kBrown);
     PrintAt(p, percentRow, percentColumn, percent);
-    CopyPage(p, 0, kProgressPage);
+    CopyPage(p, page::kShown, page::kProgress);
     p.machine.present();  // the progress is seen while the next record is written
   }
   p.record = current;

@@ -32,7 +32,7 @@ bool RetryChosen(Program& p, int consequence, const std::string& directory) {
 
 // Offers to create a missing data directory. True once it exists.
 bool CreateDirectoryWanted(Program& p, const std::string& directory) {
-  SavedScreen saved(p, 5);
+  SavedScreen saved(p, page::kBehindDirectory);
   OpenWindow(p, 5, 60, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Sorry!  The program cannot continue due to the absence of");
@@ -100,7 +100,7 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
           // The word-processor directory is missing or unreachable: the
           // teacher is asked for the right one, and the probe goes on with
           // it, until one works or the teacher gives up.
-          CopyPage(p, 1, 0);
+          CopyPage(p, page::kBehindDialog, page::kShown);
           if (!p.dataHooks.repairWordProcessorDirectory) return result(false, false, Verdict::Refused);
           p.dataHooks.repairWordProcessorDirectory();
           std::string& chosen = p.settings[Setting::WordProcessorDirectory];
@@ -269,7 +269,7 @@ void ShowCorruptedFile(Program& p, const std::string& name, const std::string& d
 
 void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& directory) {
   if (p.errors.unattended) return;
-  SavedScreen saved(p, 4);
+  SavedScreen saved(p, page::kBehindFailure);
   OpenWindow(p, 5, 57, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Sorry!  The file " + name + " in the directory " + DirectoryName(directory));
@@ -294,13 +294,13 @@ void NoDiskSpaceWindow(Program& p, const std::string& name, const std::string& d
 
 void ShowNoDiskSpace(Program& p, const std::string& name, const std::string& drive) {
   if (p.errors.unattended) return;
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
   NoDiskSpaceWindow(p, name, drive);
 }
 
 void ShowNoDiskSpaceOverScreen(Program& p, const std::string& name, const std::string& drive) {
   if (p.errors.unattended) return;
-  SavedScreen screen(p, 4);
+  SavedScreen screen(p, page::kBehindFailure);
   NoDiskSpaceWindow(p, name, drive);
 }
 

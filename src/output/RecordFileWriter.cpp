@@ -332,21 +332,21 @@ void WriteRecordFile(Program& p, int pupilSlot) {
     return;
   }
   if (existed) {
-    CopyPage(p, 1, 0);
+    CopyPage(p, page::kBehindDialog, page::kShown);
     ShowMessageWindow(p,
                       "The file " + path + " already exists.  Do you want to overwrite the old file with a new one? (Y/N)",
                       4, colour::kBrown);
     const std::string answer = AskChoice(p, "YN", HelpTopic::OverwriteRecordFile);
     SetColour(p, -1, colour::kBlack);
     if (answer != "Y") {
-      CopyPage(p, 1, 0);
+      CopyPage(p, page::kBehindDialog, page::kShown);
       return;
     }
   }
 
   const double start = p.machine.timeOfDay();
   FlushKeyboard(p);
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
   const std::string& formatName = p.settings[Setting::RecordOutputFormat];
   ShowWritingMessage(p, "Writing " + path + " in " + formatName + " Format.  Please wait...");
 
@@ -365,13 +365,13 @@ void WriteRecordFile(Program& p, int pupilSlot) {
     ShowNoDiskSpace(p, name, DriveOfPath(p, directory));
   }
   SetColour(p, -1, colour::kBlack);
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
 }
 
 void RecordFileNameDialog(Program& p, int pupilSlot) {
   if (!HoldsPupil(p, pupilSlot)) return;
   const Pupil& pupil = p.classList.slot(pupilSlot);
-  SavedScreen saved(p, 1);
+  SavedScreen saved(p, page::kBehindDialog);
   const std::string question = "Type the filename you want to use for " +
                                PossessiveOf(p, pupil.firstName + " " + pupil.surname) +
                                " record file:  (Do not type the extension.)";

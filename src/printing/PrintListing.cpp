@@ -79,7 +79,7 @@ bool WaitUntilReady(Program& p, int port, int& readyCode) {
       reference = p.machine.timeOfDay();
     } else if (stroke.ch == kCtrlOCharacter) {
       readyCode = p.printers.status(port);
-      CopyPage(p, 1, 0);
+      CopyPage(p, page::kBehindDialog, page::kShown);
       ShowOneLineWindow(p, "Ready code now set to " + NumberText(readyCode) + ".");
       p.settings[Setting::PrinterReady] = NumberText(readyCode);
       p.machine.pause(kReadyCodeShownSeconds);
@@ -97,16 +97,16 @@ int PrinterPortNumber(const Program& p) {
 }
 
 bool PrinterReadyCheck(Program& p, int port, ListingKind& kind, const std::string& contextText) {
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   int readyCode = p.settings.number(Setting::PrinterReady);
   if (p.printers.status(port) != readyCode) {
     if (!WaitUntilReady(p, port, readyCode)) return false;
-    CopyPage(p, 1, 0);
+    CopyPage(p, page::kBehindDialog, page::kShown);
   }
   ShowOneLineWindow(p, "Do you want to print " + Subject(p, kind, contextText) + "? (Y/N)");
   if (AskChoice(p, "YN", QuestionTopic(kind)) != "Y") return false;
   if (kind != ListingKind::PupilRecord) return true;
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
   ShowOneLineWindow(p, "Do you want to include subject descriptions in this printout? (Y/N)", 69);
   const std::string answer = AskChoice(p, "YN", HelpTopic::PrintWithDescriptions);
   if (answer == "Y") kind = ListingKind::PupilRecordWithDescriptions;

@@ -43,14 +43,14 @@ bool Absorbed(int situation, int code) {
 }
 
 void ShowPrinterProblem(Program& p) {
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
   OpenWindow(p, 4, 38, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "There is a problem with the printer!");
   Locate(p, row + 1, 23);
   WaitForSpacebar(p, HelpTopic::PrinterProblem, true, true);
   SetColour(p, -1, colour::kBlack);
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
 }
 
 }  // namespace
