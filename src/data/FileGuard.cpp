@@ -62,14 +62,38 @@ bool MissingDirectoryDialog(Program& p, const std::string& directory) {
   }
 }
 
+// What a probe does when the file's directory is missing.
+enum class MissingDirectory { Nothing, OfferToCreate, AskForWordProcessorDirectory };
+
+MissingDirectory WhenDirectoryMissing(FileKind kind) {
+  switch (kind) {
+    case FileKind::DataWrite:
+    case FileKind::DataRead: return MissingDirectory::OfferToCreate;
+    case FileKind::OutputWrite:
+    case FileKind::OutputDirectoryRead: return MissingDirectory::AskForWordProcessorDirectory;
+    default: return MissingDirectory::Nothing;
+  }
+}
+
+bool IsWriteKind(FileKind kind) { return static_cast<int>(kind) < static_cast<int>(FileKind::HelpRead); }
+
+// A drive that is not ready is offered for a retry to the writers, the data
+// readers and the word-processor directory's reader.
+bool OffersDriveRetry(FileKind kind) {
+  return IsWriteKind(kind) || kind == FileKind::DataRead || kind == FileKind::OutputDirectoryRead;
+}
+
+// Added to the kind for the failure dialog of a drive that is not ready.
+constexpr int kDriveNotReadyDialog = 16;
+
 }  // namespace
 
 ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, const std::string& name) {
-  // The kind's number says what a missing directory means (modulo 8) and
-  // which failure dialog serves it (the number itself, + 16 for a drive
-  // that is not ready).
+  // The kind's number also says which failure dialog serves it (the number
+  // itself, + 16 for a drive that is not ready).
   const int kind = static_cast<int>(fileKind);
-  const bool writing = kind < 8;
+  const bool writing = IsWriteKind(fileKind);
+  const MissingDirectory whenMissing = WhenDirectoryMissing(fileKind);
   using Verdict = ProbeResult::Verdict;
   auto result = [&](bool found, bool data, Verdict verdict) {
     p.errors.context = 0;
@@ -82,7 +106,7 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
 
     int handle = -1;
     int code = 0;
-    if (directory.empty() && kind % 8 == 2) {
+    if (directory.empty() && whenMissing == MissingDirectory::AskForWordProcessorDirectory) {
       code = dos::kPathNotFound;
     } else {
       const OpenMode mode = writing ? OpenMode::ReadWrite : OpenMode::Read;
@@ -93,10 +117,10 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
       case 0:
         break;
       case dos::kDiskNotReady:
-        if ((kind <= 4 || kind == 9 || kind == 10) && RetryChosen(p, kind + 16, directory)) continue;
+        if (OffersDriveRetry(fileKind) && RetryChosen(p, kind + kDriveNotReadyDialog, directory)) continue;
         return result(false, false, Verdict::Refused);
       case dos::kPathNotFound:
-        if (kind % 8 == 2) {
+        if (whenMissing == MissingDirectory::AskForWordProcessorDirectory) {
           // The word-processor directory is missing or unreachable: the
           // teacher is asked for the right one, and the probe goes on with
           // it, until one works or the teacher gives up.
@@ -112,7 +136,7 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
           directory = chosen;
           continue;
         }
-        if (kind % 8 == 1) {
+        if (whenMissing == MissingDirectory::OfferToCreate) {
           if (MissingDirectoryDialog(p, directory)) return result(true, false, Verdict::GoAhead);
           return result(false, false, Verdict::Refused);
         }
