@@ -3,11 +3,13 @@
 # Installs what is missing from Debian's packages when it can (as root, or
 # through sudo without a password); otherwise lists what is missing and
 # fails.
-#   scripts/deps.sh build   the compiler and CMake (enough to run the program)
+#   scripts/deps.sh build   the compiler, CMake, libcsv and Nuspell (enough to run the program)
 #   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang, libFuzzer,
 #                           LibreOffice (to open the Rich Text record files the tests
 #                           write), the manual page and desktop entry checkers and the
-#                           print service (scheduler and lp) for the printing test
+#                           print service (scheduler and lp) for the printing test,
+#                           and a virtual X server with xterm, kitty and xdotool
+#                           for the test that presses keys in real terminals
 set -euo pipefail
 
 want=${1:-build}
@@ -20,6 +22,9 @@ need_file() { [ -e "$1" ] || missing+=("$2"); }
 need_cmd g++ g++
 need_cmd cmake cmake
 need_cmd ninja ninja-build
+# The commands' libraries: CSV files (--import-class) and spelling (--review).
+need_file /usr/include/csv.h libcsv-dev
+need_file /usr/include/nuspell/dictionary.hxx libnuspell-dev
 if [ "$want" = test ]; then
   need_file /usr/include/gtest/gtest.h libgtest-dev
   need_file /usr/include/gmock/gmock.h libgmock-dev
@@ -33,11 +38,23 @@ if [ "$want" = test ]; then
   need_cmd groff groff-base
   need_cmd desktop-file-validate desktop-file-utils
   need_cmd clang++ clang
+  # The review's tests check spelling against the British English
+  # dictionary; the PDF tests read the PDFs back, and the fonts the Rich
+  # Text styles name are served by metric-compatible ones so that lines
+  # wrap as in a word processor with the real fonts.
+  need_file /usr/share/hunspell/en_GB.dic hunspell-en-gb
+  need_cmd pdftotext poppler-utils
+  need_file /usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf fonts-liberation2
+  need_cmd clang++ clang
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
   # The printing test starts its own scheduler; nothing is set up on the
   # machine's print service itself.
   [ -e /usr/sbin/cupsd ] || lean+=(cups-daemon)
   command -v lp >/dev/null 2>&1 || lean+=(cups-client)
+  # Keys pressed through the X server into real terminals.
+  command -v Xvfb >/dev/null 2>&1 || lean+=(xvfb xauth)
+  command -v xterm >/dev/null 2>&1 || lean+=(xterm)
+  command -v xdotool >/dev/null 2>&1 || lean+=(xdotool)
 fi
 
 # The word processor that the Rich Text tests open the record files with.
@@ -58,6 +75,21 @@ if [ "$want" = test ] && ! command -v soffice >/dev/null 2>&1; then
       echo "Could not install libreoffice-writer-nogui: the Rich Text reader tests will be skipped" >&2
   else
     echo "Install libreoffice-writer-nogui for the Rich Text reader tests (they are skipped without it)" >&2
+  fi
+fi
+
+# kitty, for the same test; its part is skipped when it cannot be installed.
+if [ "$want" = test ] && ! command -v kitty >/dev/null 2>&1; then
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null 2>&1 || true
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends kitty >/dev/null 2>&1 ||
+      echo "Could not install kitty: its part of the real-terminal test will be skipped" >&2
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    DEBIAN_FRONTEND=noninteractive sudo -n apt-get update -qq >/dev/null 2>&1 || true
+    DEBIAN_FRONTEND=noninteractive sudo -n apt-get install -y -qq --no-install-recommends kitty >/dev/null 2>&1 ||
+      echo "Could not install kitty: its part of the real-terminal test will be skipped" >&2
+  else
+    echo "Install kitty for its part of the real-terminal test (skipped without it)" >&2
   fi
 fi
 
