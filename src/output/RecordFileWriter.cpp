@@ -28,16 +28,6 @@ constexpr size_t kRecordFileNameLength = 8;
 // Characters a record file name cannot hold.
 constexpr std::string_view kNotInFileNames = "*?/<>:+;|[( )],\\.\"";
 
-std::string TrimTrailing(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string TrimLeading(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
-}
-
 // The number at the end of a year group name ("Year 3": 3); 0 for Nursery
 // and Reception.
 int YearGroupNumber(std::string_view yearGroup) {
@@ -72,12 +62,9 @@ std::string DriveOfPath(Program& p, const std::string& path) {
 // The writing message stays up for three seconds from the start, or until
 // Escape; Ctrl+H shows its help and starts the three seconds again.
 void HoldWritingMessage(Program& p, double start) {
-  constexpr double kDay = 86400.0;
   Keyboard& kb = p.machine.keyboard;
   for (;;) {
-    double now = p.machine.timeOfDay();
-    if (now < start) now += kDay;  // past midnight
-    if (now - start >= kWritingMessageSeconds) return;
+    if (p.machine.secondsSince(start) >= kWritingMessageSeconds) return;
     if (kb.empty()) {
       p.machine.pump(kKeyPollMilliseconds);
       p.serviceTraps();
@@ -252,11 +239,11 @@ void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descrip
       write("", ItemKind::BlankKeptWithNext);
       const size_t breakAt = rest.find("\r\r");
       if (breakAt == std::string_view::npos) {
-        write(TrimTrailing(std::string(rest)), paragraphKind);
+        write(TrimTrailingBlanks(rest), paragraphKind);
         break;
       }
-      write(TrimTrailing(std::string(rest.substr(0, breakAt))), paragraphKind);
-      const std::string after = TrimLeading(rest.substr(breakAt + 2));
+      write(TrimTrailingBlanks(rest.substr(0, breakAt)), paragraphKind);
+      const std::string after = TrimLeadingBlanks(rest.substr(breakAt + 2));
       text = after;
       rest = text;
     }

@@ -64,11 +64,6 @@ void InsertAfterColons(std::string& line, int count, const std::string& what) {
   }
 }
 
-std::string TrimTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The paragraph of a Rich Text line: "\pard" + the kind's formatting +
 // the escaped text + "\par }".
 std::string RtfParagraph(const RichTextStyle& style, std::string e, ItemKind kind) {

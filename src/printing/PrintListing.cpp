@@ -9,6 +9,7 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/Text.h"
 
 namespace pel {
 
@@ -16,17 +17,9 @@ namespace {
 
 constexpr double kReadyWaitSeconds = 10.0;
 constexpr double kReadyCodeShownSeconds = 1.5;
-constexpr double kSecondsPerDay = 86400.0;
 constexpr char kEscapeCharacter = 27;
 constexpr char kCtrlHCharacter = 8;
 constexpr char kCtrlOCharacter = 15;
-
-std::string LowerLetters(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // What the question asks to print.
 std::string Subject(Program& p, ListingKind kind, const std::string& contextText) {
@@ -53,12 +46,6 @@ void ShowOneLineWindow(Program& p, const std::string& text, int width = 0) {
   Print(p, text);
 }
 
-double SecondsSince(Program& p, double reference) {
-  double elapsed = p.machine.timeOfDay() - reference;
-  if (elapsed < 0) elapsed += kSecondsPerDay;  // past midnight
-  return elapsed;
-}
-
 // The on-line wait, for a printer whose status is not the ready code.
 // True when it became ready.
 bool WaitUntilReady(Program& p, int port, int& readyCode) {
@@ -68,7 +55,7 @@ bool WaitUntilReady(Program& p, int port, int& readyCode) {
   Keyboard& keyboard = p.machine.keyboard;
   for (;;) {
     if (p.printers.status(port) == readyCode) return true;
-    if (SecondsSince(p, reference) > kReadyWaitSeconds) return false;
+    if (p.machine.secondsSince(reference) > kReadyWaitSeconds) return false;
     p.machine.pump(kKeyPollMilliseconds);  // the status is looked at again after each slice
     p.serviceTraps();
     if (keyboard.empty()) continue;

@@ -16,7 +16,6 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The decimal value of a text as a number field holds it: leading blanks,
 // an optional sign and the digits up to the first other character. Values
@@ -128,7 +127,7 @@ void FinishFieldText(ScreenContext& p, std::string& text, int finishKind) {
     case finish::kLowerLetters: {
       std::string kept;
       for (char c : text) {
-        const char lowered = Lower(c);
+        const char lowered = LowerLetter(c);
         if (IsLower(lowered) || lowered == '-') kept += lowered;
       }
       text = kept;

@@ -10,17 +10,11 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/Text.h"
 
 namespace pel {
 
 namespace {
-
-std::string Raised(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 bool AllDigits(const std::string& text) {
   for (char c : text) {
@@ -125,7 +119,7 @@ void RecordFileExtensionDialog(Program& p) {
   Print(p, "Type the 3 letter/number extension for your record files:");
   std::vector<std::string> fields = {p.settings[Setting::RecordFileExtension]};
   if (EditField(p, fields, kExtensionForm, HelpTopic::RecordFileExtension)) {
-    p.settings[Setting::RecordFileExtension] = Raised(fields[0]);
+    p.settings[Setting::RecordFileExtension] = RaiseLetters(fields[0]);
   }
 }
 

@@ -174,8 +174,7 @@ void ServiceTraps(Program& p) {
     }
   }
   if (p.traps.timerRunning) {
-    double elapsed = p.machine.timeOfDay() - p.traps.timerStart;
-    if (elapsed < 0) elapsed += 86400.0;  // past midnight
+    const double elapsed = p.machine.secondsSince(p.traps.timerStart);
     if (elapsed >= kSearchTimerSeconds) SearchTimerFired(p);
   }
 }
