@@ -61,18 +61,17 @@ constexpr FormField kDateForm[] = {
 };
 
 struct FeatureSwitch {
-  int number;  // the setting's number in the settings table
   Setting setting;
   const char* question;
   HelpTopic topic;
 };
 
 constexpr FeatureSwitch kFeatureSwitches[] = {
-    {6, Setting::FractionCreation, "Would you prefer to have the automatic fraction formatting feature disabled",
+    {Setting::FractionCreation, "Would you prefer to have the automatic fraction formatting feature disabled",
      HelpTopic::FractionSwitch},
-    {7, Setting::NameCapitalisation, "Would you prefer to have the automatic name capitalisation feature disabled",
+    {Setting::NameCapitalisation, "Would you prefer to have the automatic name capitalisation feature disabled",
      HelpTopic::CapitalisationSwitch},
-    {8, Setting::InternalPhraseListCaching, "Would you prefer to disable caching of phrase lists within the program",
+    {Setting::InternalPhraseListCaching, "Would you prefer to disable caching of phrase lists within the program",
      HelpTopic::CachingSwitch},
 };
 
@@ -123,9 +122,9 @@ void RecordFileExtensionDialog(Program& p) {
   }
 }
 
-void FeatureSwitchDialog(Program& p, int setting) {
+void FeatureSwitchDialog(Program& p, Setting setting) {
   for (const FeatureSwitch& feature : kFeatureSwitches) {
-    if (feature.number != setting) continue;
+    if (feature.setting != setting) continue;
     SavedScreen saved(p);
     ShowMessageWindow(p, std::string(feature.question) + "? (Y/N)", 4, colour::kBrown);
     const std::string answer = AskChoice(p, "YN", feature.topic);
