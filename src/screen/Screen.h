@@ -33,7 +33,7 @@ int ScreenChar(ScreenContext& p, int row, int col);
 int ScreenAttribute(ScreenContext& p, int row, int col);
 std::string Repeat(char c, int count);
 
-// The sixteen colours, by the numbers the screens are specified with, shown
+// The sixteen colours by their numbers (the attribute nibbles), shown
 // through the colour scheme in force. Backgrounds are 0-7.
 namespace colour {
 constexpr int kBlack = 0;
