@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "composition/EntryRendering.h"
-#include "composition/PhraseLetters.h"
 #include "data/WordLists.h"
 #include "program/Program.h"
+#include "rendering/EntryRendering.h"
+#include "rendering/PhraseLetters.h"
 #include "screen/platform/HeadlessConsole.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "composition/RecordAreaScreen.h"
-#include "data/SettingsSchema.h"
 #include "editors/PhraseListScreen.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/platform/HeadlessConsole.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "composition/PhraseLetters.h"
 #include "composition/RecordEntryEditor.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
-#include "data/SettingsSchema.h"
 #include "data/WordLists.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
+#include "rendering/PhraseLetters.h"
 #include "screen/platform/TerminalOutput.h"
 
 namespace {
@@ -32,8 +32,8 @@ class KeystrokeConsole : public Console {
     renderer_.render(video, out_);
     benchmark::DoNotOptimize(out_.data());
   }
-  bool poll(int timeoutMs, std::vector<KeyStroke>& strokes) override {
-    if (timeoutMs == 0) return false;  // nothing typed ahead
+  bool poll(int timeoutMs, size_t room, std::vector<KeyStroke>& strokes) override {
+    if (timeoutMs == 0 || room == 0) return false;  // nothing typed ahead
     if (done_ || !state_.KeepRunning()) {
       done_ = true;
       strokes.push_back(*StrokeForName("Esc"));
@@ -60,7 +60,7 @@ void BM_RecordEntryEditorKeystroke(benchmark::State& state) {
   KeystrokeConsole console(state);
   Program p(console);
   InstallDefaultSettings(p.settings);
-  InstallDefaultAreas(p);
+  InstallDefaultAreas(p.settings);
   p.settings[Setting::RecordEntryRows] = "50";
   p.classList.slot(1) = Pupil{1, "Smith", "Thomas", "M", ""};
   for (int i = 0; i < 150; ++i) {

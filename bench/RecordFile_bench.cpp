@@ -11,15 +11,15 @@
 #include <fstream>
 #include <string>
 
-#include "composition/PhraseLetters.h"
 #include "data/ClassListFile.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
-#include "data/SettingsSchema.h"
 #include "data/SubjectDescriptionFile.h"
+#include "model/SettingsSchema.h"
 #include "output/ClassExport.h"
 #include "output/RecordFileWriter.h"
 #include "program/Program.h"
+#include "rendering/PhraseLetters.h"
 #include "screen/platform/HeadlessConsole.h"
 #include "shell/Startup.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ReferenceData.h"
 #include "data/ReferenceDataFile.h"
+#include "model/ReferenceData.h"
 
 namespace {
 

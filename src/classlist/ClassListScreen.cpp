@@ -85,22 +85,6 @@ int FirstEmptySlot(const ClassList& list) {
 
 }  // namespace
 
-void DrawEndFinderLines(Program& p, bool on) {
-  SetColour(p, on ? colour::kLightCyan : colour::kGrey);
-  PrintAt(p, 2, 3, "Automatic End");
-  PrintAt(p, 3, 3, std::string("Finder Is ") + (on ? "On " : "Off"));
-}
-
-std::string ConvertYearGroup(std::string_view text, std::string_view fallback) {
-  if (text == "N") return "Nursery";
-  if (text == "R") return "Reception";
-  if (text >= "1" && text <= "6") return "Year " + std::string(text);
-  if (text == "Nursery") return "NY";
-  if (text == "Reception") return "RN";
-  if (text >= "Year 1" && text <= "Year 6") return std::string{'Y', text.back()};
-  return std::string(fallback);
-}
-
 void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
   const bool edit = mode == ClassListMode::Edit;
   bool endFinder = p.settings.isOn(Setting::ClassListEndFinder);

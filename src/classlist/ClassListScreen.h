@@ -18,10 +18,6 @@ enum class ClassListMode { Edit, Choose };
 // choose mode Enter is returned only on a pupil who has a sex code.
 void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key);
 
-// The end finder's two lines at the top left of an edit screen, bright
-// while it is on.
-void DrawEndFinderLines(Program& p, bool on);
-
 // Main menu item 2: loads the class list of the current school year, runs
 // the screen in edit mode and writes the list back when it changed.
 void EditClassList(Program& p);
@@ -33,11 +29,5 @@ void StorePupil(Program& p, const std::string& surname, const std::string& first
                 const std::string& dateOfBirth, int& slot);
 // Asks whether to delete the pupil of `slot` and does so on "Y".
 void DeletePupil(Program& p, int slot);
-
-// Year group codes and names both ways: "N" <-> "Nursery", "R" <->
-// "Reception", "1".."6" -> "Year 1".."Year 6", "Year 1".."Year 6" -> "Y1"..
-// "Y6", "Nursery" -> "NY", "Reception" -> "RN"; anything else gives the
-// fallback.
-std::string ConvertYearGroup(std::string_view text, std::string_view fallback);
 
 }  // namespace pel

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "data/ClassList.h"  // NameSortKey
+#include "model/ClassList.h"  // NameSortKey
 
 namespace pel {
 

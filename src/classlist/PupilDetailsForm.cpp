@@ -6,8 +6,8 @@
 
 #include "classlist/ClassListScreen.h"
 #include "classlist/NameFormatting.h"
-#include "data/ClassList.h"
 #include "data/ClassListFile.h"
+#include "model/ClassList.h"
 #include "program/Program.h"
 #include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"

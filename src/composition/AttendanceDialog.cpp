@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "composition/EntryRendering.h"
 #include "program/Program.h"
+#include "rendering/EntryRendering.h"
 #include "screen/FieldEditor.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"

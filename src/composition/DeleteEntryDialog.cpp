@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "composition/EntryRendering.h"
 #include "program/Program.h"
+#include "rendering/EntryRendering.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"

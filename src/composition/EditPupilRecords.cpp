@@ -1,16 +1,17 @@
 #include <string>
 
 #include "classlist/ClassListScreen.h"
-#include "composition/EntryRendering.h"
 #include "composition/RecordAreaScreen.h"
 #include "composition/RecordEntryEditor.h"
 #include "data/ClassListFile.h"
 #include "data/PupilRecordFile.h"
 #include "output/RecordFileWriter.h"
 #include "program/Program.h"
+#include "rendering/EntryRendering.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/Text.h"
 
 namespace pel {
 

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "composition/EntryRendering.h"
-#include "composition/PhraseLetters.h"
 #include "program/Program.h"
+#include "rendering/EntryRendering.h"
+#include "rendering/PhraseLetters.h"
 #include "screen/FieldEditor.h"
 #include "screen/PhraseCodes.h"
 #include "screen/Screen.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Record editing: choosing a pupil, the list of record areas in its three
-// modes, the attendance report and deleting an entry.
+// modes, the attendance report and deleting an entry; and the main menu
+// items that start from that list.
 
 #include <string>
 #include <string_view>
@@ -11,6 +12,12 @@
 namespace pel {
 
 struct Program;
+
+// Main menu item 3: choose a record area, then edit its phrase list.
+void EditPhraseLists(Program& p);
+
+// Main menu item 4: choose the year group, then work on its descriptions.
+void EditSubjectDescriptions(Program& p);
 
 // Main menu item 5. Clears redraw when it leaves the menu screen as it was.
 void EditPupilRecords(Program& p, bool& redraw);
@@ -28,11 +35,5 @@ enum class RecordAreaMode { Record, Description, Phrase };
 // the year group name of description mode.
 int RecordAreaScreen(Program& p, RecordAreaMode mode, int pupilSlot, const std::string& descriptionTitle,
                      int& selected);
-
-// The capitals a pupil's name is shown in in screen titles: a-z raised,
-// and the accented small letters of the character set raised to their
-// capital where it has one, otherwise to the plain capital ("zoë" gives
-// "ZOE", "jürgen" gives "JÜRGEN").
-std::string TitleUpperCase(std::string_view text);
 
 }  // namespace pel

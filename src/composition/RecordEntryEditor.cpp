@@ -6,9 +6,7 @@
 
 #include "classlist/PupilDetailsForm.h"
 #include "composition/ApostropheRule.h"
-#include "composition/EntryRendering.h"
 #include "composition/NumbersInsertionDialog.h"
-#include "composition/PhraseLetters.h"
 #include "composition/RecordAreaScreen.h"
 #include "composition/WordInsertionDialog.h"
 #include "data/PhraseListFile.h"
@@ -17,11 +15,14 @@
 #include "help/Help.h"
 #include "output/RecordFileWriter.h"
 #include "program/Program.h"
+#include "rendering/EntryRendering.h"
+#include "rendering/PhraseLetters.h"
 #include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/Text.h"
 #include "settings/OptionDialogs.h"
 
 namespace pel {
@@ -352,8 +353,11 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
     if (!p.classList.slot(k).empty()) last = k;
   }
   const int year = p.startup.schoolYear;
+  // Every pupil's place comes from the position as the run began; the
+  // current pupil's insertion moves the editor's own position only.
+  const int start = position;
   auto placeIn = [&](const RecordEntry& entry) {
-    return atEnd || entry.count < position - 1 ? entry.count + 1 : position;
+    return atEnd || entry.count < start - 1 ? entry.count + 1 : start;
   };
   for (int k = 1; k <= last; ++k) {
     if (p.classList.slot(k).empty()) continue;

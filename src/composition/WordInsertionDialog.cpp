@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "composition/EntryRendering.h"
 #include "composition/NumbersInsertionDialog.h"
 #include "composition/UserWordDialog.h"
 #include "data/WordLists.h"
 #include "help/Help.h"
 #include "printing/PrintListing.h"
 #include "program/Program.h"
+#include "rendering/EntryRendering.h"
 #include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/PhraseCodes.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "data/ClassList.h"
+#include "model/ClassList.h"
 
 namespace pel {
 

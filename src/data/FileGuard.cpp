@@ -240,12 +240,19 @@ void ShowCorruptedFile(Program& p, const std::string& name, const std::string& d
   std::string answer;
   {
     SavedScreen saved(p);
-    OpenWindow(p, 6, 55, colour::kRed);
+    // The window is 55 wide, wider when the first line needs it (a long
+    // file name such as DESCRPRN.DAT): it stays centred and its lines start
+    // together at its first text column.
+    const std::string first = "Sorry!  The file " + name + " in the directory " + DirectoryName(directory);
+    constexpr int kWidth = 55;
+    constexpr int kFrameColumns = 2;
+    OpenWindow(p, 6, std::clamp(static_cast<int>(first.size()) + kFrameColumns, kWidth, kColumns), colour::kRed);
     const int row = CursorRow(p);
-    Print(p, "Sorry!  The file " + name + " in the directory " + DirectoryName(directory));
-    PrintAt(p, row + 1, 15, "has become corrupted.  Press D to discard the file");
-    PrintAt(p, row + 2, 15, "and create a new empty one, or E to exit the program");
-    PrintAt(p, row + 3, 15, "and attempt to repair its structure yourself. (D/E)");
+    const int column = CursorColumn(p);
+    Print(p, first);
+    PrintAt(p, row + 1, column, "has become corrupted.  Press D to discard the file");
+    PrintAt(p, row + 2, column, "and create a new empty one, or E to exit the program");
+    PrintAt(p, row + 3, column, "and attempt to repair its structure yourself. (D/E)");
     answer = AskChoice(p, "DE", HelpTopic::CorruptedFile);
   }
   if (answer == "E") ExitRequest();

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/PhraseList.h"
+#include "model/PhraseList.h"
 
 namespace pel {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "data/ClassList.h"
 #include "data/ClassListFile.h"
 #include "data/FieldLines.h"
 #include "data/FileGuard.h"
+#include "model/ClassList.h"
 #include "program/Program.h"
 #include "screen/ScreenKit.h"
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "data/PupilRecord.h"
+#include "model/PupilRecord.h"
 
 namespace pel {
 

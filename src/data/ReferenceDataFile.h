@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "data/ReferenceData.h"
+#include "model/ReferenceData.h"
 
 namespace pel {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "data/SubjectDescriptions.h"
+#include "model/SubjectDescriptions.h"
 
 namespace pel {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/ReferenceData.h"
+#include "model/ReferenceData.h"
 
 namespace pel {
 

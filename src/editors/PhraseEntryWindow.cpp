@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "composition/PhraseLetters.h"
 #include "program/Program.h"
+#include "rendering/PhraseLetters.h"
 #include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"
 #include "screen/PhraseCodes.h"

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "classlist/ClassListScreen.h"
 #include "classlist/PupilDetailsForm.h"
-#include "composition/PhraseLetters.h"
 #include "editors/PhraseEntryWindow.h"
 #include "help/Help.h"
 #include "output/RecordFileWriter.h"
 #include "printing/PrintListing.h"
 #include "program/Program.h"
+#include "rendering/PhraseLetters.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"

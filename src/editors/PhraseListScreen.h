@@ -16,9 +16,6 @@ enum class PhraseListMode { Edit, Choose };
 // in choose mode.
 int PhraseListScreen(Program& p, PhraseListMode mode, int area, int pupilSlot, int& phraseSlot);
 
-// Main menu item 3: choose a record area, then edit its phrase list.
-void EditPhraseLists(Program& p);
-
 // The first slot shown in the left column for a phrase slot: far enough on
 // that the slot is in view, never before the slot, always 1-15.
 int PhraseListViewOffset(int phraseSlot, int viewOffset);

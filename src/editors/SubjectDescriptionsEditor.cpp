@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "classlist/ClassListScreen.h"
-#include "composition/RecordAreaScreen.h"
 #include "data/SubjectDescriptionFile.h"
 #include "help/Help.h"
 #include "program/Program.h"
@@ -48,33 +46,6 @@ constexpr FormField kDescriptionField[] = {
 };
 
 }  // namespace
-
-void EditSubjectDescriptions(Program& p) {
-  const std::string codes = p.settings[Setting::PossibleYearGroups];
-  std::string yearGroupName;
-  if (codes.size() > 1) {
-    SavedScreen saved(p);
-    const std::string answer = AskCodeChoice(p, "Which year group's subject descriptions do you want to edit? (",
-                                             codes, HelpTopic::DescriptionYearGroup);
-    yearGroupName = ConvertYearGroup(answer, "");
-  } else {
-    yearGroupName = ConvertYearGroup(codes, "");
-  }
-  if (yearGroupName.empty()) {
-    SetColour(p, -1, colour::kBlack);
-    return;
-  }
-  if (!LoadSubjectDescriptions(p, yearGroupName)) return;
-
-  ShowMainFrame(p, 25);
-  SetColour(p, colour::kYellow);
-  PrintAt(p, 23, 3, "Use the arrow keys to select the subject description you wish to edit and");
-  PrintAt(p, 24, 4, "then press " + KeyName("RETURN") + ".  Press " + KeyName("ESCAPE") + " when you have finished.");
-  DrawTitle(p, RaiseLetters(yearGroupName) + " SUBJECT DESCRIPTIONS");
-  RecordAreaScreen(p, RecordAreaMode::Description, 0, yearGroupName, p.descriptionsEditor.area);
-  CopyPage(p, 0, 1);
-  SaveSubjectDescriptions(p, yearGroupName);
-}
 
 void EditSubjectDescription(Program& p, int area, const std::string& yearGroupName) {
   SavedScreen saved(p);

@@ -7,9 +7,6 @@ namespace pel {
 
 struct Program;
 
-// Main menu item 4: choose the year group, then work on its descriptions.
-void EditSubjectDescriptions(Program& p);
-
 // The operations the record area list offers in its description mode.
 void EditSubjectDescription(Program& p, int area, const std::string& yearGroupName);
 void DeleteSubjectDescription(Program& p, int area, const std::string& yearGroupName);

@@ -39,6 +39,30 @@ int QuestionsSoFar(Program& p) {
 
 namespace {
 
+constexpr size_t kDosBaseNameLength = 8;
+constexpr size_t kDosExtensionLength = 3;
+constexpr int kRtfInfoLine = 3;  // the document information: the fourth header line, from 0
+
+// A part of a DOS file name that is kept as given: every character one a
+// file name may hold, at most `longest` of them.
+bool KeptAsGiven(std::string_view part, size_t longest) {
+  return part.size() <= longest && CleanRecordFileName(part) == RaiseLetters(part);
+}
+
+// The one Rich Text document's information names the class, not the
+// first pupil whose header it took.
+void NameClassInDocument(Program& p, std::string& document) {
+  size_t from = 0;
+  for (int line = 0; line < kRtfInfoLine; ++line) {
+    from = document.find("\r\n", from);
+    if (from == std::string::npos) return;
+    from += 2;
+  }
+  const size_t to = document.find("\r\n", from);
+  if (to == std::string::npos || document.compare(from, 6, "{\\info") != 0) return;
+  document.replace(from, to - from, RtfInfoLine(p, ClassDocumentTitle(p), ClassDocumentSubject(p)));
+}
+
 // Writes the bytes unless the file is there and may not be replaced.
 void WriteExported(Program& p, ExportedFile& file, const std::string& bytes, bool overwrite) {
   if (!overwrite && p.dos.exists(file.path)) {
@@ -92,6 +116,28 @@ void AppendToDocument(std::string& document, std::string record, OutputFormat fo
 }
 }  // namespace
 
+std::string OneDocumentFileName(std::string_view name, const std::string& extension) {
+  const size_t dot = name.rfind('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view own = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || !KeptAsGiven(base, kDosBaseNameLength) || !KeptAsGiven(own, kDosExtensionLength)) return {};
+  if (dot != std::string_view::npos && own.empty()) return {};  // "CLASS." names no extension
+  const std::string ending = dot == std::string_view::npos ? extension : RaiseLetters(own);
+  return RaiseLetters(base) + (ending.empty() ? "" : "." + ending);
+}
+
+std::string ClassDocumentTitle(const Program& p) {
+  const std::string& group = p.classList.yearGroup;
+  return RaiseLetters(group.empty() ? "Class" : group) + p.startup.schoolYearText;
+}
+
+std::string ClassDocumentSubject(const Program& p) {
+  const std::string& school = p.settings.schoolName;
+  const std::string& group = p.classList.yearGroup;
+  return (school.empty() ? "" : school + " ") + (group.empty() ? "Class" : group) +
+         " National Curriculum Records for" + p.startup.schoolYearText;
+}
+
 std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOptions& options,
                                              const ExportProgress& progress) {
   std::vector<ExportedFile> files;
@@ -114,8 +160,7 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
   std::string document;
   ExportedFile whole;
   if (!options.oneFile.empty()) {
-    const std::string name = CleanRecordFileName(options.oneFile);
-    whole.path = directory + (extension.empty() ? name : name + "." + extension);
+    whole.path = directory + OneDocumentFileName(options.oneFile, extension);
   }
   int done = 0;
   bool firstInDocument = true;
@@ -145,6 +190,7 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
     if (firstInDocument) {
       whole.problem = "no record could be put into it";
     } else {
+      if (format == OutputFormat::RichText) NameClassInDocument(p, document);
       WriteExported(p, whole, document, options.overwrite);
     }
     files.push_back(whole);

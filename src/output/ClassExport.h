@@ -16,6 +16,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/platform/DosFiles.h"
@@ -26,7 +27,7 @@ struct Program;
 
 struct ClassExportOptions {
   bool overwrite = false;
-  std::string oneFile;  // the document's name (without extension); empty: a file per pupil
+  std::string oneFile;  // the document's name (see OneDocumentFileName); empty: a file per pupil
 };
 
 // What happened to one pupil (or to the one document).
@@ -46,6 +47,19 @@ using ExportProgress = std::function<void(const ExportedFile& file, int done, in
 // written at all (no word-processor directory).
 std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOptions& options,
                                              const ExportProgress& progress = {});
+
+// The file name of the one document: the name as given, its letters
+// raised (DOS names are upper case), with its own extension or, when it
+// has none, `extension` (RecordFileExtension). "class.rtf" gives
+// CLASS.RTF, "class" with REC gives CLASS.REC. Empty when the name is no
+// DOS file name: 1 to 8 characters, and an extension of at most 3, that
+// hold none of the characters a file name cannot hold.
+std::string OneDocumentFileName(std::string_view name, const std::string& extension);
+
+// The document information of the one document of a class: its title and
+// subject name the class (its year group) and the school year.
+std::string ClassDocumentTitle(const Program& p);
+std::string ClassDocumentSubject(const Program& p);
 
 // What a failed file operation of the export means, as the report says it.
 std::string DosProblem(const DosError& e);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "composition/EntryRendering.h"
 #include "data/FileGuard.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
 #include "data/SubjectDescriptionFile.h"
 #include "help/Help.h"
 #include "program/Program.h"
+#include "rendering/EntryRendering.h"
 #include "screen/ErrorHandling.h"
 #include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "composition/EntryRendering.h"
-#include "data/Settings.h"
+#include "model/Settings.h"
 #include "program/Program.h"
+#include "rendering/EntryRendering.h"
 #include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
 #include "screen/ScreenKit.h"
@@ -350,14 +350,21 @@ void WriteItem(Program& p, RecordFileOutput& out, std::string_view text, ItemKin
   out.bytes += "\r\n";
 }
 
-void WriteRtfHeader(Program& p, RecordFileOutput& out, std::string_view pupilName) {
-  if (p.errors.context != context::kWritingRecordFile) return;
-  const RichTextStyle& style = out.style;
+std::string RtfInfoLine(Program& p, std::string_view title, std::string_view subject) {
   // Names typed by the teacher go into the document information as text
   // of the document, so that a brace or backslash in them cannot break it.
   auto info = [](std::string_view text) { return EscapeRtf(ToWindowsText(text, ItemKind::SchoolAndYear)); };
   const CivilDate today = p.machine.today();
   const auto seconds = static_cast<long>(p.machine.timeOfDay());
+  return "{\\info{\\title " + info(title) + "}{\\subject " + info(subject) + "}{\\author " +
+         info(p.settings.teacherName) + "}{\\creatim\\yr" + NumberText(today.year) + "\\mo" +
+         NumberText(today.month) + "\\dy" + NumberText(today.day) + "\\hr" + NumberText(seconds / 3600 % 24) +
+         "\\min" + NumberText(seconds / 60 % 60) + "}}";
+}
+
+void WriteRtfHeader(Program& p, RecordFileOutput& out, std::string_view pupilName) {
+  if (p.errors.context != context::kWritingRecordFile) return;
+  const RichTextStyle& style = out.style;
   const std::string& yearText = p.startup.schoolYearText;
   std::string& b = out.bytes;
   b += "{\\rtf1\\ansi \\deff0\\deflang2057\r\n";
@@ -368,11 +375,9 @@ void WriteRtfHeader(Program& p, RecordFileOutput& out, std::string_view pupilNam
        "\\red0\\green0\\blue128;\\red0\\green128\\blue128;\\red0\\green128\\blue0;\\red128\\green0\\blue128;"
        "\\red128\\green0\\blue0;\\red128\\green128\\blue0;\\red128\\green128\\blue128;\\red192\\green192\\blue192;}"
        "\r\n";
-  b += "{\\info{\\title " + info(RaiseLetters(pupilName) + yearText) + "}{\\subject " +
-       info(PossessiveOf(p, pupilName) + " National Curriculum Record for" + yearText) + "}{\\author " +
-       info(p.settings.teacherName) + "}{\\creatim\\yr" + NumberText(today.year) + "\\mo" + NumberText(today.month) +
-       "\\dy" + NumberText(today.day) + "\\hr" + NumberText(seconds / 3600 % 24) + "\\min" +
-       NumberText(seconds / 60 % 60) + "}}\r\n";
+  b += RtfInfoLine(p, RaiseLetters(pupilName) + yearText,
+                   PossessiveOf(p, pupilName) + " National Curriculum Record for" + yearText) +
+       "\r\n";
   b += "\\paperw11906\\paperh16838\\margl" + NumberText(Twips(style.option(30))) + "\\margr" +
        NumberText(Twips(style.option(31))) + "\\margt" + NumberText(Twips(style.option(32))) + "\\margb" +
        NumberText(Twips(style.option(33))) + " \\widowctrl\\ftnbj\\aenddoc\\sectd\\endnhere \r\n";

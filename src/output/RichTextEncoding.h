@@ -114,5 +114,9 @@ std::string EncodeItem(Program& p, const RecordFileOutput& out, std::string_view
 // table, document information (title, subject, author, creation time) and
 // the A4 page with the style's margins.
 void WriteRtfHeader(Program& p, RecordFileOutput& out, std::string_view pupilName);
+// The document information line of that header (its fourth line, without
+// the line end) for a title and subject in code page 437: the author is
+// the teacher, the creation time now.
+std::string RtfInfoLine(Program& p, std::string_view title, std::string_view subject);
 
 }  // namespace pel

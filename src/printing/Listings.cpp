@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
-#include "composition/EntryRendering.h"
-#include "composition/PhraseLetters.h"
-#include "composition/RecordAreaScreen.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
 #include "data/SubjectDescriptionFile.h"
 #include "data/WordLists.h"
 #include "printing/PrinterOutput.h"
+#include "program/Program.h"
+#include "rendering/EntryRendering.h"
+#include "rendering/PhraseLetters.h"
+#include "screen/ErrorHandling.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"
-#include "screen/ErrorHandling.h"
-#include "program/Program.h"
 
 namespace pel {
 

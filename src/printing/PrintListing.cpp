@@ -1,14 +1,14 @@
 #include "printing/PrintListing.h"
 
-#include "composition/EntryRendering.h"
 #include "help/Help.h"
 #include "printing/Listings.h"
 #include "printing/PrinterOutput.h"
+#include "program/Program.h"
+#include "rendering/EntryRendering.h"
+#include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
-#include "screen/ErrorHandling.h"
-#include "program/Program.h"
 
 namespace pel {
 

@@ -1,6 +1,6 @@
 #include "program/Program.h"
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 
 namespace pel {
 

@@ -18,12 +18,12 @@
 #include <string_view>
 #include <vector>
 
-#include "data/ClassList.h"
-#include "data/PhraseList.h"
-#include "data/PupilRecord.h"
-#include "data/ReferenceData.h"
-#include "data/Settings.h"
-#include "data/SubjectDescriptions.h"
+#include "model/ClassList.h"
+#include "model/PhraseList.h"
+#include "model/PupilRecord.h"
+#include "model/ReferenceData.h"
+#include "model/Settings.h"
+#include "model/SubjectDescriptions.h"
 #include "screen/ScreenContext.h"
 #include "screen/platform/HomeLock.h"
 

@@ -102,9 +102,7 @@ int KeyCodeOf(const KeyStroke& stroke, uint8_t flags, bool raise) {
 }
 
 void FlushKeyboard(ScreenContext& p) {
-  p.machine.pump(0);  // what has been typed is in the buffer
-  p.machine.keyboard.flush();
-  p.machine.pastedText.clear();
+  p.machine.discardTypeAhead();  // the buffer and everything typed behind it
   KeyStroke discarded;
   p.machine.takePending(discarded);
 }

@@ -252,4 +252,10 @@ int ThreeLineSplitWidth(std::string_view text) {
   return std::max(b1, b2);
 }
 
+void DrawEndFinderLines(ScreenContext& p, bool on) {
+  SetColour(p, on ? colour::kLightCyan : colour::kGrey);
+  PrintAt(p, 2, 3, "Automatic End");
+  PrintAt(p, 3, 3, std::string("Finder Is ") + (on ? "On " : "Off"));
+}
+
 }  // namespace pel

@@ -52,4 +52,8 @@ std::string SpacedTitle(std::string_view text);
 // Returns that column.
 int ShowMessageWindow(ScreenContext& p, std::string_view message, int height, int colour);
 
+// The end finder's two lines at the top left of an edit screen, bright
+// while it is on.
+void DrawEndFinderLines(ScreenContext& p, bool on);
+
 }  // namespace pel

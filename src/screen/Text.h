@@ -32,4 +32,10 @@ inline std::string TrimBlanks(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+// The capitals a pupil's name is shown in in screen titles: a-z raised,
+// and the accented small letters of the character set raised to their
+// capital where it has one, otherwise to the plain capital ("zoë" gives
+// "ZOE", "jürgen" gives "JÜRGEN").
+std::string TitleUpperCase(std::string_view text);
+
 }  // namespace pel

@@ -20,7 +20,6 @@ void RecordFileExtensionDialog(Program& p);  // Ctrl+E
 void FeatureSwitchDialog(Program& p, int setting);
 void NameInsertionFrequencyDialog(Program& p);
 void DateDialog(Program& p);                 // Ctrl+D on the main menu
-void SetSchoolYear(Program& p);              // main menu item 1
 
 // The repair form of the word-processor directory dialog, for the file
 // guard when WordProcessorDirectory is missing or cannot be reached (the

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
@@ -135,7 +135,7 @@ void EditRecordContentOptions(Program& p) {
     const std::string& value = values[static_cast<size_t>(item - 1)];
     p.settings[ContentSetting(item)] = IsYesNoContentItem(item) ? (value == "1" ? "Yes" : "No") : value;
   }
-  CheckAreaGroupStarts(p);
+  CheckAreaGroupStarts(p.settings);
 }
 
 void EditCustomStyle(Program& p, int style) {

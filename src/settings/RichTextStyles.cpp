@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/FileGuard.h"
-#include "data/Settings.h"
+#include "model/Settings.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"

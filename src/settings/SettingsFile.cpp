@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "data/FileGuard.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
@@ -155,7 +155,7 @@ void CompactAreas(Program& p) {
     ++count;
   }
   p.settings.areaCount = count;
-  CheckAreaGroupStarts(p);
+  CheckAreaGroupStarts(p.settings);
 }
 
 void ReadSettingsFile(Program& p) {
@@ -206,7 +206,7 @@ std::string SettingsFileText(const Program& p) {
 
 bool WriteSettingsFile(Program& p, bool defaultForm) {
   if (defaultForm) {
-    InstallDefaultAreas(p);
+    InstallDefaultAreas(p.settings);
     p.errors.context = context::kWritingDefaultSettings;
   } else {
     OpenWindow(p, 3, 16, colour::kBrown);

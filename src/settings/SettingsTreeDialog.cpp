@@ -253,7 +253,9 @@ void AskNumber(Program& p, int labelCode, std::string_view sectionTitle, std::st
                               .squeezeBlanks = 0,
                               .check = labelCode,
                               .finish = labelCode == label::kSectionStartArea ? 0 : 3}};
-  std::vector<std::string> fields = {value};
+  // A stored value wider than the field (a frequency of 10, which the
+  // settings file allows) is not offered for editing; Escape keeps it.
+  std::vector<std::string> fields = {value.size() > static_cast<size_t>(fieldWidth) ? std::string() : value};
   if (EditField(p, fields, field, NumberTopic(labelCode))) value = fields[0];
 }
 
@@ -371,7 +373,9 @@ DrawnTree DrawTree(Program& p, std::span<const TreeSection> sections, const std:
       ++row;
     }
   }
-  if (row <= ScreenRows(p) - 2) PrintAt(p, row, 3, Repeat(' ', kLastClearedColumn - 3 + 1));
+  // The row after the tree is cleared only while it is one of the tree's
+  // rows or the one just below; the instruction lines further down stay.
+  if (row <= kLastTreeRow + 1) PrintAt(p, row, 3, Repeat(' ', kLastClearedColumn - 3 + 1));
   SetColour(p, colour::kLightCyan);
   PrintAt(p, 4, 3, lastDrawn < n ? std::string(4, '\x19') : std::string(4, ' '));
   SetColour(p, colour::kWhite);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classlist/ClassListScreen.h"
+#include "classlist/SetSchoolYearScreen.h"
 #include "composition/RecordAreaScreen.h"
 #include "editors/PhraseListScreen.h"
 #include "editors/SubjectDescriptionsEditor.h"

@@ -9,11 +9,11 @@
 #include "data/PupilRecordFile.h"
 #include "data/ReferenceDataFile.h"
 #include "data/SubjectDescriptionFile.h"
-#include "settings/SchoolNames.h"
-#include "settings/SettingsFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/platform/ProgramEnd.h"
+#include "settings/SchoolNames.h"
+#include "settings/SettingsFile.h"
 
 namespace pel {
 

@@ -1,6 +1,6 @@
 #include "shell/StartUpProblems.h"
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
@@ -25,7 +25,7 @@ void StartUpProblemsDialog(Program& p) {
     answer = AskChoice(p, "DE", HelpTopic::StartUpProblems);
   } while (answer == kEscapeMarker);
   if (answer == "D") {
-    InstallDefaultAreas(p);
+    InstallDefaultAreas(p.settings);
     CopyPage(p, 1, 0);
   }
 }

@@ -6,7 +6,7 @@
 
 #include "data/PhraseListFile.h"
 #include "data/ReferenceDataFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/Palettes.h"

@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "data/ClassList.h"  // SchoolYearText
+#include "model/ClassList.h"  // SchoolYearText
 #include "screen/platform/Console.h"
 
 namespace pel {

@@ -8,9 +8,10 @@
 #include "data/ClassListFile.h"
 #include "data/DataHome.h"
 #include "data/RecordFilesListing.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "screen/KeyInput.h"
 #include "shell/Startup.h"
+#include "support/ScreenReference.h"
 
 namespace pel {
 namespace {
@@ -473,6 +474,18 @@ TEST(RecordFilesTest, ADirectoryWithoutRecordFilesSaysSo) {
   h.console.keys("Esc");
   ShowRecordFiles(h.program);
   EXPECT_EQ(h.dump(0, true), before);
+}
+
+TEST(ClassListScreenTest, MatchesItsReference) {
+  ClassHome h;
+  h.addPupil("Adams", "Jess", "F");
+  h.addPupil("Brown", "Sam");
+  h.addPupil("O'Neill", "Kim", "F");
+  h.mkdir("-27");
+  h.program.classListScreen.currentSlot = 2;
+  h.console.then([&] { EXPECT_TRUE(testing::MatchesScreenReference(h.program.video(), "class_list")); });
+  h.console.keys("Esc");
+  EditClassList(h.program);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "composition/PhraseLetters.h"
+#include "rendering/PhraseLetters.h"
 #include "support/ProgramHarness.h"
 
 namespace pel {

@@ -6,10 +6,12 @@
 #include "data/ClassListFile.h"
 #include "data/DataHome.h"
 #include "data/PupilRecordFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "screen/KeyInput.h"
+#include "screen/Text.h"
 #include "shell/Startup.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScreenReference.h"
 
 namespace pel {
 namespace {
@@ -21,7 +23,7 @@ const std::string kItem = "A        ";
 struct RecordHome : testing::DataHome {
   RecordHome() {
     InstallDefaultSettings(program.settings);
-    InstallDefaultAreas(program);
+    InstallDefaultAreas(program.settings);
     program.startup.schoolYear = 127;
     program.startup.schoolYearText = SchoolYearText(127);
     ClearClassList(program.classList);
@@ -436,6 +438,24 @@ TEST(EditPupilRecordsTest, AClassListThatCannotBeLoadedLeavesTheMenuAsItWas) {
   h.console.keys("A");
   EditPupilRecords(h.program, redraw);
   EXPECT_FALSE(redraw);
+}
+
+// A pupil's record areas as the teacher opens them: one area with a
+// phrase, one with five, the attendance entered, the third area chosen.
+TEST(EditPupilRecordsTest, TheRecordAreaListMatchesItsReference) {
+  RecordHome h;
+  h.program.record = PupilRecord{};
+  h.program.recordEditing.selectedArea = 3;
+  std::string written;
+  for (int area = 1; area <= 16; ++area) {
+    written += area == 1 ? "1,\"" + kItem + "\"\r\n" : area == 4 ? "5,\"" + std::string(5 * 9, 'C') + "\"\r\n" : "0,\"\"\r\n";
+  }
+  h.write("-27/REC2_2.DAT", written + "\"Late twice.\",\"3\"\r\n\"SMITH2\"\r\n");
+  bool redraw = true;
+  h.console.keys("Down Enter").then(
+      [&] { EXPECT_TRUE(testing::MatchesScreenReference(h.program.video(), "record_area_list")); });
+  h.console.keys("Esc N Esc");
+  EditPupilRecords(h.program, redraw);
 }
 
 }  // namespace

@@ -8,15 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "composition/PhraseLetters.h"
 #include "data/ClassListFile.h"
 #include "data/DataHome.h"
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
-#include "data/SettingsSchema.h"
 #include "data/WordLists.h"
+#include "model/SettingsSchema.h"
+#include "rendering/PhraseLetters.h"
 #include "shell/Startup.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScreenReference.h"
 
 namespace pel {
 namespace {
@@ -51,7 +52,7 @@ struct EditorHome : testing::DataHome {
   EditorHome() {
     Program& p = program;
     InstallDefaultSettings(p.settings);
-    InstallDefaultAreas(p);
+    InstallDefaultAreas(p.settings);
     p.settings[Setting::RecordEntryRows] = "25";
     p.startup.schoolYear = 127;
     p.startup.schoolYearText = SchoolYearText(127);
@@ -427,6 +428,22 @@ TEST(RecordEntryEditorTest, ComposedAreaIsSavedAsItsEntryItems) {
   EXPECT_EQ(file.substr(0, file.find('\n')), "5,\"" + withNumber + "\"\r");
 }
 
+// The editor on each of its row counts, an entry of phrases, a number
+// and a paragraph break with the edit position on its second phrase.
+TEST(RecordEntryEditorTest, EachRowCountMatchesItsReference) {
+  for (const char* rows : {"25", "43", "50"}) {
+    EditorHome h;
+    h.program.settings[Setting::RecordEntryRows] = rows;
+    h.entry() = Entry("AB/G");
+    h.entry().items += "D      " + EncodeNumberSlot(4);
+    ++h.entry().count;
+    h.console.keys("Right").then([&] {
+      EXPECT_TRUE(testing::MatchesScreenReference(h.program.video(), std::string("record_entry_") + rows)) << rows;
+    });
+    h.edit();
+  }
+}
+
 // Pupils 1, 2 and 4 have records on disk; pupil 5's entry is full.
 struct ClassOfRecords : EditorHome {
   ClassOfRecords() {
@@ -468,6 +485,22 @@ TEST(AddPhraseToAllRecordsTest, AddsAtTheEndOrAtThePositionOfEveryEntry) {
     EXPECT_TRUE(h.program.record.changed);
     EXPECT_EQ(position, c.tomPosition) << c.answer << c.position;
   }
+}
+
+// Every pupil's place comes from the position at the start of the run: the
+// current pupil's own insertion moves the editor on, not the others' place.
+TEST(AddPhraseToAllRecordsTest, PupilsAfterTheCurrentOneGetThePhraseAtTheSamePlace) {
+  constexpr int kSam = 2;
+  ClassOfRecords h;
+  for (int slot : {1, 3, 4, 5}) h.writeRecord(slot, "ABABA");
+  h.program.record.key = std::pair{127, kSam};
+  h.entry() = Entry("ABABA");
+  int position = 4;
+  h.console.keys("Y C");
+  AddPhraseToAllRecords(h.program, position, kArea, PhraseSlotOfKey('G'), kSam);
+  for (int slot : {1, 3, 4, 5}) EXPECT_EQ(Letters(h.storedEntry(slot)), "ABAGBA") << "pupil " << slot;
+  EXPECT_EQ(Letters(h.entry()), "ABAGBA");
+  EXPECT_EQ(position, 5) << "the editor stays on the item it was on";
 }
 
 TEST(AddPhraseToAllRecordsTest, AsksFirstAndChangesNothingUnlessToldTo) {

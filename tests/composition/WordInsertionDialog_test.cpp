@@ -7,6 +7,7 @@
 
 #include "data/WordLists.h"
 #include "support/ProgramHarness.h"
+#include "support/ScreenReference.h"
 
 namespace pel {
 namespace {
@@ -92,6 +93,15 @@ TEST(WordInsertionDialogTest, ShowsThePageOfWordsWithTheSentence) {
   h.console.keys("Space Enter");
   EXPECT_EQ(WordInsertionDialog(h.program, copy), "0 ");
   EXPECT_EQ(copy, "Tom works in class.");
+}
+
+TEST(WordInsertionDialogTest, MatchesItsReference) {
+  ChooserHarness h;
+  std::string copy = "Tom works ^AV in class and is ^AJ.";
+  h.console.keys("Down Down").then(
+      [&] { EXPECT_TRUE(testing::MatchesScreenReference(h.program.video(), "word_chooser")); });
+  h.console.keys("Space Enter Space Enter");
+  WordInsertionDialog(h.program, copy);
 }
 
 TEST(WordInsertionDialogTest, KeysMoveThroughItemsAndPages) {

@@ -1,4 +1,4 @@
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST(SettingsSchema, AreaGroupStarts) {
     s[Setting::CoreAreasStart] = c.core;
     s[Setting::FoundationAreasStart] = c.foundation;
     s[Setting::OtherAreasStart] = c.other;
-    CheckAreaGroupStarts(h.program);
+    CheckAreaGroupStarts(h.program.settings);
     EXPECT_EQ(s[Setting::CoreAreasStart], c.core2) << c.areas << " " << c.core << c.foundation << c.other;
     EXPECT_EQ(s[Setting::FoundationAreasStart], c.foundation2) << c.areas << " " << c.core << c.foundation << c.other;
     EXPECT_EQ(s[Setting::OtherAreasStart], c.other2) << c.areas << " " << c.core << c.foundation << c.other;
@@ -122,7 +122,7 @@ TEST(SettingsSchema, AreaGroupStarts) {
 TEST(SettingsSchema, DefaultAreasLeaveSlot17OutOfUse) {
   ProgramHarness h;
   h.program.settings.areas[16] = "Latin";
-  InstallDefaultAreas(h.program);
+  InstallDefaultAreas(h.program.settings);
   EXPECT_EQ(h.program.settings.areaCount, 16);
   EXPECT_EQ(h.program.settings.area(1), "Speaking and Listening");
   EXPECT_EQ(h.program.settings.area(16), "General Comment");

@@ -48,6 +48,39 @@ TEST(SubjectDescriptionFile, NoFileGivesEmptyDescriptionsAndWritesNothing) {
   EXPECT_FALSE(h.exists("PHRASES/DESCRPRN.DAT"));
 }
 
+// The corrupted-file window holds its first line, the longest file name
+// included: a wider line widens the centred window.
+TEST(SubjectDescriptionFile, TheCorruptedFileWindowHoldsTheFileName) {
+  const struct {
+    const char* yearGroup;
+    const char* file;
+    int left;   // the window's left frame column
+    int right;  // its right frame column
+  } cases[] = {
+      {"Year 7", "DESCRP.DAT", 14, 68},
+      {"Year 3", "DESCRPY3.DAT", 13, 68},
+      {"Reception", "DESCRPRN.DAT", 13, 68},
+  };
+  for (const auto& c : cases) {
+    DataHome h;
+    h.write(std::string("PHRASES/") + c.file, Fixture("subject_descriptions/quote_never_closed.dat"));
+    const std::string first = std::string("Sorry!  The file ") + c.file + " in the directory PHRASES";
+    h.console.then([&] {
+      for (int row = 11; row <= 14; ++row) {
+        EXPECT_EQ(h.text(row, c.left, c.left), "\xBA") << c.file << " row " << row;
+        EXPECT_EQ(h.text(row, c.right, c.right), "\xBA") << c.file << " row " << row;
+      }
+      EXPECT_EQ(h.at(11, c.left + 1, first), first);
+      const int text = c.left + 1;
+      EXPECT_EQ(h.at(12, text, "has become corrupted.  Press D to discard the file"),
+                "has become corrupted.  Press D to discard the file");
+      EXPECT_EQ(h.at(14, text, "and attempt to repair its structure yourself. (D/E)"),
+                "and attempt to repair its structure yourself. (D/E)");
+    }).keys("D");
+    EXPECT_TRUE(LoadSubjectDescriptions(h.program, c.yearGroup));
+  }
+}
+
 TEST(SubjectDescriptionFile, SameOrEmptyNameDoesNothing) {
   DataHome h;  // no PHRASES directory: any reading would ask about it
   h.program.descriptions.text[0] = "kept";

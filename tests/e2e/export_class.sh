@@ -44,7 +44,7 @@ grep -q $'^Jo reads well.\r$' "$work/c/OUT/BELL1.REC" || fail "the entry is not 
 # Existing files stay without --overwrite, and the run says so.
 echo old >"$work/c/OUT/BELL1.REC"
 run && fail "an export that replaced nothing ended with status 0"
-grep -q "BELL1.REC: the file exists (give --overwrite to replace it)" "$work/err" || fail "err: $(cat "$work/err")"
+grep -q "BELL1.REC ($work/c/OUT/BELL1.REC): the file exists (give --overwrite to replace it)" "$work/err" || fail "err: $(cat "$work/err")"
 [ "$(cat "$work/c/OUT/BELL1.REC")" = old ] || fail "an existing file was replaced without --overwrite"
 
 # A damaged record: that pupil fails with the question the screen would

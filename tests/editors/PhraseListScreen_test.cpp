@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "composition/PhraseLetters.h"
+#include "composition/RecordAreaScreen.h"
 #include "data/DataHome.h"
 #include "data/PhraseListFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
+#include "rendering/PhraseLetters.h"
 #include "screen/KeyInput.h"
 #include "screen/PhraseCodes.h"
 #include "screen/platform/Keyboard.h"
@@ -19,7 +20,7 @@ namespace {
 struct PhraseHome : testing::DataHome {
   PhraseHome() {
     InstallDefaultSettings(program.settings);
-    InstallDefaultAreas(program);
+    InstallDefaultAreas(program.settings);
     program.settings[Setting::PhraseListEndFinder] = "Off";
     program.settings[Setting::FractionCreation] = "Off";
     ClearPhraseList(program.phraseList);

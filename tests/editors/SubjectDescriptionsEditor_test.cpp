@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "composition/RecordAreaScreen.h"
 #include "data/DataHome.h"
-#include "data/SettingsSchema.h"
 #include "data/SubjectDescriptionFile.h"
+#include "model/SettingsSchema.h"
 #include "screen/ScreenKit.h"
 
 namespace pel {
@@ -15,7 +16,7 @@ namespace {
 struct DescriptionsHome : testing::DataHome {
   DescriptionsHome() {
     InstallDefaultSettings(program.settings);
-    InstallDefaultAreas(program);
+    InstallDefaultAreas(program.settings);
     mkdir("PHRASES");
     program.descriptions = SubjectDescriptions{};
     program.descriptions.yearGroup = "Year 3";

@@ -88,7 +88,7 @@ TEST(ExportClassRecords, ADamagedRecordIsReportedWithTheQuestionAndNotWritten) {
 TEST(ExportClassRecords, OneTextDocumentWithAFormFeedBetweenPupils) {
   BatchClass c;
   ClassExportOptions options;
-  options.oneFile = "class*";
+  options.oneFile = "class";
   const auto files = ExportClassRecords(c.program, options);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_TRUE(files[0].written) << files[0].problem;
@@ -100,6 +100,44 @@ TEST(ExportClassRecords, OneTextDocumentWithAFormFeedBetweenPupils) {
   EXPECT_EQ(document.compare(feed - 2, 2, "\r\n"), 0);
   EXPECT_EQ(document.compare(feed + 1, 12, "HILLSIDE SCH"), 0);
   EXPECT_FALSE(c.home.exists("RECORDS/BELL1.REC"));
+}
+
+TEST(ExportClassRecords, OneRichTextDocumentNamesTheClassAndYear) {
+  BatchClass c;
+  c.program.settings[Setting::RecordOutputFormat] = "Rich Text";
+  ClassExportOptions options;
+  options.oneFile = "class.rtf";
+  const auto files = ExportClassRecords(c.program, options);
+  ASSERT_EQ(files.size(), 1u);
+  ASSERT_TRUE(files[0].written) << files[0].problem;
+  EXPECT_EQ(files[0].path, "C:\\RECORDS\\CLASS.RTF");
+  const std::string document = c.home.read("RECORDS/CLASS.RTF");
+  const std::string info = "{\\info{\\title YEAR 3 2026-27}{\\subject Hillside School Year 3 National Curriculum "
+                           "Records for 2026-27}{\\author Mrs Green}";
+  EXPECT_NE(document.find("\r\n" + info), std::string::npos) << document.substr(0, 900);
+  EXPECT_EQ(document.find("{\\info", document.find("{\\info") + 1), std::string::npos);
+  EXPECT_EQ(document.find("JO BELL"), std::string::npos);
+}
+
+TEST(OneDocumentFileName, TheNameAsGivenInCapitals) {
+  struct Case {
+    const char* given;
+    const char* extension;
+    const char* name;  // empty: refused
+  };
+  for (const Case& c : std::vector<Case>{{"class.rtf", "REC", "CLASS.RTF"},
+                                         {"class", "REC", "CLASS.REC"},
+                                         {"Class", "", "CLASS"},
+                                         {"year3-27.TXT", "REC", "YEAR3-27.TXT"},
+                                         {"a.b.c", "REC", ""},
+                                         {"class*", "REC", ""},
+                                         {"classlist", "REC", ""},
+                                         {"class.rtfx", "REC", ""},
+                                         {"class.", "REC", ""},
+                                         {".rtf", "REC", ""},
+                                         {"my class", "REC", ""}}) {
+    EXPECT_EQ(OneDocumentFileName(c.given, c.extension), c.name) << c.given;
+  }
 }
 
 TEST(ExportClassRecords, NothingWithoutAWordProcessorDirectory) {

@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "composition/PhraseLetters.h"
 #include "data/ClassListFile.h"
 #include "data/DataHome.h"
 #include "data/PhraseListFile.h"
-#include "data/SettingsSchema.h"
 #include "data/SubjectDescriptionFile.h"
+#include "model/SettingsSchema.h"
 #include "output/RecordFileWriter.h"
+#include "rendering/PhraseLetters.h"
 #include "shell/Startup.h"
 
 namespace pel::testing {

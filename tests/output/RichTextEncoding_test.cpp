@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "screen/ErrorHandling.h"
 #include "support/ProgramHarness.h"
 

@@ -9,14 +9,14 @@
 #include <sstream>
 
 #include "classlist/ClassListScreen.h"
-#include "composition/PhraseLetters.h"
 #include "data/ClassListFile.h"
 #include "data/DataHome.h"
 #include "data/WordLists.h"
+#include "model/SettingsSchema.h"
 #include "printing/Listings.h"
 #include "printing/PrinterOutput.h"
+#include "rendering/PhraseLetters.h"
 #include "screen/Screen.h"
-#include "data/SettingsSchema.h"
 #include "shell/HotKeys.h"
 #include "shell/Startup.h"
 
@@ -30,7 +30,7 @@ const std::string kFormFeed = "\f";
 struct PrintHome : testing::DataHome {
   PrintHome() {
     InstallDefaultSettings(program.settings);
-    InstallDefaultAreas(program);
+    InstallDefaultAreas(program.settings);
     program.startup.schoolYear = 127;
     program.startup.schoolYearText = SchoolYearText(127);
     ClearClassList(program.classList);

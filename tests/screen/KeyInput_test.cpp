@@ -87,6 +87,44 @@ TEST(ReadKeyTest, RaiseDiscardsTypedAheadKeys) {
   EXPECT_EQ(ReadKey(h.program, true), 'Z');
 }
 
+// Keys that arrive faster than they are read wait behind the 15-slot
+// buffer instead of being dropped with a beep.
+TEST(ReadKeyTest, ABurstLongerThanTheBufferArrivesWhole) {
+  ProgramHarness h;
+  std::string burst;
+  for (int i = 0; i < 60; ++i) burst += static_cast<char>('a' + i % 26);
+  std::string names;
+  for (char c : burst) names += std::string(1, c) + " ";
+  h.console.typeAhead(names).keys("Enter");
+  h.program.machine.pump(0);
+  EXPECT_EQ(h.program.machine.keyboard.room(), 0) << "the buffer takes what fits";
+  std::string got;
+  for (int k; (k = ReadKey(h.program, false)) != 428;) got += static_cast<char>(k);
+  EXPECT_EQ(got, burst);
+  EXPECT_EQ(h.console.beeps(), 0);
+}
+
+TEST(ReadKeyTest, RaiseDiscardsEveryKeyOfALongBurst) {
+  ProgramHarness h;
+  std::string names;
+  for (int i = 0; i < 40; ++i) names += "x ";
+  h.console.typeAhead(names).keys("z");
+  EXPECT_EQ(ReadKey(h.program, true), 'Z');
+}
+
+TEST(ReadKeyTest, AHotKeyInAFullBurstTakesNoSlot) {
+  ProgramHarness h;
+  int trapped = 0;
+  h.program.machine.keyTrap = [&](const KeyStroke& s) { return s.ch == '!' && ++trapped > 0; };
+  h.console.typeAhead("! a b c d e f g h i j k l m n o p").keys("Enter");
+  h.program.machine.pump(0);
+  EXPECT_EQ(trapped, 1);
+  EXPECT_EQ(h.program.machine.keyboard.room(), 0);
+  std::string got;
+  for (int k; (k = ReadKey(h.program, false)) != 428;) got += static_cast<char>(k);
+  EXPECT_EQ(got, "abcdefghijklmnop");
+}
+
 TEST(AltTableTest, MapsTheRowsOfTheKeyboard) {
   EXPECT_EQ(AltKeyCode(16), 317);  // Q
   EXPECT_EQ(AltKeyCode(30), 301);  // A

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/PhraseListFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/Screen.h"
 #include "shell/MainMenu.h"

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "screen/platform/BiosKeys.h"
 #include "settings/RichTextStyles.h"
 #include "settings/SettingsFile.h"
 #include "support/TempHome.h"
+#include "support/ScreenReference.h"
 
 namespace pel {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 struct CustomiseHome : testing::HomeHarness {
   CustomiseHome() {
     InstallDefaultSettings(program.settings);
-    InstallDefaultAreas(program);
+    InstallDefaultAreas(program.settings);
   }
   std::string screenText() const {
     std::string all;
@@ -57,6 +58,84 @@ TEST(RecordContentOptions, ScrollsOnlyWhenASectionWouldNotFit) {
     EditRecordContentOptions(h.program);
     EXPECT_EQ(h.program.recordFormat.contentCurrent, c.downs + 1) << c.downs;
     EXPECT_EQ(h.program.recordFormat.contentFirstShown, c.firstShown) << c.downs << " " << c.scrollLock;
+  }
+}
+
+// The record content options on their first items and scrolled to the
+// other areas, and a custom style's tree at its page margins.
+TEST(SettingsTree, MatchesItsReferences) {
+  const struct {
+    bool styles;
+    int downs;
+    const char* name;
+  } cases[] = {
+      {false, 0, "settings_tree_content"},
+      {false, 10, "settings_tree_content_other_areas"},
+      {true, 30, "settings_tree_style_margins"},
+  };
+  for (const auto& c : cases) {
+    CustomiseHome h;
+    for (int i = 0; i < c.downs; ++i) h.console.keys("Down");
+    h.console.then([&] { EXPECT_TRUE(testing::MatchesScreenReference(h.program.video(), c.name)); });
+    h.console.keys(c.styles ? "Esc N" : "Esc");
+    if (c.styles) {
+      EditCustomStyle(h.program, 1);
+    } else {
+      EditRecordContentOptions(h.program);
+    }
+  }
+}
+
+// The instruction lines below the tree stay whatever item is drawn last,
+// also when it closes its section on the tree's last row.
+TEST(SettingsTree, TheInstructionLinesStayWhenTheTreeEndsASection) {
+  const struct {
+    bool styles;
+    int downs;
+  } cases[] = {{false, 0}, {false, 10}, {false, 14}, {true, 0}, {true, 19}, {true, 23}, {true, 28}};
+  for (const auto& c : cases) {
+    CustomiseHome h;
+    for (int i = 0; i < c.downs; ++i) h.console.keys("Down");
+    h.console.then([&] {
+      EXPECT_EQ(h.text(23, 3, 73), "Use the arrow keys to move the highlight to the required setting and to")
+          << c.styles << " " << c.downs;
+      EXPECT_EQ(h.at(24, 4, "alter multiple choice settings"), "alter multiple choice settings");
+    });
+    h.console.keys(c.styles ? "Esc N" : "Esc");
+    if (c.styles) {
+      EditCustomStyle(h.program, 1);
+    } else {
+      EditRecordContentOptions(h.program);
+    }
+  }
+}
+
+// A frequency of 10 (allowed in the settings file) cannot be shown in the
+// one-digit field, so the field opens empty; Escape keeps the 10.
+TEST(RecordContentOptions, AFrequencyOfTenOpensAnEmptyField) {
+  const struct {
+    const char* stored;
+    const char* keys;
+    const char* shownInField;
+    const char* kept;
+  } cases[] = {
+      {"10", "Esc", " ", "10"},
+      {"10", "4 Enter", " ", "4"},
+      {"3", "Esc", "3", "3"},
+  };
+  for (const auto& c : cases) {
+    CustomiseHome h;
+    h.program.settings[Setting::NameInsertionFrequency] = c.stored;
+    h.console.keys("Enter").then([&] {
+      // The question's last line ends on row 13; the field follows it.
+      const std::string end = "actual name:";
+      const size_t at = h.row(13).find(end);
+      ASSERT_NE(at, std::string::npos);
+      EXPECT_EQ(h.row(13).substr(at + end.size() + 1, 1), c.shownInField) << c.stored;
+    });
+    h.console.keys(c.keys).keys("Esc");
+    EditRecordContentOptions(h.program);
+    EXPECT_EQ(h.program.settings[Setting::NameInsertionFrequency], c.kept) << c.stored << " " << c.keys;
   }
 }
 

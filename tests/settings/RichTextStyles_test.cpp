@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "support/ProgramHarness.h"
 #include "support/TempHome.h"

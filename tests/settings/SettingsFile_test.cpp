@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/FieldChecks.h"
@@ -156,7 +156,7 @@ TEST(SettingsFile, NormaliseDirectory) {
 TEST(SettingsFile, WrittenTextOfTheDefaults) {
   ProgramHarness h;
   InstallDefaultSettings(h.program.settings);
-  InstallDefaultAreas(h.program);
+  InstallDefaultAreas(h.program.settings);
   const std::string expected =
       "; PELMORIN version 2.2 Initialisation File\r\n"
       "\r\n"
@@ -237,7 +237,7 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
   ProgramHarness h;
   Settings& s = h.program.settings;
   InstallDefaultSettings(s);
-  InstallDefaultAreas(h.program);
+  InstallDefaultAreas(h.program.settings);
   s[Setting::WordProcessorDirectory] = "D:\\RECORDS\\";
   s[Setting::RecordOutputFormat] = "Rich Text";
   s[Setting::ClassListEndFinder] = "On";
@@ -307,7 +307,7 @@ TEST_F(SettingsFileOnDisk, CustomStylesAreCheckedAfterReading) {
 
 TEST_F(SettingsFileOnDisk, WriteReplacesTheFileWithTheListedContent) {
   home.write("PELM_V22.INI", std::string(5000, 'x'));
-  InstallDefaultAreas(h.program);
+  InstallDefaultAreas(h.program.settings);
   ASSERT_TRUE(WriteSettingsFile(h.program, false));
   EXPECT_EQ(home.read("PELM_V22.INI"), SettingsFileText(h.program));
   // The window stays on screen.
@@ -319,7 +319,7 @@ TEST_F(SettingsFileOnDisk, AFailedWriteLeavesTheOldFile) {
   home.write("PELM_V22.INI", "PageWidth=100\r\n");
   ::chmod(home.c().c_str(), 0555);  // the directory cannot take a new file
   if (::access((home.c() / "probe").c_str(), F_OK) == 0 || ::geteuid() == 0) GTEST_SKIP() << "running as root";
-  InstallDefaultAreas(h.program);
+  InstallDefaultAreas(h.program.settings);
   // The guard asks whether to retry; the teacher gives up.
   h.console.keys("A A A");
   bool written = true;

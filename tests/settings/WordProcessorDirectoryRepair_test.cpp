@@ -10,7 +10,7 @@
 #include "data/ClassListFile.h"
 #include "data/FileGuard.h"
 #include "data/RecordFilesListing.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/Screen.h"
 #include "settings/OptionDialogs.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/KeyInput.h"
@@ -19,6 +19,7 @@
 #include "shell/StartUpProblems.h"
 #include "shell/TitleScreen.h"
 #include "support/ProgramHarness.h"
+#include "support/ScreenReference.h"
 
 namespace pel {
 namespace {
@@ -200,6 +201,14 @@ TEST_F(ShellScreen, MainMenuScreenAndKeys) {
   h.console.keys("7");
   MainMenu(h.program);
   EXPECT_EQ(shown, 1);
+}
+
+TEST_F(ShellScreen, MainMenuMatchesItsReference) {
+  h.program.startup.schoolYearText = " 2026-27";
+  h.console.setDate({2026, 3, 5});
+  h.console.then([&] { EXPECT_TRUE(testing::MatchesScreenReference(h.program.video(), "main_menu")); });
+  h.console.keys("7");
+  MainMenu(h.program);
 }
 
 TEST_F(ShellScreen, MainMenuFollowsNumLockForTheHotKeys) {

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "data/ReferenceDataFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
-#include "screen/platform/ProgramEnd.h"
 #include "screen/platform/HomeLock.h"
+#include "screen/platform/ProgramEnd.h"
 #include "settings/SettingsFile.h"
 #include "shell/ShutDown.h"
 #include "support/FileSizeLimit.h"
@@ -237,7 +237,7 @@ TEST_F(ProgramRun, DefaultFileModeWritesTheDefaultsWithoutTheScreen) {
   EXPECT_EQ(out.str(), "\nDefault initialisation file successfully written.\n\nEnding.\n");
   ProgramHarness defaults;
   InstallDefaultSettings(defaults.program.settings);
-  InstallDefaultAreas(defaults.program);
+  InstallDefaultAreas(defaults.program.settings);
   EXPECT_EQ(home.read("PELM_V22.INI"), SettingsFileText(defaults.program));
   EXPECT_EQ(h.dump(), before);  // the screen was never touched
   EXPECT_TRUE(h.console.scriptDone());

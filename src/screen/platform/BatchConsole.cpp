@@ -28,8 +28,8 @@ void BatchConsole::present(const VideoMemory& video) {
   }
 }
 
-bool BatchConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
-  if (timeoutMs == 0) return false;  // nothing is typed ahead
+bool BatchConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& strokes) {
+  if (timeoutMs == 0 || room == 0) return false;  // nothing is typed ahead
   ++questions_;
   lastQuestion_ = shownText_;
   strokes.push_back(KeyStroke{0x1B, 0x01, 0, false});

@@ -16,7 +16,7 @@ namespace pel {
 class BatchConsole : public Console {
  public:
   void present(const VideoMemory& video) override;
-  bool poll(int timeoutMs, std::vector<KeyStroke>& strokes) override;
+  bool poll(int timeoutMs, size_t room, std::vector<KeyStroke>& strokes) override;
   void beep() override {}
   int availableRows() const override { return 50; }
   double secondsSinceMidnight() override;

@@ -4,6 +4,7 @@
 // beeps. Two implementations: the terminal a person uses and a headless one
 // for tests.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,9 +29,12 @@ class Console {
   // and the palette. Sends only what changed.
   virtual void present(const VideoMemory& video) = 0;
   // Waits at most `timeoutMs` milliseconds (0: just look; negative: until
-  // input comes or the program is asked to end) for input and appends the
-  // key strokes that arrived. Returns false when nothing came.
-  virtual bool poll(int timeoutMs, std::vector<KeyStroke>& strokes) = 0;
+  // input comes or the program is asked to end) for input and appends at
+  // most `room` of the key strokes that arrived; the rest stay where they
+  // are (in the terminal's input queue) until there is room for them, so
+  // that a burst of keys is never cut short. Returns false when nothing
+  // came.
+  virtual bool poll(int timeoutMs, size_t room, std::vector<KeyStroke>& strokes) = 0;
   // The state of the lock keys when the console can read it (the Linux
   // console can); otherwise returns false.
   virtual bool readLocks(uint8_t& lockBits) {

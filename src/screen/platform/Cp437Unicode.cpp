@@ -114,4 +114,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::string Cp437TextToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<uint8_t>(c);
+    if (u < 0x20 || u == 0x7F) {
+      out += c;
+    } else {
+      out += Cp437Utf8(u);
+    }
+  }
+  return out;
+}
+
 }  // namespace pel

@@ -21,6 +21,10 @@ std::string_view Cp437Utf8(uint8_t ch);
 // give 228; U+2126 ohm and U+03A9 give 234; U+2205 and U+00F8, U+03C6
 // give 237; U+2208 and U+03B5 give 238). Control characters have no byte.
 std::optional<uint8_t> UnicodeToCp437(char32_t cp);
+// A code page 437 text as UTF-8 text for the host: every printable
+// character as its glyph, the control characters (line ends, tabs, form
+// feeds) left as they are.
+std::string Cp437TextToUtf8(std::string_view text);
 // Appends the UTF-8 encoding of a code point (up to U+10FFFF).
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -69,15 +69,17 @@ void HeadlessConsole::present(const VideoMemory& video) {
   ++presents_;
 }
 
-bool HeadlessConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
-  if (timeoutMs == 0) {
-    // Only type-ahead is waiting when the program merely looks.
+bool HeadlessConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& strokes) {
+  if (timeoutMs == 0 || room == 0) {
+    // Only type-ahead is waiting when the program merely looks, and only
+    // as much of it as there is room for is taken.
     bool any = false;
-    while (!steps_.empty()) {
+    while (!steps_.empty() && room > 0) {
       auto* s = std::get_if<Strokes>(&steps_.front());
       if (!s || !s->typedAhead) break;
       strokes.push_back(s->stroke);
       steps_.pop_front();
+      --room;
       any = true;
     }
     return any;

@@ -70,7 +70,7 @@ class HeadlessConsole : public Console {
 
   // Console.
   void present(const VideoMemory& video) override;
-  bool poll(int timeoutMs, std::vector<KeyStroke>& strokes) override;
+  bool poll(int timeoutMs, size_t room, std::vector<KeyStroke>& strokes) override;
   void beep() override { ++beeps_; }
   int availableRows() const override { return availableRows_; }
   double secondsSinceMidnight() override { return seconds_; }

@@ -19,6 +19,8 @@ class Keyboard {
   // Adds a stroke at the tail; a full buffer drops it (and the PC beeps).
   bool push(const KeyStroke& stroke);
   bool empty() const { return head_ == tail_; }
+  // How many more strokes fit (15 when empty: one slot always stays free).
+  int room() const { return kSlots - 1 - (tail_ - head_ + 2 * kSlots) % (2 * kSlots) / 2; }
   // Takes the stroke at the head. The shift-state byte becomes the state at
   // the moment of that key press, so a reader that looks at the flags after
   // taking a key sees the modifiers that went with it.

@@ -7,24 +7,46 @@
 namespace pel {
 
 void Machine::pump(int timeoutMs) {
-  const int wait = keyboard.empty() && pastedText.empty() ? timeoutMs : 0;
+  int wait = keyboard.empty() && pastedText.empty() ? timeoutMs : 0;
   if (wait != 0) console_->present(video);
   std::vector<KeyStroke> strokes;
-  console_->poll(wait, strokes);
-  std::string pasted;
-  if (console_->takePastedText(pasted)) pastedText += pasted;
-  if (console_->endRequested()) EndProgram(0);
-  // A console that knows the lock keys (Num, Caps, Scroll Lock) keeps the
-  // lock bits of the shift-state byte in step with them.
-  uint8_t locks = 0;
-  if (console_->readLocks(locks)) {
-    const uint8_t lockMask = shift::kScrollLock | shift::kNumLock | shift::kCapsLock;
-    keyboard.setShiftFlags(static_cast<uint8_t>((keyboard.shiftFlags() & ~lockMask) | (locks & lockMask)));
+  // A hot key takes no slot, so the console is asked again while it gives
+  // strokes and the buffer still has room.
+  for (;;) {
+    strokes.clear();
+    const int room = keyboard.room();
+    const bool got = console_->poll(wait, static_cast<size_t>(room), strokes);
+    std::string pasted;
+    if (console_->takePastedText(pasted)) pastedText += pasted;
+    if (console_->endRequested()) EndProgram(0);
+    // A console that knows the lock keys (Num, Caps, Scroll Lock) keeps the
+    // lock bits of the shift-state byte in step with them.
+    uint8_t locks = 0;
+    if (console_->readLocks(locks)) {
+      const uint8_t lockMask = shift::kScrollLock | shift::kNumLock | shift::kCapsLock;
+      keyboard.setShiftFlags(static_cast<uint8_t>((keyboard.shiftFlags() & ~lockMask) | (locks & lockMask)));
+    }
+    bool trapped = false;
+    for (const KeyStroke& s : strokes) {
+      if (keyTrap && keyTrap(s)) {
+        trapped = true;
+        continue;
+      }
+      if (!keyboard.push(s)) console_->beep();  // a console that gave more than it was asked for
+    }
+    if (!got || !trapped || keyboard.room() == 0) return;
+    wait = 0;
   }
-  for (const KeyStroke& s : strokes) {
-    if (keyTrap && keyTrap(s)) continue;
-    if (!keyboard.push(s)) console_->beep();
-  }
+}
+
+void Machine::discardTypeAhead() {
+  // Each look takes at most a buffer's worth; what it took is thrown away
+  // and the next look takes more, until nothing is waiting.
+  do {
+    keyboard.flush();
+    pump(0);
+  } while (!keyboard.empty());
+  pastedText.clear();
 }
 
 bool Machine::takePending(KeyStroke& stroke) {

@@ -29,12 +29,17 @@ class Machine {
   // when a hot key took it (it then never reaches the buffer).
   std::function<bool(const KeyStroke&)> keyTrap;
 
-  // Moves waiting input into the keyboard buffer. With nothing waiting and
-  // a timeout other than 0, the screen is shown first and the machine
-  // waits for input at most `timeoutMs` (for ever when it is negative):
-  // frames reach the terminal only when the program waits, not from the
-  // keyboard checks in between.
+  // Moves waiting input into the keyboard buffer, as much as it has room
+  // for: the rest waits in the console (the terminal's input queue) for the
+  // next look, so no key is lost to a burst. With nothing waiting and a
+  // timeout other than 0, the screen is shown first and the machine waits
+  // for input at most `timeoutMs` (for ever when it is negative): frames
+  // reach the terminal only when the program waits, not from the keyboard
+  // checks in between.
   void pump(int timeoutMs);
+  // Throws away every key typed ahead: the buffer's and whatever is still
+  // waiting in the console behind it. Hot keys among them still work.
+  void discardTypeAhead();
   // Text pasted into the terminal and not yet typed into a field (the key
   // reader hands it to the field being edited, and drops it elsewhere).
   std::string pastedText;

@@ -392,11 +392,10 @@ void TerminalConsole::readLinuxLocks() {
   input_.setLocks(locks);
 }
 
-bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
+bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& strokes) {
   const size_t before = strokes.size();
   const double deadline =
       timeoutMs < 0 ? std::numeric_limits<double>::infinity() : Now() + timeoutMs / 1000.0;
-  std::vector<KeyStroke> got;
   char buf[4096];
   bool looked = false;  // the terminal has been looked at at least once
   for (;;) {
@@ -407,6 +406,21 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
       // what is left of the time, and no more.
       return strokes.size() > before;
     }
+    if (!held_.empty()) {
+      // While the window is too small to show the screen, keys are held
+      // back from the program, so that nothing happens out of sight.
+      const int rows = lastVideo_ != nullptr ? lastVideo_->rows() : 25;
+      if (renderer_.tooSmall(rows)) {
+        held_.clear();
+      } else {
+        const size_t take = std::min(room, held_.size());
+        strokes.insert(strokes.end(), held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
+        held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
+      }
+      if (strokes.size() > before) return true;
+    }
+    // A full buffer: what was typed stays in the terminal's input queue.
+    if (room == 0) return false;
     const double now = Now();
     if (input_.pasting() && now - lastByteTime_ >= kPasteSilenceSeconds) {
       input_.endPaste();
@@ -414,55 +428,53 @@ bool TerminalConsole::poll(int timeoutMs, std::vector<KeyStroke>& strokes) {
       while (input_.takePaste(text)) pasted_ += text;
       return true;
     }
-    if (input_.pending() && now - lastByteTime_ >= escapeWait_) input_.expire(got);
-    if (got.empty()) {
-      // Time is up: an ESC still waiting for the rest of its sequence is
-      // settled at the next look.
-      if (now >= deadline && looked) return false;
-      double until = deadline;
-      if (input_.pending()) until = std::min(until, lastByteTime_ + escapeWait_);
-      if (input_.pasting()) until = std::min(until, lastByteTime_ + kPasteSilenceSeconds);
-      const int waitMs = now >= deadline              ? 0
-                         : std::isinf(until)          ? -1
-                                                      : std::max(1, static_cast<int>(std::ceil((until - now) * 1000.0)));
-      looked = true;
-      pollfd pfd{inFd_, POLLIN, 0};
-      const int r = ::poll(&pfd, 1, waitMs);
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        RequestEndInOrder();
-        continue;
-      }
-      if (r > 0) {
-        const ssize_t n = ::read(inFd_, buf, sizeof buf);
-        if (n > 0) {
-          lastByteTime_ = Now();
-          readLinuxLocks();
-          input_.feed(std::string_view(buf, static_cast<size_t>(n)), got);
-          showScrollLockInTitle();
-          std::string text;
-          bool pasted = false;
-          while (input_.takePaste(text)) {
-            pasted_ += text;
-            pasted = true;
-          }
-          if (pasted) {
-            // A paste is handed over at once, with any keys that came with it.
-            strokes.insert(strokes.end(), got.begin(), got.end());
-            return true;
-          }
-        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-          if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) RequestEndInOrder();
-        }
-      }
+    // The short wait after an ESC has run out: unless the rest of the
+    // sequence is already waiting to be read, the ESC stands alone.
+    const bool escapeDue = input_.pending() && now - lastByteTime_ >= escapeWait_;
+    if (now >= deadline && looked && !escapeDue) return false;
+    double until = deadline;
+    if (input_.pending()) until = std::min(until, lastByteTime_ + escapeWait_);
+    if (input_.pasting()) until = std::min(until, lastByteTime_ + kPasteSilenceSeconds);
+    const int waitMs = now >= deadline || escapeDue ? 0
+                       : std::isinf(until)          ? -1
+                                                    : std::max(1, static_cast<int>(std::ceil((until - now) * 1000.0)));
+    looked = true;
+    pollfd pfd{inFd_, POLLIN, 0};
+    const int r = ::poll(&pfd, 1, waitMs);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      RequestEndInOrder();
+      continue;
     }
-    if (!got.empty()) {
-      // While the window is too small to show the screen, keys are held
-      // back from the program, so that nothing happens out of sight.
-      const int rows = lastVideo_ != nullptr ? lastVideo_->rows() : 25;
-      if (!renderer_.tooSmall(rows)) strokes.insert(strokes.end(), got.begin(), got.end());
-      got.clear();
-      if (strokes.size() > before) return true;
+    if (r == 0) {
+      if (escapeDue) input_.expire(held_);
+      continue;
+    }
+    // Only as many bytes as the keyboard buffer has room for keys (a key
+    // is at least one byte): the rest stays in the terminal's queue. A
+    // paste is text, not keys, and is read whole.
+    const size_t want = input_.pasting() ? sizeof buf : std::min(room, sizeof buf);
+    const ssize_t n = ::read(inFd_, buf, want);
+    if (n > 0) {
+      lastByteTime_ = Now();
+      readLinuxLocks();
+      input_.feed(std::string_view(buf, static_cast<size_t>(n)), held_);
+      showScrollLockInTitle();
+      std::string text;
+      bool pasted = false;
+      while (input_.takePaste(text)) {
+        pasted_ += text;
+        pasted = true;
+      }
+      if (pasted) {
+        // A paste is handed over at once, with any keys that came with it.
+        const size_t take = std::min(room, held_.size());
+        strokes.insert(strokes.end(), held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
+        held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
+        return true;
+      }
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) RequestEndInOrder();
     }
   }
 }

@@ -38,7 +38,7 @@ class TerminalConsole : public Console {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void present(const VideoMemory& video) override;
-  bool poll(int timeoutMs, std::vector<KeyStroke>& strokes) override;
+  bool poll(int timeoutMs, size_t room, std::vector<KeyStroke>& strokes) override;
   bool readLocks(uint8_t& lockBits) override;
   void beep() override;
   int availableRows() const override;
@@ -67,6 +67,9 @@ class TerminalConsole : public Console {
   bool linuxConsole_ = false;
   bool closed_ = false;
   std::string pasted_;  // pasted text not yet taken by the machine
+  // Keys read and decoded but not yet taken (a key of several characters,
+  // or more keys than the buffer had room for in one read).
+  std::vector<KeyStroke> held_;
   TerminalRenderer renderer_;
   TerminalInput input_;
   const VideoMemory* lastVideo_ = nullptr;

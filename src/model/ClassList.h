@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pel {
 
@@ -45,5 +46,11 @@ std::string NameSortKey(const std::string& surname, const std::string& firstName
 
 // " 1995-96", " 1999-2000", " 2026-27".
 std::string SchoolYearText(int schoolYear);
+
+// Year group codes and names both ways: "N" <-> "Nursery", "R" <->
+// "Reception", "1".."6" -> "Year 1".."Year 6", "Year 1".."Year 6" -> "Y1"..
+// "Y6", "Nursery" -> "NY", "Reception" -> "RN"; anything else gives the
+// fallback.
+std::string ConvertYearGroup(std::string_view text, std::string_view fallback);
 
 }  // namespace pel

@@ -1,4 +1,4 @@
-#include "data/ClassList.h"
+#include "model/ClassList.h"
 
 #include <cstdio>
 #include <string_view>
@@ -50,6 +50,16 @@ std::string SchoolYearText(int schoolYear) {
   char ending[4];
   std::snprintf(ending, sizeof ending, "%02d", schoolYear % 100);
   return text + "-" + ending;
+}
+
+std::string ConvertYearGroup(std::string_view text, std::string_view fallback) {
+  if (text == "N") return "Nursery";
+  if (text == "R") return "Reception";
+  if (text >= "1" && text <= "6") return "Year " + std::string(text);
+  if (text == "Nursery") return "NY";
+  if (text == "Reception") return "RN";
+  if (text >= "Year 1" && text <= "Year 6") return std::string{'Y', text.back()};
+  return std::string(fallback);
 }
 
 }  // namespace pel

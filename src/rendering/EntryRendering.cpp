@@ -1,10 +1,10 @@
-#include "composition/EntryRendering.h"
+#include "rendering/EntryRendering.h"
 
 #include <algorithm>
 
-#include "composition/PhraseLetters.h"
 #include "data/WordLists.h"
 #include "program/Program.h"
+#include "rendering/PhraseLetters.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
 

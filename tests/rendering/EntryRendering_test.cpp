@@ -1,4 +1,4 @@
-#include "composition/EntryRendering.h"
+#include "rendering/EntryRendering.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "composition/PhraseLetters.h"
 #include "data/WordLists.h"
+#include "rendering/PhraseLetters.h"
 #include "support/ProgramHarness.h"
 
 namespace pel {

@@ -1,4 +1,4 @@
-#include "data/Settings.h"
+#include "model/Settings.h"
 
 #include <cstdlib>
 

@@ -8,11 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/Settings.h"
+#include "model/Settings.h"
 
 namespace pel {
-
-struct Program;
 
 enum class RuleKind {
   Words,    // a list of synonyms and canonical words
@@ -60,11 +58,11 @@ void InstallDefaultSettings(Settings& settings);
 
 // Keeps the three area group starts within 1..area count and distinct,
 // core over foundation over other.
-void CheckAreaGroupStarts(Program& p);
+void CheckAreaGroupStarts(Settings& s);
 
 // The 16 default record areas as areas 1-16; slot 17 keeps its text but is
 // no longer in use.
-void InstallDefaultAreas(Program& p);
+void InstallDefaultAreas(Settings& settings);
 
 // The default record area names in order.
 const std::vector<std::string>& DefaultAreaNames();

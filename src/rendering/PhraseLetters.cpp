@@ -1,4 +1,4 @@
-#include "composition/PhraseLetters.h"
+#include "rendering/PhraseLetters.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "classlist/SetSchoolYearScreen.h"
 #include "data/ClassListFile.h"
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 #include "program/Program.h"
-#include "settings/OptionDialogs.h"
 #include "shell/Startup.h"
 #include "support/TempHome.h"
+#include "support/ScreenReference.h"
 
 namespace pel {
 namespace {
@@ -41,6 +42,15 @@ TEST(SetSchoolYearTest, OpensOnTheYearInForceWithTheTwoYearsAfterIt) {
   h.console.keys("Esc");
   SetSchoolYear(h.program);
   EXPECT_EQ(h.year(), 127);
+}
+
+TEST(SetSchoolYearTest, MatchesItsReference) {
+  YearHarness h(127);
+  h.program.classList.year = 127;
+  h.program.classList.sessions[127] = 190;
+  h.console.keys("Up").then([&] { EXPECT_TRUE(testing::MatchesScreenReference(h.program.video(), "set_school_year")); });
+  h.console.keys("Esc");
+  SetSchoolYear(h.program);
 }
 
 TEST(SetSchoolYearTest, TheFirstYearsAreListedAsAlways) {

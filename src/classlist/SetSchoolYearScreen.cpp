@@ -1,3 +1,5 @@
+#include "classlist/SetSchoolYearScreen.h"
+
 // SET SCHOOL YEAR: the school years listed fifteen at a time, as a window
 // over every school year the program keeps (1992-93 to 2078-79), with the
 // sessions count of each year that has one.
@@ -9,10 +11,10 @@
 #include <string>
 
 #include "classlist/PupilDetailsForm.h"
-#include "data/ClassList.h"
 #include "data/ClassListFile.h"
 #include "data/FileGuard.h"
 #include "help/Help.h"
+#include "model/ClassList.h"
 #include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"

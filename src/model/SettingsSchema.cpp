@@ -1,10 +1,9 @@
-#include "data/SettingsSchema.h"
+#include "model/SettingsSchema.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-#include "program/Program.h"
 
 namespace pel {
 
@@ -183,8 +182,7 @@ void InstallDefaultSettings(Settings& settings) {
   for (size_t i = 0; i < schema.size(); ++i) settings.values[i] = std::string(schema[i].defaultValue);
 }
 
-void CheckAreaGroupStarts(Program& p) {
-  Settings& s = p.settings;
+void CheckAreaGroupStarts(Settings& s) {
   const int c = StartValue(s, Setting::CoreAreasStart);
   const int f = StartValue(s, Setting::FoundationAreasStart);
   const int o = StartValue(s, Setting::OtherAreasStart);
@@ -216,10 +214,10 @@ const std::vector<std::string>& DefaultAreaNames() {
   return kNames;
 }
 
-void InstallDefaultAreas(Program& p) {
+void InstallDefaultAreas(Settings& settings) {
   const auto& names = DefaultAreaNames();
-  for (size_t i = 0; i < names.size(); ++i) p.settings.areas[i] = names[i];
-  p.settings.areaCount = static_cast<int>(names.size());
+  for (size_t i = 0; i < names.size(); ++i) settings.areas[i] = names[i];
+  settings.areaCount = static_cast<int>(names.size());
 }
 
 }  // namespace pel

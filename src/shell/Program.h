@@ -1,3 +1,0 @@
-#pragma once
-// Program is declared with the data it holds; this path includes it.
-#include "program/Program.h"

@@ -1,0 +1,200 @@
+// `pelmorin --export` as a command: the home it finds (or says it did not
+// find), the lock it takes, the names and paths it shows the host's
+// terminal, the one document's file name and its exit statuses.
+
+#include "shell/ExportCommand.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "screen/platform/BatchConsole.h"
+#include "screen/platform/HomeLock.h"
+#include "settings/SettingsFile.h"
+#include "shell/CommandHome.h"
+#include "support/TempHome.h"
+
+namespace pel {
+namespace {
+
+using testing::TempHome;
+
+// A home directory C:\HOME with the default settings, the word-processor
+// directory C:\OUT\ and a class of 2026-27 whose first pupil's name holds
+// a code page 437 letter (Chlo\x82 is Chloé). The command's own program
+// finds the drive C: through the environment, as it does when run.
+struct CommandHomeFixture : ::testing::Test {
+  BatchConsole console;
+  Program setup{console};
+  TempHome home{setup.dos};
+  std::string hostHome;
+
+  void SetUp() override {
+    ::setenv("PELMORIN_DRIVE_C", home.c().c_str(), 1);
+    home.mkdir("HOME/-27");
+    home.mkdir("HOME/PHRASES");
+    home.mkdir("OUT");
+    hostHome = (home.c() / "HOME").string();
+    setup.dos.changeDirectory("C:\\HOME");
+    ASSERT_TRUE(WriteSettingsFile(setup, true));
+    setWordProcessorDirectory("C:\\OUT\\");
+    home.write("HOME/-27/CLIST.DAT", "3,380,\"Year 3\"\r\n1,\"Bell\",\"Chlo\x82\",\"F\",\"120387\"\r\n"
+                                     "2,\"Cole\",\"Sam\",\"M\",\"\"\r\n");
+  }
+  void TearDown() override { ::unsetenv("PELMORIN_DRIVE_C"); }
+
+  void setWordProcessorDirectory(const std::string& directory) {
+    std::string settings = home.read("HOME/PELM_V22.INI");
+    const size_t at = settings.find("WordProcessorDirectory=");
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = settings.find("\r\n", at);
+    settings.replace(at, end - at, "WordProcessorDirectory=" + directory);
+    home.write("HOME/PELM_V22.INI", settings);
+  }
+
+  struct Run {
+    int status;
+    std::string out;
+    std::string err;
+  };
+  Run run(std::vector<std::string> args, bool terminal = false, const std::string& peldir = "") {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunExportCommand(args, peldir.empty() ? hostHome : peldir, out, err, terminal);
+    return {status, out.str(), err.str()};
+  }
+};
+
+using ExportCommand = CommandHomeFixture;
+
+TEST_F(ExportCommand, NamesAndPathsReachTheTerminalAsItShowsThem) {
+  const Run lines = run({"--year", "27"});
+  ASSERT_EQ(lines.status, 0) << lines.err;
+  const std::string host = (home.c() / "OUT" / "BELL1.REC").string();
+  EXPECT_NE(lines.out.find("written C:\\OUT\\BELL1.REC (" + host + ")  Chlo\xC3\xA9 Bell\n"), std::string::npos)
+      << lines.out;
+  EXPECT_NE(lines.out.find("to C:\\OUT\\ (" + (home.c() / "OUT").string()), std::string::npos) << lines.out;
+
+  const Run bar = run({"--year", "27", "--overwrite"}, true);
+  ASSERT_EQ(bar.status, 0) << bar.err;
+  EXPECT_NE(bar.out.find("] 1/2 Chlo\xC3\xA9 Bell"), std::string::npos) << bar.out;
+  EXPECT_EQ(bar.out.find('\x82'), std::string::npos);
+}
+
+TEST_F(ExportCommand, TheOneDocumentKeepsTheNameAsGiven) {
+  const Run given = run({"--year", "27", "--one-file", "class.rtf"});
+  ASSERT_EQ(given.status, 0) << given.err;
+  EXPECT_TRUE(home.exists("OUT/CLASS.RTF"));
+  EXPECT_NE(given.out.find("written C:\\OUT\\CLASS.RTF ("), std::string::npos) << given.out;
+
+  for (const std::string refused : {"class*", "classrecords", "class.rtfx", ".rtf"}) {
+    const Run bad = run({"--year", "27", "--one-file", refused});
+    EXPECT_EQ(bad.status, 2) << refused;
+    EXPECT_NE(bad.err.find("--one-file " + refused + " is no DOS file name"), std::string::npos) << bad.err;
+  }
+}
+
+TEST_F(ExportCommand, ExitStatusTwoWhenItCannotStart) {
+  struct Case {
+    const char* what;
+    std::function<void(CommandHomeFixture&)> change;
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"no word-processor directory", [](CommandHomeFixture& f) { f.setWordProcessorDirectory(""); },
+       {"--year", "27"}, "no word-processor directory is set"},
+      {"a missing word-processor directory",
+       [](CommandHomeFixture& f) { f.setWordProcessorDirectory("C:\\GONE\\"); }, {"--year", "27"},
+       "the word-processor directory C:\\GONE\\ does not exist"},
+      {"a year that is none", [](CommandHomeFixture&) {}, {"--year", "99x"}, "--year 99x is no school year"},
+      {"no class list that year", [](CommandHomeFixture&) {}, {"--year", "28"}, "there is no class list for 2027-28"},
+      {"an unknown argument", [](CommandHomeFixture&) {}, {"--fast"}, "unknown argument --fast"},
+  };
+  for (const Case& c : cases) {
+    c.change(*this);
+    const Run r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_FALSE(home.exists("OUT/BELL1.REC")) << c.what;
+    setWordProcessorDirectory("C:\\OUT\\");
+  }
+}
+
+TEST_F(ExportCommand, WithoutAHomeItSaysWhereItLooked) {
+  const std::string empty = (home.c() / "OUT").string();
+  const Run named = run({"--year", "27"}, false, empty);
+  EXPECT_EQ(named.status, 2);
+  EXPECT_NE(named.err.find("no home directory was found: PELDIR names " + empty + " (" + empty +
+                           "), has no settings file PELM_V22.INI"),
+            std::string::npos)
+      << named.err;
+
+  // Neither PELDIR nor /D: the directory it was started in.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(empty);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunExportCommand({"--year", "27"}, "", out, err, false);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(err.str().find("PELDIR is not set and no /D<directory> was given, and the directory it was started in, " +
+                           empty),
+            std::string::npos)
+      << err.str();
+}
+
+TEST_F(ExportCommand, AHomeInUseIsRefusedWithItsHolder) {
+  // The lock is held by another process, as by a running copy of the
+  // program (a process's own locks never stop itself).
+  int ready[2];
+  int done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    HomeLock lock;
+    const bool held = lock.acquire(hostHome, {"teacher", "classroom", "24/12/2026 09:00"}) == LockOutcome::Held;
+    char c = held ? '1' : '0';
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(done[0], &c, 1);
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  const Run r = run({"--year", "27"});
+  const char c = 'x';
+  (void)!::write(done[1], &c, 1);
+  ::waitpid(child, nullptr, 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  ASSERT_EQ(held, '1');
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("is in use by teacher on classroom since 24/12/2026 09:00: nothing was read or written"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(home.exists("OUT/BELL1.REC"));
+
+  // Free again: the export runs.
+  EXPECT_EQ(run({"--year", "27"}).status, 0);
+}
+
+TEST(SchoolYearArgument, TwoOrFourDigits) {
+  struct Case {
+    const char* text;
+    int year;
+  };
+  for (const Case& c : std::vector<Case>{{"27", 127}, {"2027", 127}, {"99", 99}, {"1999", 99}, {"00", 100},
+                                          {"", 0}, {"27x", 0}, {"-27", 0}, {"20270", 0}, {"3000", 0}}) {
+    EXPECT_EQ(SchoolYearArgument(c.text), c.year) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace pel
