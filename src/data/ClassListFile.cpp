@@ -149,7 +149,7 @@ bool LoadClassList(Program& p, int schoolYear) {
     ClearClassList(list);
     if (schoolYear >= 0 && schoolYear <= kLastSchoolYear) list.sessions[static_cast<size_t>(schoolYear)] = 0;
   } else if (!ParseClassList(bytes, schoolYear, list)) {
-    ShowCorruptedFile(p, kClassListName, directory);
+    if (!ShowCorruptedFile(p, kClassListName, directory)) return false;  // kept as it is; the data is nobody's
     list.changed = false;
   }
   list.year = schoolYear;  // changed stays as the reading left it (renumbered pupils)
@@ -159,6 +159,7 @@ bool LoadClassList(Program& p, int schoolYear) {
 void SaveClassList(Program& p, int schoolYear) {
   ClassList& list = p.classList;
   if (!list.changed) return;
+  if (list.year && *list.year != schoolYear) return;  // another year's list is never written over this one
   if (WriteDataFile(p, FileKind::DataWrite, SchoolYearDirectory(schoolYear), kClassListName,
                     ClassListBytes(list, schoolYear))) {
     list.changed = false;

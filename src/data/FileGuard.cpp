@@ -4,9 +4,6 @@
 
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
-#include "screen/KeyInput.h"
-#include "screen/Screen.h"
-#include "screen/ScreenKit.h"
 #include "screen/platform/ProgramEnd.h"
 
 namespace pel {
@@ -16,44 +13,58 @@ std::string DirectoryName(const std::string& directory) {
   return directory;
 }
 
+FileAnswer AskAboutFile(Program& p, const FileQuestion& question) {
+  if (p.errors.unattended || !p.dataHooks.askAboutFile) return UnattendedAnswer(question);
+  return p.dataHooks.askAboutFile(question);
+}
+
 namespace {
 
 // The drive named in the disk dialogs: the one the failure came from, else
 // the drive of the path, else the current drive.
-std::string DriveOf(Program& p, const std::string& directory) {
-  if (!p.errors.recordedDevice.empty()) return p.errors.recordedDevice;
+std::string DriveOf(Program& p, const std::string& directory, const DosError& failure) {
+  if (!failure.device.empty()) return failure.device;
   if (directory.size() >= 2 && directory[1] == ':') return directory.substr(0, 2);
   return std::string(1, p.dos.currentDrive()) + ":";
 }
 
-bool RetryChosen(Program& p, int consequence, const std::string& directory) {
-  return DiskProblemDialog(p, consequence, DriveOf(p, directory)) == "R";
+bool RetryChosen(Program& p, int consequence, const std::string& directory, const DosError& failure) {
+  FileQuestion q;
+  q.kind = FileQuestionKind::DiskProblem;
+  q.drive = DriveOf(p, directory, failure);
+  q.consequence = consequence;
+  return AskAboutFile(p, q) == FileAnswer::Go;
 }
 
-// Offers to create a missing data directory. True once it exists.
-bool CreateDirectoryWanted(Program& p, const std::string& directory) {
-  SavedScreen saved(p, 5);
-  OpenWindow(p, 5, 60, colour::kRed);
-  const int row = CursorRow(p);
-  Print(p, "Sorry!  The program cannot continue due to the absence of");
-  PrintAt(p, row + 1, 12, "the directory " + DirectoryName(directory) + " on the current drive.");
-  PrintAt(p, row + 2, 12, "Press C to create the directory or A to abort. (C/A)");
-  p.machine.beep();
-  return AskChoice(p, "CA", HelpTopic::MissingDirectory) == "C";
+// The consequence code added for a drive that cannot be reached (the
+// "Cannot access" form of the disk problem dialog).
+constexpr int kUnreachable = 16;
+
+// Runs a step of the file guard: a failure is recorded in `failure`, never
+// handled (no dialog, no end of the program), and the step is given up.
+template <class Step>
+bool Try(Program& p, DosError& failure, Step step) {
+  failure = {};
+  const ErrorContextScope guard(p, p.errors.context == context::kWritingDefaultSettings
+                                       ? context::kWritingDefaultSettings
+                                       : context::kFileGuard);
+  const DosError e = step();
+  if (!e) return true;
+  if (p.errors.context == context::kWritingDefaultSettings) HandleFailure(p, e);  // ends the program
+  failure = e;
+  return false;
 }
 
 bool MissingDirectoryDialog(Program& p, const std::string& directory) {
-  // Unattended the directory is made unasked: the work to be saved in it
-  // is what the teacher had confirmed.
-  if (!p.errors.unattended && !CreateDirectoryWanted(p, directory)) return false;
+  if (AskAboutFile(p, FileQuestionAbout(FileQuestionKind::CreateDirectory, "", directory)) != FileAnswer::Go) {
+    return false;
+  }
   for (;;) {
-    p.errors.recordedCode = 0;
-    p.errors.recordedDevice.clear();
-    p.errors.context = context::kFileGuard;
-    Attempt(p, [&] { return p.dos.makeDirectory(DirectoryName(directory)); });
-    const int code = p.errors.recordedCode;
-    if (code == dos::kPermissionDenied || code == dos::kDiskNotReady) {
-      if (RetryChosen(p, code == dos::kPermissionDenied ? 6 : 22, directory)) continue;
+    DosError failure;
+    Try(p, failure, [&] { return p.dos.makeDirectory(DirectoryName(directory)); });
+    if (failure.code == dos::kPermissionDenied || failure.code == dos::kDiskNotReady) {
+      const int consequence = failure.code == dos::kPermissionDenied ? 6 : 6 + kUnreachable;
+      if (RetryChosen(p, consequence, directory, failure)) continue;
       return false;
     }
     // Other creation errors (the directory appeared meanwhile, say) count
@@ -70,37 +81,33 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
   // that is not ready).
   const int kind = static_cast<int>(fileKind);
   const bool writing = kind < 8;
+  const bool asksToRetry = kind <= 4 || fileKind == FileKind::DataRead || fileKind == FileKind::OutputDirectoryRead;
   using Verdict = ProbeResult::Verdict;
+  DosError failure;
   auto result = [&](bool found, bool data, Verdict verdict) {
-    p.errors.context = 0;
-    return ProbeResult{.directoryFound = found, .hasData = data, .verdict = verdict};
+    return ProbeResult{.directoryFound = found, .hasData = data, .verdict = verdict, .failure = failure};
   };
   for (;;) {
-    if (p.errors.context != context::kWritingDefaultSettings) p.errors.context = context::kFileGuard;
-    p.errors.recordedCode = 0;
-    p.errors.recordedDevice.clear();
-
     int handle = -1;
-    int code = 0;
+    failure = {};
     if (directory.empty() && kind % 8 == 2) {
-      code = dos::kPathNotFound;
+      failure.code = dos::kPathNotFound;
     } else {
       const OpenMode mode = writing ? OpenMode::ReadWrite : OpenMode::Read;
-      if (!Attempt(p, [&] { return p.dos.open(directory + name, mode, handle); })) code = p.errors.recordedCode;
+      Try(p, failure, [&] { return p.dos.open(directory + name, mode, handle); });
     }
 
-    switch (code) {
+    switch (failure.code) {
       case 0:
         break;
       case dos::kDiskNotReady:
-        if ((kind <= 4 || kind == 9 || kind == 10) && RetryChosen(p, kind + 16, directory)) continue;
-        return result(false, false, Verdict::Refused);
+        if (asksToRetry && RetryChosen(p, kind + kUnreachable, directory, failure)) continue;
+        return result(false, false, writing ? Verdict::Refused : Verdict::CannotRead);
       case dos::kPathNotFound:
         if (kind % 8 == 2) {
           // The word-processor directory is missing or unreachable: the
           // teacher is asked for the right one, and the probe goes on with
           // it, until one works or the teacher gives up.
-          CopyPage(p, 1, 0);
           if (!p.dataHooks.repairWordProcessorDirectory) return result(false, false, Verdict::Refused);
           p.dataHooks.repairWordProcessorDirectory();
           std::string& chosen = p.settings[Setting::WordProcessorDirectory];
@@ -118,10 +125,11 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
         }
         return result(false, false, Verdict::GoAhead);
       case dos::kFileNotFound:
+        // Simply not there: no data yet. The one failure that means so.
         return result(true, false, Verdict::GoAhead);
       case dos::kPermissionDenied:
-        if (writing && RetryChosen(p, kind, directory)) continue;
-        return result(true, false, Verdict::Refused);
+        if (writing && RetryChosen(p, kind, directory, failure)) continue;
+        return result(true, false, writing ? Verdict::Refused : Verdict::CannotRead);
       case dos::kAccessError:
         // A file the user may not write cannot even be opened for writing
         // here; it is the read-only file of the dialog.
@@ -129,59 +137,72 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
           ShowReadOnlyFile(p, name, directory);
           return result(true, true, Verdict::Refused);
         }
-        return result(true, false, Verdict::Refused);
+        if (asksToRetry && RetryChosen(p, kind + kUnreachable, directory, failure)) continue;
+        return result(true, false, Verdict::CannotRead);
       case dos::kDiskFull:
       case dos::kTooManyFiles:
+        if (!writing) {
+          if (asksToRetry && RetryChosen(p, kind + kUnreachable, directory, failure)) continue;
+          return result(true, false, Verdict::CannotRead);
+        }
         return result(true, false, Verdict::DiskFull);
       default:
-        // Anything else counts as an open that worked; the access itself
-        // will meet the failure again under the ordinary error rules.
-        return result(true, false, Verdict::GoAhead);
+        // The file is there (or may be) and cannot be opened: a media
+        // error, a network file system that timed out. A read says so and
+        // may be tried again; it never takes the file for an empty one.
+        if (asksToRetry && RetryChosen(p, kind + kUnreachable, directory, failure)) continue;
+        return result(true, false, writing ? Verdict::Refused : Verdict::CannotRead);
     }
 
-    // The probe only tests: a file it had to make for that is taken away
-    // again, so that a save that then fails, or never comes, leaves no
-    // empty file where there was none.
+    // The probe only tests: a file it had to make for that (where the file
+    // system has no files without a name) is taken away again, so that a
+    // save that then fails, or never comes, leaves no empty file where
+    // there was none.
     const bool made = p.dos.createdByOpen(handle);
     auto close = [&] {
       p.dos.close(handle);
       if (made) p.dos.removeFile(directory + name);
     };
     int64_t length = 0;
-    Attempt(p, [&] { return p.dos.length(handle, length); });
+    Try(p, failure, [&] { return p.dos.length(handle, length); });
     const bool data = length != 0;
-    if (writing && p.errors.recordedCode == 0) {
+    if (writing && !failure) {
       // Write back what is there: a file shorter than two bytes gets back
       // exactly what it had (nothing, for an empty one), so the test never
       // changes a file.
       std::string head;
-      if (Attempt(p, [&] { return p.dos.readAt(handle, 0, 2, head); })) {
-        Attempt(p, [&] { return p.dos.writeAt(handle, 0, head); });
+      if (Try(p, failure, [&] { return p.dos.readAt(handle, 0, 2, head); })) {
+        Try(p, failure, [&] { return p.dos.writeAt(handle, 0, head); });
       }
-      if (p.errors.recordedCode == dos::kAccessError) {
+      if (failure.code == dos::kAccessError) {
         close();
         ShowReadOnlyFile(p, name, directory);
         return result(true, true, Verdict::Refused);
       }
     }
     close();
-    if (p.errors.recordedCode == dos::kPermissionDenied) {
-      if (RetryChosen(p, kind, directory)) continue;
+    if (failure.code == dos::kPermissionDenied) {
+      if (RetryChosen(p, kind, directory, failure)) continue;
       return result(true, true, Verdict::Refused);
     }
+    if (failure && !writing) {
+      if (asksToRetry && RetryChosen(p, kind + kUnreachable, directory, failure)) continue;
+      return result(true, false, Verdict::CannotRead);
+    }
+    failure = {};
     return result(true, data, Verdict::GoAhead);
   }
 }
 
-bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::string& bytes) {
+bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::string& bytes, DosError& failure) {
   bytes.clear();
   int handle = -1;
-  if (!Attempt(p, [&] { return p.dos.open(path, OpenMode::Read, handle); })) return false;
+  if (!Try(p, failure, [&] { return p.dos.open(path, OpenMode::Read, handle); })) return false;
   int64_t length = 0;
-  bool read = Attempt(p, [&] { return p.dos.length(handle, length); });
+  bool read = Try(p, failure, [&] { return p.dos.length(handle, length); });
   if (read) {
     const auto count = static_cast<size_t>(std::clamp<int64_t>(length, 0, static_cast<int64_t>(longest)));
-    read = Attempt(p, [&] { return p.dos.readAt(handle, 0, count, bytes); });
+    read = Try(p, failure, [&] { return p.dos.readAt(handle, 0, count, bytes); });
   }
   p.dos.close(handle);
   if (!read) bytes.clear();
@@ -190,20 +211,29 @@ bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::str
 
 ProbedRead ReadProbedFile(Program& p, FileKind kind, const std::string& directory, const std::string& name,
                           std::string& bytes) {
-  bytes.clear();
-  std::string dir = directory;
-  const ProbeResult probe = ProbeFile(p, kind, dir, name);
-  if (!probe.directoryFound) return ProbedRead::NoDirectory;
-  if (!probe.hasData) return ProbedRead::NoData;
-  // The readers stop after their fixed number of records, far inside this;
-  // a bigger file is not one of ours and is not read whole.
-  constexpr size_t kLongestFile = 1 << 20;
-  const ErrorContextScope reading(p, context::kReadingDataFile);
-  return ReadFileFront(p, dir + name, kLongestFile, bytes) ? ProbedRead::Read : ProbedRead::NoData;
+  for (;;) {
+    bytes.clear();
+    std::string dir = directory;
+    const ProbeResult probe = ProbeFile(p, kind, dir, name);
+    if (!probe.directoryFound && !probe.cannotRead()) return ProbedRead::NoDirectory;
+    if (probe.verdict != ProbeResult::Verdict::GoAhead) return ProbedRead::CannotRead;
+    if (!probe.hasData) return ProbedRead::NoData;
+    // The readers stop after their fixed number of records, far inside this;
+    // a bigger file is not one of ours and is not read whole.
+    constexpr size_t kLongestFile = 1 << 20;
+    DosError failure;
+    if (ReadFileFront(p, dir + name, kLongestFile, bytes, failure)) return ProbedRead::Read;
+    // The file opened but its content could not be read: the same
+    // question as for an open that failed, and the same answer.
+    if (failure.code == dos::kFileNotFound) return ProbedRead::NoData;  // gone meanwhile
+    if (kind == FileKind::DataRead && RetryChosen(p, static_cast<int>(kind) + kUnreachable, dir, failure)) continue;
+    return ProbedRead::CannotRead;
+  }
 }
 
 bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes) {
-  return ReadProbedFile(p, FileKind::DataRead, directory, name, bytes) != ProbedRead::NoDirectory;
+  const ProbedRead read = ReadProbedFile(p, FileKind::DataRead, directory, name, bytes);
+  return read == ProbedRead::Read || read == ProbedRead::NoData;
 }
 
 bool WriteDataFile(Program& p, FileKind kind, const std::string& directory, const std::string& name,
@@ -212,96 +242,96 @@ bool WriteDataFile(Program& p, FileKind kind, const std::string& directory, cons
     std::string dir = directory;
     const ProbeResult probe = ProbeFile(p, kind, dir, name);
     if (probe.verdict == ProbeResult::Verdict::Refused) return false;
-    int code = p.errors.recordedCode == dos::kTooManyFiles ? dos::kTooManyFiles : dos::kDiskFull;
+    DosError failure = probe.failure;
     if (probe.mayWrite()) {
-      const ErrorContextScope writing(p, context::kFileGuard);
-      p.errors.recordedCode = 0;
-      p.errors.recordedDevice.clear();
-      const bool written = Attempt(p, [&] { return p.dos.replaceFile(dir + name, bytes); });
-      code = p.errors.recordedCode;
-      if (written) return true;
+      // Any failure here leaves the old file whole: the new one is written
+      // beside it and moved into place only when complete.
+      if (Try(p, failure, [&] { return p.dos.replaceFile(dir + name, bytes); })) return true;
+    } else if (failure.code != dos::kTooManyFiles) {
+      failure.code = dos::kDiskFull;
     }
-    if (code == dos::kAccessError) {
+    if (failure.code == dos::kAccessError) {
       ShowReadOnlyFile(p, name, dir);
       return false;
     }
     // Nothing was written and the old file is whole: the teacher may free
     // some room or mend the disk and try again. A full disk is told as
     // such first, so that the teacher knows what to mend.
-    if (code == dos::kDiskFull) ShowNoDiskSpaceOverScreen(p, name, DriveOf(p, dir));
+    if (failure.code == dos::kDiskFull) {
+      ShowNoDiskSpaceOverScreen(p, name, DriveOf(p, dir, failure));
+    }
     const int consequence = static_cast<int>(kind);
-    if (!RetryChosen(p, code == dos::kDiskNotReady ? consequence + 16 : consequence, dir)) return false;
+    const bool unreachable = failure.code == dos::kDiskNotReady;
+    if (!RetryChosen(p, unreachable ? consequence + kUnreachable : consequence, dir, failure)) return false;
   }
-}
-
-std::string DamagedCopyName(const std::string& name) { return name.substr(0, name.find('.')) + ".BAD"; }
-
-void ShowCorruptedFile(Program& p, const std::string& name, const std::string& directory) {
-  std::string answer;
-  {
-    SavedScreen saved(p);
-    // The window is 55 wide, wider when the first line needs it (a long
-    // file name such as DESCRPRN.DAT): it stays centred and its lines start
-    // together at its first text column.
-    const std::string first = "Sorry!  The file " + name + " in the directory " + DirectoryName(directory);
-    constexpr int kWidth = 55;
-    constexpr int kFrameColumns = 2;
-    OpenWindow(p, 6, std::clamp(static_cast<int>(first.size()) + kFrameColumns, kWidth, kColumns), colour::kRed);
-    const int row = CursorRow(p);
-    const int column = CursorColumn(p);
-    Print(p, first);
-    PrintAt(p, row + 1, column, "has become corrupted.  Press D to discard the file");
-    PrintAt(p, row + 2, column, "and create a new empty one, or E to exit the program");
-    PrintAt(p, row + 3, column, "and attempt to repair its structure yourself. (D/E)");
-    answer = AskChoice(p, "DE", HelpTopic::CorruptedFile);
-  }
-  if (answer == "E") ExitRequest();
-  // The file is overwritten at the next save: what it holds is kept first,
-  // byte for byte, beside it under the same name with .BAD, so that
-  // whatever can still be read in it is not lost with it.
-  std::string bytes;
-  {
-    const ErrorContextScope reading(p, context::kFileGuard);
-    if (!Attempt(p, [&] { return p.dos.readFile(directory + name, bytes); })) return;
-  }
-  WriteDataFile(p, FileKind::DataWrite, directory, DamagedCopyName(name), bytes);
-}
-
-void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& directory) {
-  if (p.errors.unattended) return;
-  SavedScreen saved(p, 4);
-  OpenWindow(p, 5, 57, colour::kRed);
-  const int row = CursorRow(p);
-  Print(p, "Sorry!  The file " + name + " in the directory " + DirectoryName(directory));
-  PrintAt(p, row + 1, 14, "has the read-only attribute set and cannot be updated.");
-  Locate(p, row + 2, 14);
-  WaitForSpacebar(p, HelpTopic::ReadOnlyFile, true, true);
 }
 
 namespace {
 
-void NoDiskSpaceWindow(Program& p, const std::string& name, const std::string& drive) {
-  OpenWindow(p, 5, 52, colour::kRed);
-  const int row = CursorRow(p);
-  Print(p, "Sorry!  Drive " + drive + " has insufficient free disk space");
-  PrintAt(p, row + 1, 16, "for the file " + name + " to be saved on it.");
-  Locate(p, row + 2, 16);
-  WaitForSpacebar(p, HelpTopic::NoDiskSpace, true, true);
-  SetColour(p, -1, colour::kBlack);
+// The names a damaged file's copy may take, in order: .BAD, .BA1 ... .BA9,
+// .B10 ... .B99.
+constexpr int kDamagedCopies = 100;
+
+std::string DamagedCopyExtension(int n) {
+  if (n == 0) return "BAD";
+  if (n < 10) return "BA" + std::to_string(n);
+  return "B" + std::to_string(n);
 }
 
 }  // namespace
 
+std::string DamagedCopyName(Program& p, const std::string& directory, const std::string& name,
+                            const std::string& bytes) {
+  const std::string base = name.substr(0, name.find('.'));
+  for (int n = 0; n < kDamagedCopies; ++n) {
+    const std::string copy = base + "." + DamagedCopyExtension(n);
+    if (!p.dos.exists(directory + copy)) return copy;
+    // The same damage met again (the file was not saved since) keeps the
+    // copy it has.
+    std::string held;
+    if (!p.dos.readFile(directory + copy, held) && held == bytes) return copy;
+  }
+  return {};
+}
+
+bool KeepDamagedCopy(Program& p, const std::string& directory, const std::string& name, const std::string& bytes) {
+  const std::string copy = DamagedCopyName(p, directory, name, bytes);
+  if (copy.empty()) return false;
+  std::string held;
+  if (p.dos.exists(directory + copy) && !p.dos.readFile(directory + copy, held) && held == bytes) return true;
+  return WriteDataFile(p, FileKind::DataWrite, directory, copy, bytes);
+}
+
+bool ShowCorruptedFile(Program& p, const std::string& name, const std::string& directory) {
+  const FileAnswer answer =
+      AskAboutFile(p, FileQuestionAbout(FileQuestionKind::Corrupted, name, directory));
+  if (answer == FileAnswer::Exit) ExitRequest();
+  if (answer != FileAnswer::Go) return false;
+  // The file is overwritten at the next save: what it holds is kept first,
+  // byte for byte, beside it under a name of its own, so that whatever can
+  // still be read in it is not lost with it. Without that copy nothing is
+  // discarded.
+  std::string bytes;
+  DosError failure;
+  if (!Try(p, failure, [&] { return p.dos.readFile(directory + name, bytes); })) return false;
+  return KeepDamagedCopy(p, directory, name, bytes);
+}
+
+void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& directory) {
+  AskAboutFile(p, FileQuestionAbout(FileQuestionKind::ReadOnly, name, directory));
+}
+
 void ShowNoDiskSpace(Program& p, const std::string& name, const std::string& drive) {
-  if (p.errors.unattended) return;
-  CopyPage(p, 1, 0);
-  NoDiskSpaceWindow(p, name, drive);
+  FileQuestion q = FileQuestionAbout(FileQuestionKind::NoDiskSpace, name, "");
+  q.drive = drive;
+  AskAboutFile(p, q);
 }
 
 void ShowNoDiskSpaceOverScreen(Program& p, const std::string& name, const std::string& drive) {
-  if (p.errors.unattended) return;
-  SavedScreen screen(p, 4);
-  NoDiskSpaceWindow(p, name, drive);
+  FileQuestion q = FileQuestionAbout(FileQuestionKind::NoDiskSpace, name, "");
+  q.drive = drive;
+  q.overScreen = true;
+  AskAboutFile(p, q);
 }
 
 }  // namespace pel

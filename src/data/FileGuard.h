@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <string>
 
+#include "program/FileQuestions.h"
+#include "screen/platform/DosFiles.h"
+
 namespace pel {
 
 struct Program;
@@ -29,17 +32,27 @@ enum class FileKind {
   StyleRead = 13,
 };
 
-// What a probe found. Read the file when mayRead(); write it when
-// mayWrite().
+// What a probe found: a typed verdict, with the failure behind it.
+//   GoAhead     the access may go ahead (for a read: the file has data
+//               when hasData, else it is simply not there or empty);
+//   Refused     the access must not go ahead (the teacher gave up on a
+//               directory, a drive or a read-only file);
+//   DiskFull    the disk is full or too many files are open;
+//   CannotRead  the file is there but could not be opened or read (a
+//               media error, a server that timed out, no permission to
+//               read): it must not be taken for an empty file.
+// Read the file when mayRead(); write it when mayWrite().
 struct ProbeResult {
-  enum class Verdict { GoAhead, Refused, DiskFull };
+  enum class Verdict { GoAhead, Refused, DiskFull, CannotRead };
   bool directoryFound = false;
   bool hasData = false;  // the file exists and is not empty
   Verdict verdict = Verdict::GoAhead;
+  DosError failure;  // the failure behind the verdict (code 0: none)
 
   bool mayRead() const { return directoryFound && hasData && verdict == Verdict::GoAhead; }
   bool mayWrite() const { return verdict == Verdict::GoAhead; }
   bool diskFull() const { return verdict == Verdict::DiskFull; }
+  bool cannotRead() const { return verdict == Verdict::CannotRead; }
 };
 
 // What the word-processor directory's repair form leaves in front of the
@@ -54,19 +67,28 @@ ProbeResult ProbeFile(Program& p, FileKind kind, std::string& directory, const s
 
 // The reading pattern: probes directory + name with a read kind and, when
 // the file has data, reads it (at most its first MiB: every file the
-// program reads is far smaller) into bytes, under ErrorContext 1.
-enum class ProbedRead { NoDirectory, NoData, Read };
+// program reads is far smaller) into bytes. Only a file that is not there
+// (or empty) gives NoData; one that is there and cannot be read gives
+// CannotRead, after the teacher was asked to retry (the data kinds), and
+// never reads as empty.
+enum class ProbedRead { NoDirectory, NoData, Read, CannotRead };
 ProbedRead ReadProbedFile(Program& p, FileKind kind, const std::string& directory, const std::string& name,
                           std::string& bytes);
 // The data text files' reading (DataRead, which offers to create a missing
-// directory). False when the directory is missing; bytes is empty when the
-// file has no data.
+// directory). False when the directory is missing or the file cannot be
+// read: the caller then leaves the data it holds as it is. bytes is empty
+// when the file has no data.
 bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes);
 
-// Reads at most the first `longest` bytes of a file, under the error
-// handling in force (the caller sets ErrorContext). False when the file
-// could not be read; bytes is then empty.
-bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::string& bytes);
+// Reads at most the first `longest` bytes of a file; a failure is recorded,
+// never handled. False when the file could not be read; bytes is then
+// empty and `failure` tells why.
+bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::string& bytes, DosError& failure);
+
+// Asks the file guard's question of whoever answers them (the dialogs the
+// shell installs); nobody there, or a save nobody attends, gets the
+// unattended answer.
+FileAnswer AskAboutFile(Program& p, const FileQuestion& question);
 
 // The writing pattern: probes directory + name for writing (DataWrite for the
 // data text files, ReferenceWrite for the reference data) and, when allowed,
@@ -81,13 +103,22 @@ bool WriteDataFile(Program& p, FileKind kind, const std::string& directory, cons
 // "PHRASES", "A:\" gives "A:", "" gives "".
 std::string DirectoryName(const std::string& directory);
 
-// Tells the teacher a file ended in the middle of its data. Returns when the
-// teacher chose D (or Escape): the caller then clears its data. E ends the
-// program.
-// Before returning on D the file's bytes are kept beside it under
-// DamagedCopyName (CLIST.DAT: CLIST.BAD).
-void ShowCorruptedFile(Program& p, const std::string& name, const std::string& directory);
-std::string DamagedCopyName(const std::string& name);
+// Tells the teacher a file ended in the middle of its data. E ends the
+// program. On D (or Escape) the file's bytes are first kept beside it
+// under a name of its own (DamagedCopyName), and true tells the caller to
+// clear its data (the file is overwritten at the next save). False: the
+// damaged file could not be kept (a full disk, say) or the question was
+// declined, and the caller must leave it alone (its data then belongs to
+// no file, so nothing is saved over it).
+bool ShowCorruptedFile(Program& p, const std::string& name, const std::string& directory);
+// The first name in directory, of NAME.BAD, NAME.BA1 ... NAME.BA9,
+// NAME.B10 ... NAME.B99, that is free or already holds exactly `bytes`:
+// every damaged file gets a copy of its own. Empty when all are taken.
+std::string DamagedCopyName(Program& p, const std::string& directory, const std::string& name,
+                            const std::string& bytes);
+// Keeps `bytes` (a damaged file's) beside it under DamagedCopyName. False
+// when no copy could be made.
+bool KeepDamagedCopy(Program& p, const std::string& directory, const std::string& name, const std::string& bytes);
 
 // Tells the teacher a file cannot be updated because it is read-only.
 void ShowReadOnlyFile(Program& p, const std::string& name, const std::string& directory);

@@ -50,8 +50,8 @@ bool LoadPhraseListOnce(Program& p, int area) {
   list.changed = false;
   if (bytes.empty()) {
     ClearPhraseList(list);
-  } else if (!ParsePhraseList(bytes, list)) {
-    ShowCorruptedFile(p, name, kPhraseDirectory);
+  } else if (!ParsePhraseList(bytes, list) && !ShowCorruptedFile(p, name, kPhraseDirectory)) {
+    return false;  // the damaged file stays as it is, and its data is nobody's
   }
   if (HasCacheSlot(p, area)) StoreInCache(p, area);
   return true;
@@ -117,6 +117,7 @@ bool LoadPhraseList(Program& p, int area) {
 void SavePhraseList(Program& p, int area) {
   PhraseList& list = p.phraseList;
   if (!list.changed) return;
+  if (list.area && *list.area != area) return;  // another area's list is never written over this one
   if (WriteDataFile(p, FileKind::DataWrite, kPhraseDirectory, PhraseListFileName(area), PhraseListBytes(list))) {
     list.changed = false;
   }

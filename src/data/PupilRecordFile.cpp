@@ -116,8 +116,8 @@ bool LoadPupilRecord(Program& p, int slot, int schoolYear) {
   record.changed = false;
   if (bytes.empty()) {
     ClearPupilRecord(record);
-  } else if (!ParsePupilRecord(bytes, p.settings.areaCount, record)) {
-    ShowCorruptedFile(p, name, directory);
+  } else if (!ParsePupilRecord(bytes, p.settings.areaCount, record) && !ShowCorruptedFile(p, name, directory)) {
+    return false;  // the damaged file stays as it is, and its data is nobody's
   }
   if (record.recordFileName.empty()) {
     record.recordFileName = DefaultRecordFileName(pupil.surname, pupil.recordNumber);
@@ -134,6 +134,8 @@ namespace {
 void WritePupilRecord(Program& p, int schoolYear, int recordNumber) {
   PupilRecord& record = p.record;
   if (!record.changed) return;
+  // Another pupil's record is never written over this one.
+  if (record.key && *record.key != std::pair<int, int>{schoolYear, recordNumber}) return;
   if (WriteDataFile(p, FileKind::DataWrite, SchoolYearDirectory(schoolYear), PupilRecordFileName(recordNumber),
                     PupilRecordBytes(record, p.settings.areaCount))) {
     record.changed = false;

@@ -168,13 +168,17 @@ void LoadReferenceData(Program& p, bool startupProblemsShown) {
   p.machine.present();  // seen while the file is read
   SetColour(p, -1, colour::kBlack);
 
+  // A file that cannot be read loads as missing data, which is never
+  // written back over it.
   ReferenceParse parse{true, true};
   std::string directory;
   const ProbeResult probe = ProbeFile(p, FileKind::ReferenceRead, directory, kReferenceFileName);
-  if (probe.directoryFound && probe.hasData) {
+  if (probe.mayRead()) {
     std::string bytes;
-    const ErrorContextScope reading(p, context::kReadingDataFile);
-    if (ReadFileFront(p, kReferenceFileName, kLongestReferenceFile, bytes)) parse = ParseReferenceData(bytes, data);
+    DosError failure;
+    if (ReadFileFront(p, kReferenceFileName, kLongestReferenceFile, bytes, failure)) {
+      parse = ParseReferenceData(bytes, data);
+    }
   }
   data.firstNamesMissing = parse.firstNamesMissing;
   data.wordListsMissing = parse.wordListsMissing;
@@ -200,9 +204,14 @@ void SaveReferenceData(Program& p, bool showWait) {
   // short. What it keeps: its header and first names as they are on disk,
   // then the word lists, then whatever lay beyond their new end before.
   std::string old;
-  {
-    const ErrorContextScope reading(p, context::kFileGuard);
-    if (!Attempt(p, [&] { return p.dos.readFile(kReferenceFileName, old); })) old.clear();
+  if (const DosError e = p.dos.readFile(kReferenceFileName, old); e && e.code != dos::kFileNotFound) {
+    // What lies in the file beyond the word lists cannot be kept when the
+    // file cannot be read: it is left as it is.
+    if (!p.errors.unattended) {
+      p.startup.closingNotes.push_back(std::string("Not saved: the word lists ") + kReferenceFileName +
+                                       " (the file there could not be read, so it was left as it is).");
+    }
+    return;
   }
   const size_t a = data.firstNames[0].size();
   const size_t b = data.firstNames[1].size();

@@ -79,8 +79,9 @@ bool LoadSubjectDescriptions(Program& p, const std::string& yearGroup) {
   set.changed = false;
   if (bytes.empty()) {
     ClearSubjectDescriptions(set);
-  } else if (!ParseSubjectDescriptions(bytes, p.settings.areaCount, set)) {
-    ShowCorruptedFile(p, name, kPhraseDirectory);
+  } else if (!ParseSubjectDescriptions(bytes, p.settings.areaCount, set) &&
+             !ShowCorruptedFile(p, name, kPhraseDirectory)) {
+    return false;  // the damaged file stays as it is, and its data is nobody's
   }
   set.yearGroup = yearGroup;
   set.changed = false;
@@ -90,6 +91,8 @@ bool LoadSubjectDescriptions(Program& p, const std::string& yearGroup) {
 void SaveSubjectDescriptions(Program& p, const std::string& yearGroup) {
   SubjectDescriptions& set = p.descriptions;
   if (!set.changed) return;
+  // Another year group's set is never written over this one.
+  if (!set.yearGroup.empty() && set.yearGroup != yearGroup) return;
   if (WriteDataFile(p, FileKind::DataWrite, kPhraseDirectory, SubjectDescriptionFileName(yearGroup),
                     SubjectDescriptionBytes(set, p.settings.areaCount))) {
     set.changed = false;

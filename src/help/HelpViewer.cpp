@@ -29,7 +29,7 @@ class DosHelpBytes : public HelpBytes {
 
   int64_t length() override {
     if (!known_) {
-      p_.errors.context = context::kOpeningHelp;
+      const ErrorContextScope reading(p_, context::kOpeningHelp);
       int64_t bytes = 0;
       if (Attempt(p_, [&] { return p_.dos.length(handle_, bytes); })) length_ = bytes;
       known_ = true;
@@ -38,7 +38,7 @@ class DosHelpBytes : public HelpBytes {
   }
 
   bool read(int64_t position, size_t count, std::string& bytes) override {
-    p_.errors.context = context::kOpeningHelp;
+    const ErrorContextScope reading(p_, context::kOpeningHelp);
     // DosFiles counts byte positions from 0.
     return Attempt(p_, [&] { return p_.dos.readAt(handle_, position - 1, count, bytes); }) &&
            bytes.size() == count;
@@ -73,7 +73,6 @@ bool OpenAndView(Program& p, const std::string& path, HelpTopic topic, std::stri
   if (!Attempt(p, [&] { return p.dos.open(path, OpenMode::Read, handle); })) return false;
   DosHelpBytes bytes(p, handle);
   const bool shown = RunHelpViewer(p, bytes, topic, choice);
-  p.errors.context = context::kFileGuard;
   p.dos.close(handle);
   return shown;
 }
@@ -91,7 +90,9 @@ bool FindAndShow(Program& p, HelpTopic topic, std::string_view choice) {
     std::string directory = h.directory;
     const ProbeResult probe = ProbeFile(p, FileKind::HelpRead, directory, name);
     if (probe.directoryFound && probe.hasData) return OpenAndView(p, directory + name, topic, choice);
-    if (probe.verdict == ProbeResult::Verdict::Refused) return false;  // the drive could not be reached: stop here
+    // The drive could not be reached, or the file is there and cannot be
+    // read: stop here.
+    if (probe.verdict != ProbeResult::Verdict::GoAhead) return false;
     if (h.directory.empty()) h.triedCurrentDirectory = true;
     if (!h.triedStartDrive) {
       h.triedStartDrive = true;
@@ -256,7 +257,6 @@ void ShowHelp(Program& p, HelpTopic topic, std::string_view choice) {
       p.help.initialised = true;
     }
     if (!FindAndShow(p, topic, choice)) ShowFailure(p, topic);
-    p.errors.context = 0;
   }
   SetColour(p, p.text.foreground, background);
   Locate(p, cursorRow, cursorColumn);

@@ -67,6 +67,12 @@ struct Settings {
   int areaCount = 0;
   std::string teacherName;  // at most 32 characters
   std::string schoolName;   // at most 52 characters
+  // The settings file, or the names file, is there but could not be read
+  // (or was damaged and no copy of it could be kept): what is held is not
+  // what the file holds, and the end of the run does not write it over
+  // the file. Names the teacher types are written all the same.
+  bool fileUnread = false;
+  bool namesUnread = false;
 
   std::string& operator[](Setting s) { return values[static_cast<size_t>(s)]; }
   const std::string& operator[](Setting s) const { return values[static_cast<size_t>(s)]; }

@@ -8,7 +8,6 @@
 #include "screen/ErrorHandling.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"
-#include "screen/platform/BatchConsole.h"
 
 namespace pel {
 
@@ -24,17 +23,16 @@ std::string DosProblem(const DosError& e) {
   }
 }
 
-// Questions the screens asked since `before`, as a problem text; empty
-// when there were none (or no batch console counts them).
-std::string QuestionsSince(Program& p, int before) {
-  auto* batch = dynamic_cast<BatchConsole*>(&p.machine.console());
-  if (!batch || batch->questions() == before) return {};
-  return "the program would have asked: " + batch->lastQuestion();
+std::string ExportQuestions::since(size_t before) const {
+  if (asked.size() <= before) return {};
+  return "the program would have asked: " + FileQuestionText(asked.back());
 }
 
-int QuestionsSoFar(Program& p) {
-  auto* batch = dynamic_cast<BatchConsole*>(&p.machine.console());
-  return batch ? batch->questions() : 0;
+void AnswerFileQuestionsForExport(Program& p, ExportQuestions& questions) {
+  p.dataHooks.askAboutFile = [&questions](const FileQuestion& question) {
+    questions.asked.push_back(question);
+    return FileAnswer::Stop;
+  };
 }
 
 namespace {
@@ -78,14 +76,15 @@ void WriteExported(Program& p, ExportedFile& file, const std::string& bytes, boo
 }
 
 // The record of the pupil in the slot as a file, or its problem.
-bool BuildPupil(Program& p, int slot, OutputFormat format, ExportedFile& file, std::string& bytes) {
-  const int before = QuestionsSoFar(p);
+bool BuildPupil(Program& p, const ExportQuestions& questions, int slot, OutputFormat format, ExportedFile& file,
+                std::string& bytes) {
+  const size_t before = questions.asked.size();
   const bool loaded = LoadPupilRecord(p, slot, p.startup.schoolYear);
-  file.problem = QuestionsSince(p, before);
+  file.problem = questions.since(before);
   if (!loaded && file.problem.empty()) file.problem = "the record could not be read";
   if (!file.problem.empty()) return false;
   const BuiltRecordFile built = BuildRecordFile(p, slot, format);
-  file.problem = QuestionsSince(p, before);
+  file.problem = questions.since(before);
   if (!file.problem.empty()) return false;
   if (built.incomplete) file.problem = "incomplete: phrase lists or subject descriptions could not be read";
   bytes = built.bytes;
@@ -141,6 +140,14 @@ std::string ClassDocumentSubject(const Program& p) {
 std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOptions& options,
                                              const ExportProgress& progress) {
   std::vector<ExportedFile> files;
+  ExportQuestions questions;
+  const FileQuestionAsker asker = p.dataHooks.askAboutFile;
+  AnswerFileQuestionsForExport(p, questions);
+  struct PutBack {
+    Program& p;
+    const FileQuestionAsker& asker;
+    ~PutBack() { p.dataHooks.askAboutFile = asker; }
+  } putBack{p, asker};
   const std::string directory = p.settings[Setting::WordProcessorDirectory];
   if (directory.empty() || !p.dos.directoryExists(directory + ".")) {
     ExportedFile none;
@@ -169,7 +176,7 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
     ExportedFile file;
     file.pupilName = pupil.firstName + " " + pupil.surname;
     std::string bytes;
-    if (BuildPupil(p, slot, format, file, bytes)) {
+    if (BuildPupil(p, questions, slot, format, file, bytes)) {
       if (options.oneFile.empty()) {
         file.path = directory + RecordFileName(p, slot);
         const std::string missing = file.problem;

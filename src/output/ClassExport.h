@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "program/FileQuestions.h"
 #include "screen/platform/DosFiles.h"
 
 namespace pel {
@@ -63,10 +64,17 @@ std::string ClassDocumentSubject(const Program& p);
 
 // What a failed file operation of the export means, as the report says it.
 std::string DosProblem(const DosError& e);
-// The questions the screens asked since `before` (a count taken with
-// QuestionsSoFar), as a problem text; empty when there were none or no
-// batch console counts them.
-std::string QuestionsSince(Program& p, int before);
-int QuestionsSoFar(Program& p);
+
+// The file guard's questions met by an export, in order. Installed as the
+// data files' asking, it answers each as giving up (a damaged file is left
+// as it is, no directory is made, no drive tried again), so that no data
+// file is changed, and keeps the question for the report.
+struct ExportQuestions {
+  std::vector<FileQuestion> asked;
+  // The questions from `before` on (a count of asked) as a problem text;
+  // empty when there were none.
+  std::string since(size_t before) const;
+};
+void AnswerFileQuestionsForExport(Program& p, ExportQuestions& questions);
 
 }  // namespace pel

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "program/FileQuestions.h"
 #include "model/ClassList.h"
 #include "model/PhraseList.h"
 #include "model/PupilRecord.h"
@@ -123,7 +124,11 @@ struct DataHooks {
   // The word-processor directory's repair form, for a probe that finds the
   // directory missing: WordProcessorDirectory then holds the directory
   // given, nothing, or the declined mark in front (see data/FileGuard.h).
+  // The screen behind the record writer's message (page 1) is shown first.
   std::function<void()> repairWordProcessorDirectory;
+  // The file guard's questions and news (program/FileQuestions.h); without
+  // it every question gets its unattended answer.
+  FileQuestionAsker askAboutFile;
 };
 
 struct Program : ScreenContext {

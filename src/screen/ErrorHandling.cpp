@@ -46,10 +46,15 @@ void ReinsertDiskDialog(ScreenContext& p, const std::string& device) {
   if (listing) v.setWritePage(5);
 }
 
-ErrorContextScope::ErrorContextScope(ScreenContext& p, int situation) : p_(p) { p_.errors.context = situation; }
+ErrorContextScope::ErrorContextScope(ScreenContext& p, int situation)
+    : p_(p), situation_(situation), outer_(p.errors.context) {
+  p_.errors.context = situation;
+}
 
-ErrorContextScope::~ErrorContextScope() { p_.errors.context = context::kNone; }
+ErrorContextScope::~ErrorContextScope() { p_.errors.context = outer_; }
 
 bool ErrorContextScope::abandoned() const { return p_.errors.context == context::kNone; }
+
+void ErrorContextScope::renew() { p_.errors.context = situation_; }
 
 }  // namespace pel

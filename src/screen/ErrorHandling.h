@@ -31,9 +31,12 @@ constexpr int kEditingLine = 9;
 constexpr int kWritingRecordFile = 10;
 }  // namespace context
 
-// Sets ErrorContext for a risky step and puts it back to 0 when the step
-// is over, however it ends. abandoned() tells whether the handler gave the
-// step up (it set the context to 0).
+// The error situation of a risky step, as a scoped value: ErrorContext is
+// the situation while the scope lasts and what it was before once the scope
+// ends, however it ends, so that a step inside another (a file read while
+// a record file is built) leaves the outer situation as it found it.
+// abandoned() tells whether the handler gave the step up (it set the
+// context to 0).
 class ErrorContextScope {
  public:
   ErrorContextScope(ScreenContext& p, int situation);
@@ -41,9 +44,14 @@ class ErrorContextScope {
   ErrorContextScope(const ErrorContextScope&) = delete;
   ErrorContextScope& operator=(const ErrorContextScope&) = delete;
   bool abandoned() const;
+  // Sets the situation again after the handler abandoned a step, for the
+  // next try.
+  void renew();
 
  private:
   ScreenContext& p_;
+  int situation_;
+  int outer_;
 };
 
 // Decides what a failure means in the situation in force, showing the

@@ -49,17 +49,19 @@ bool ApplySchoolNamesText(Program& p, std::string_view bytes) {
 
 void ReadSchoolNames(Program& p) {
   std::string bytes;
-  if (ReadProbedFile(p, FileKind::SettingsRead, "", kSchoolNamesFileName, bytes) == ProbedRead::Read &&
-      !ApplySchoolNamesText(p, bytes)) {
+  const ProbedRead read = ReadProbedFile(p, FileKind::SettingsRead, "", kSchoolNamesFileName, bytes);
+  p.settings.namesUnread = read == ProbedRead::CannotRead;
+  if (read == ProbedRead::Read && !ApplySchoolNamesText(p, bytes)) {
     // Damaged like any data file: said so, kept as PELNAMES.BAD on D, and
     // the names start empty rather than cut.
-    ShowCorruptedFile(p, kSchoolNamesFileName, "");
+    p.settings.namesUnread = !ShowCorruptedFile(p, kSchoolNamesFileName, "");
     p.settings.teacherName.clear();
     p.settings.schoolName.clear();
   }
 }
 
 bool WriteSchoolNames(Program& p) {
+  if (p.settings.namesUnread) return true;  // the file holds names this run never read: it stays
   return WriteDataFile(p, FileKind::SettingsWrite, "", kSchoolNamesFileName, SchoolNamesText(p));
 }
 
@@ -94,6 +96,7 @@ void SchoolNamesForm(Program& p) {
   if (teacher == p.settings.teacherName && school == p.settings.schoolName) return;
   p.settings.teacherName = teacher;
   p.settings.schoolName = school;
+  p.settings.namesUnread = false;  // both names typed whole
   WriteSchoolNames(p);
 }
 

@@ -160,22 +160,21 @@ void CompactAreas(Program& p) {
 
 void ReadSettingsFile(Program& p) {
   ImportStyleFile(p);
-  std::string directory;
-  const char* found = nullptr;
   for (const char* name : {kSettingsFileName, kOlderSettingsFileName}) {
-    const ProbeResult probe = ProbeFile(p, FileKind::SettingsRead, directory, name);
-    if (probe.directoryFound && probe.hasData) {
-      found = name;
-      break;
-    }
-    if (probe.verdict == ProbeResult::Verdict::Refused) break;  // the guard says the file cannot be reached
-  }
-  if (found != nullptr) {
     std::string bytes;
-    if (Attempt(p, [&] { return p.dos.readFile(directory + found, bytes); })) {
+    const ProbedRead read = ReadProbedFile(p, FileKind::SettingsRead, "", name, bytes);
+    if (read == ProbedRead::Read) {
       ApplySettingsText(p, bytes);
       CompactAreas(p);
+      break;
     }
+    if (read == ProbedRead::CannotRead) {
+      // There but unreadable: the defaults stand in for this run, and the
+      // file is not written over with them.
+      p.settings.fileUnread = name == std::string_view(kSettingsFileName);
+      break;
+    }
+    if (read == ProbedRead::NoDirectory) break;
   }
   CheckCustomStyles(p);
 }
@@ -204,6 +203,12 @@ std::string SettingsFileText(const Program& p) {
   return out;
 }
 
+void KeepDamagedSettingsFile(Program& p) {
+  std::string bytes;
+  if (ReadProbedFile(p, FileKind::SettingsRead, "", kSettingsFileName, bytes) != ProbedRead::Read) return;
+  if (!KeepDamagedCopy(p, "", kSettingsFileName, bytes)) p.settings.fileUnread = true;
+}
+
 bool WriteSettingsFile(Program& p, bool defaultForm) {
   if (defaultForm) {
     InstallDefaultAreas(p.settings);
@@ -222,6 +227,9 @@ bool WriteSettingsFile(Program& p, bool defaultForm) {
       p.errors.context = context::kWritingDefaultSettings;
       written = Attempt(p, [&] { return p.dos.replaceFile(directory + kSettingsFileName, bytes); });
     }
+  } else if (p.settings.fileUnread) {
+    if (!p.errors.unattended) p.startup.closingNotes.push_back(std::string("Not saved: the settings ") + kSettingsFileName +
+                                     " (the file there could not be read, so it was left as it is).");
   } else {
     written = WriteDataFile(p, FileKind::SettingsWrite, "", kSettingsFileName, SettingsFileText(p));
   }

@@ -35,6 +35,11 @@ std::string SettingsFileText(const Program& p);
 // failure ends the program. The file is replaced only by a complete new
 // one. Returns true when it was written.
 bool WriteSettingsFile(Program& p, bool defaultForm);
+// The settings file is damaged (it names no record areas) and the teacher
+// chose the default areas: the file is kept beside itself first
+// (PELM_V22.BAD), and when no copy can be made it is not written over at
+// the end of the run.
+void KeepDamagedSettingsFile(Program& p);
 
 // A legal absolute DOS directory path ending in a backslash: "records"
 // gives "C:\RECORDS\".

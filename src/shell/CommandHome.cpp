@@ -128,9 +128,12 @@ bool LoadCommandClassList(Program& p, const std::string& command, std::ostream& 
     err << "pelmorin " << command << ": there is no class list for" << s.schoolYearText << "\n";
     return false;
   }
-  const int before = QuestionsSoFar(p);
+  ExportQuestions questions;
+  const FileQuestionAsker asker = p.dataHooks.askAboutFile;
+  AnswerFileQuestionsForExport(p, questions);
   const bool loaded = LoadClassList(p, s.schoolYear);
-  if (const std::string problem = QuestionsSince(p, before); !loaded || !problem.empty()) {
+  p.dataHooks.askAboutFile = asker;
+  if (const std::string problem = questions.since(0); !loaded || !problem.empty()) {
     err << "pelmorin " << command << ": the class list for" << s.schoolYearText
         << " cannot be used: " << HostText(problem) << "\n";
     return false;

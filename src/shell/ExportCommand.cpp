@@ -48,22 +48,27 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
   auto program = std::make_unique<Program>(console);
   Program& p = *program;
   InstallShellHooks(p);
+  ExportQuestions questions;
+  AnswerFileQuestionsForExport(p, questions);
   try {
     if (const int status = OpenCommandHome(p, "--export", shared, peldir, err); status != kCommandDone) return status;
     StartupState& s = p.startup;
-    const int before = QuestionsSoFar(p);
     LoadReferenceData(p, true);
-    if (const std::string problem = QuestionsSince(p, before); !problem.empty()) {
-      err << "pelmorin --export: warning: " << problem << "\n";
+    if (p.reference.firstNamesMissing || p.reference.wordListsMissing) {
+      err << "pelmorin --export: warning: the "
+          << (p.reference.firstNamesMissing && p.reference.wordListsMissing ? "first names and the word lists"
+              : p.reference.firstNamesMissing                                ? "first names"
+                                                                             : "word lists")
+          << " could not be loaded from " << kReferenceFileName << "\n";
     }
     if (p.settings[Setting::InternalPhraseListCaching] == "On") SizeCacheFromMemory(p);
     if (!p.dos.directoryExists(DirectoryName(SchoolYearDirectory(s.schoolYear)))) {
       err << "pelmorin --export: there is no class list for" << s.schoolYearText << "\n";
       return 2;
     }
-    const int beforeList = QuestionsSoFar(p);
+    const size_t beforeList = questions.asked.size();
     const bool loaded = LoadClassList(p, s.schoolYear);
-    if (const std::string problem = QuestionsSince(p, beforeList); !loaded || !problem.empty()) {
+    if (const std::string problem = questions.since(beforeList); !loaded || !problem.empty()) {
       err << "pelmorin --export: the class list for" << s.schoolYearText << " cannot be used: " << problem << "\n";
       return 2;
     }

@@ -5,6 +5,7 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "settings/SettingsFile.h"
 
 namespace pel {
 
@@ -25,6 +26,7 @@ void StartUpProblemsDialog(Program& p) {
     answer = AskChoice(p, "DE", HelpTopic::StartUpProblems);
   } while (answer == kEscapeMarker);
   if (answer == "D") {
+    KeepDamagedSettingsFile(p);
     InstallDefaultAreas(p.settings);
     CopyPage(p, 1, 0);
   }

@@ -246,16 +246,53 @@ TEST(ClassListFile, TheDamagedFileIsKeptBeforeTheEmptyListReplacesIt) {
   h.program.classList.changed = true;
   SaveClassList(h.program, 99);
   EXPECT_NE(h.read("-99/CLIST.DAT").find("\"New\""), std::string::npos);
-  EXPECT_EQ(h.read("-99/CLIST.BAD"), damaged);
+  // The older copy stays; the new damage has a name of its own.
+  EXPECT_EQ(h.read("-99/CLIST.BAD"), "an older damaged copy");
+  EXPECT_EQ(h.read("-99/CLIST.BA1"), damaged);
   EXPECT_TRUE(h.console.scriptDone());
 }
 
+// Every damaged file gets a copy of its own: the first free name of .BAD,
+// .BA1 ... .BA9, .B10 ... .B99, or the one that already holds the same
+// bytes (the same damage met twice).
 TEST(ClassListFile, DamagedCopyNames) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"CLIST.DAT", "CLIST.BAD"}, {"REC2_12.DAT", "REC2_12.BAD"}, {"PHRASE3.DAT", "PHRASE3.BAD"},
-      {"DESCRPY3.DAT", "DESCRPY3.BAD"}, {"PELNAMES.DAT", "PELNAMES.BAD"},
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> present;  // name, bytes
+    const char* copy;
   };
-  for (const auto& [name, copy] : cases) EXPECT_EQ(DamagedCopyName(name), copy);
+  std::vector<Case> cases = {
+      {"CLIST.DAT", {}, "CLIST.BAD"},
+      {"REC2_12.DAT", {}, "REC2_12.BAD"},
+      {"PELNAMES.DAT", {}, "PELNAMES.BAD"},
+      {"PELM_V22.INI", {}, "PELM_V22.BAD"},
+      {"CLIST.DAT", {{"CLIST.BAD", "old"}}, "CLIST.BA1"},
+      {"CLIST.DAT", {{"CLIST.BAD", "damaged"}}, "CLIST.BAD"},
+      {"CLIST.DAT", {{"CLIST.BAD", "a"}, {"CLIST.BA1", "b"}, {"CLIST.BA2", "damaged"}}, "CLIST.BA2"},
+  };
+  Case full{"PHRASE3.DAT", {}, "PHRASE3.B10"};
+  for (int n = 0; n < 10; ++n) full.present.emplace_back(n == 0 ? "PHRASE3.BAD" : "PHRASE3.BA" + std::to_string(n), "other");
+  cases.push_back(full);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " -> " + c.copy);
+    DataHome h;
+    h.mkdir("-99");
+    for (const auto& [present, bytes] : c.present) h.write("-99/" + present, bytes);
+    EXPECT_EQ(DamagedCopyName(h.program, "-99\\", c.name, "damaged"), c.copy);
+  }
+  // All hundred names taken by other damage: no copy can be made, and the
+  // damaged file is not discarded.
+  DataHome h;
+  h.write("-99/CLIST.DAT", Fixture("class_list/cut_after_surname.dat"));
+  h.write("-99/CLIST.BAD", "other");
+  for (int n = 1; n < 100; ++n) h.write("-99/CLIST." + std::string(n < 10 ? "BA" : "B") + std::to_string(n), "other");
+  EXPECT_EQ(DamagedCopyName(h.program, "-99\\", "CLIST.DAT", "damaged"), "");
+  h.program.classList = TwoPupils();
+  h.program.classList.changed = false;
+  h.console.keys("D");
+  EXPECT_FALSE(LoadClassList(h.program, 99));
+  EXPECT_FALSE(h.program.classList.year.has_value());
+  EXPECT_EQ(h.read("-99/CLIST.DAT"), Fixture("class_list/cut_after_surname.dat"));
 }
 
 TEST(ClassListFile, ExitFromTheCorruptedFileDialogEndsTheProgram) {

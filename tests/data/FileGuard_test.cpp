@@ -61,7 +61,7 @@ TEST(ProbeFile, OutcomesWithoutDialogs) {
     EXPECT_EQ(probe.directoryFound, c.found);
     EXPECT_EQ(probe.hasData, c.hasData);
     EXPECT_EQ(probe.verdict, c.verdict);
-    EXPECT_EQ(h.program.errors.context, 0);
+    EXPECT_EQ(h.program.errors.context, context::kReadingDataFile);  // the situation it was called in, as it was
     EXPECT_EQ(directory, c.directory);
     // The write test leaves every file as it was.
     EXPECT_EQ(h.read("-99/CLIST.DAT"), "1,0,\"\"\r\n");

@@ -4,8 +4,7 @@
 # CLIST.DAT never holds the program: each is a file that cannot be used,
 # with the dialog that goes with it, and stays a pipe. A CLIST.DAT that is
 # a link to a device node (one of the test's own, in a private directory)
-# is not replaced by the save: the read-only dialog is shown and the node
-# stays.
+# cannot be read either, and the node stays.
 #   bash special_files.sh <path of pelmorin> <build directory>
 set -u
 program=$(realpath "$1")
@@ -37,8 +36,9 @@ finish() {
   expect_screen "exit status 0"
 }
 
-# The settings file: read as none (START-UP PROBLEMS), and at the end the
-# save of it is refused as a file that cannot be updated.
+# The settings file: a file that cannot be read, so the defaults stand in
+# (START-UP PROBLEMS), and at the end it is not written over: the closing
+# lines say so.
 case_home ini
 sed -i 's/^SaveSettingsOnExit=No\r$/SaveSettingsOnExit=Yes\r/' "$home/PELM_V22.INI"
 pipe_in_place PELM_V22.INI
@@ -49,8 +49,7 @@ expect_screen "S T A R T - U P    P R O B L E M S"
 press d
 expect_screen "7 - Finish Program"
 press 7
-expect_screen "has the read-only attribute set and cannot be updated."
-press Space
+expect_screen "Not saved: the settings PELM_V22.INI"
 expect_screen "exit status 0"
 still_pipe PELM_V22.INI
 
@@ -84,7 +83,9 @@ expect_screen "7 - Finish Program"
 finish
 still_pipe PELM_V22.HLP
 
-# The class list: loaded as none, so the editor asks about the new list.
+# The class list: a file that cannot be read is said so (the drive
+# dialog, which may try again), and A leaves the editor unopened: nothing
+# is taken for an empty list that a save could put in its place.
 case_home clist
 pipe_in_place -27/CLIST.DAT
 start
@@ -92,10 +93,15 @@ expect_screen "Press any key to continue..."
 press Space
 expect_screen "7 - Finish Program"
 press 2
-expect_screen "To which year group does this class belong?"
+expect_screen "Cannot access drive C:!  Press A to abort and not"
+press a
+expect_screen "7 - Finish Program"
+still_pipe -27/CLIST.DAT
+finish
 still_pipe -27/CLIST.DAT
 
-# A link to a device node: the save is refused and the node left alone.
+# A link to a device node: read as a file that cannot be used, the same
+# way, and the node left alone.
 case_home node
 mkdir -p "$work/private"
 if mknod "$work/private/node" c 1 3 2>/dev/null; then what=node; else mkfifo "$work/private/node"; what=pipe; fi
@@ -105,15 +111,8 @@ expect_screen "Press any key to continue..."
 press Space
 expect_screen "7 - Finish Program"
 press 2
-expect_screen "To which year group does this class belong?"
-press 3
-expect_screen "Number of sessions in school year"
-type_text "190"
-press Enter
-expect_screen "190 sessions"
-press Escape
-expect_screen "has the read-only attribute set and cannot be updated."
-press Space
+expect_screen "Cannot access drive C:!  Press A to abort and not"
+press a
 expect_screen "7 - Finish Program"
 [ -L "$home/-27/CLIST.DAT" ] || fail "the link was replaced"
 if [ $what = node ]; then

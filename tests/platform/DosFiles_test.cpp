@@ -492,9 +492,12 @@ TEST_F(DosFilesTest, ReadOnlyFileSystemIsAWriteProtectedDisk) {
 
 TEST_F(DosFilesTest, FilesByHandle) {
   int handle = 0;
-  // Read-write creates a missing file, in upper case.
+  // Read-write on a missing file gives a file without a name: it is
+  // written and read like any other, and nothing ever stands under the
+  // name (a kill at any moment leaves no empty file behind).
   ASSERT_FALSE(dos.open("-99\\rec2_3.dat", OpenMode::ReadWrite, handle));
-  EXPECT_TRUE(fs::exists(root / "C" / "-99" / "REC2_3.DAT"));
+  EXPECT_FALSE(fs::exists(root / "C" / "-99" / "REC2_3.DAT"));
+  EXPECT_FALSE(dos.createdByOpen(handle));
   int64_t size = -1;
   EXPECT_FALSE(dos.length(handle, size));
   EXPECT_EQ(size, 0);
@@ -511,7 +514,7 @@ TEST_F(DosFilesTest, FilesByHandle) {
   EXPECT_FALSE(dos.length(handle, size));
   EXPECT_EQ(size, 6);
   dos.close(handle);
-  EXPECT_EQ(Read(root / "C" / "-99" / "REC2_3.DAT"), "abXYef");
+  EXPECT_FALSE(fs::exists(root / "C" / "-99" / "REC2_3.DAT"));
   EXPECT_EQ(dos.readAt(handle, 0, 1, bytes).code, dos::kBadFileName);  // closed
 
   // Read-write keeps an existing file's content.

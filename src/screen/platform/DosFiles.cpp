@@ -363,6 +363,7 @@ struct DosFiles::Handle {
   bool nullDevice = false;
   bool created = false;
   std::string device;
+  std::string host;
 };
 
 // A DOS path resolved to a host path: the root it lies under (a drive's or
@@ -632,11 +633,17 @@ DosError DosFiles::readFile(const std::string& dosPath, std::string& bytes) cons
   const std::string device = deviceOf(r);
   if (!r.names.empty() && IsNullDevice(r.last())) return {};
   if (!r.found || r.names.empty()) return Failure(r.names.empty() ? dos::kAccessError : dos::kFileNotFound, device);
+  if (const int err = fault(HostCall::Open, r.host())) return Failure(CodeFromErrno(err, FileStep::Read), device);
   int code = 0;
   const int fd = OpenOrdinaryFile(r.host(), O_RDONLY, FileStep::Read, code);
   if (fd < 0) return Failure(code, device);
   char buffer[65536];
   for (;;) {
+    if (const int err = fault(HostCall::Read, r.host())) {
+      ::close(fd);
+      bytes.clear();
+      return Failure(CodeFromErrno(err, FileStep::Read), device);
+    }
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -690,6 +697,7 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
   std::mt19937 random(seed());
   std::string temporary;
   int fd = -1;
+  if (const int err = fault(HostCall::Open, target)) return Failure(CodeFromErrno(err, FileStep::Create), device);
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temporary = JoinHost(directory, {std::string(kTemporaryPrefix) + std::to_string(random() % 100000000u) +
                                      std::string(kTemporarySuffix)});
@@ -699,13 +707,14 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
   if (fd < 0) return Failure(dos::kAccessError, device);
   LockOpenFile(fd, F_WRLCK);
 
-  int err = 0;
-  bool ok = WriteAll(fd, bytes, -1, err);
+  int err = fault(HostCall::Write, target);
+  bool ok = err == 0 && WriteAll(fd, bytes, -1, err);
   if (ok && hadOld) {
     // Keep the old file's permissions and, where allowed, its owner.
     if (::fchmod(fd, old.st_mode & 07777) != 0) { /* the new file keeps its default mode */ }
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* only possible for its owner or root */ }
   }
+  if (ok && (err = fault(HostCall::Sync, target)) != 0) ok = false;
   if (ok && ::fsync(fd) != 0) {
     err = errno;
     ok = false;
@@ -714,6 +723,7 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
     err = errno;
     ok = false;
   }
+  if (ok && (err = fault(HostCall::Rename, target)) != 0) ok = false;
   if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
     err = errno;
     ok = false;
@@ -748,6 +758,7 @@ DosError DosFiles::open(const std::string& dosPath, OpenMode mode, int& handle) 
   if (DosError e = resolve(dosPath, r, false)) return e;
   auto h = std::make_unique<Handle>();
   h->device = deviceOf(r);
+  h->host = r.host();
   if (r.names.empty()) return Failure(dos::kAccessError, h->device);
   if (IsNullDevice(r.last())) {
     h->nullDevice = true;
@@ -755,15 +766,29 @@ DosError DosFiles::open(const std::string& dosPath, OpenMode mode, int& handle) 
     if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Read), h->device);
   } else if (mode == OpenMode::Read) {
     if (!r.found) return Failure(dos::kFileNotFound, h->device);
+    if (const int err = fault(HostCall::Open, r.host())) return Failure(CodeFromErrno(err, FileStep::Read), h->device);
     int code = 0;
     h->fd = OpenOrdinaryFile(r.host(), O_RDONLY, FileStep::Read, code);
     if (h->fd < 0) return Failure(code, h->device);
   } else if (!r.found) {
-    listings_.clear();
-    h->fd = ::open(r.host().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Create), h->device);
-    h->created = true;
+    if (const int err = fault(HostCall::Open, r.host())) return Failure(CodeFromErrno(err, FileStep::Create), h->device);
+    // A file without a name answers whether one could be made here (the
+    // directory writable, room for it) and vanishes with its close: no
+    // moment exists in which an empty file stands under the name.
+#ifdef O_TMPFILE
+    h->fd = ::open(r.parent().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (h->fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      return Failure(CodeFromErrno(errno, FileStep::Create), h->device);
+    }
+#endif
+    if (h->fd < 0) {
+      listings_.clear();
+      h->fd = ::open(r.host().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Create), h->device);
+      h->created = true;
+    }
   } else {
+    if (const int err = fault(HostCall::Open, r.host())) return Failure(CodeFromErrno(err, FileStep::Write), h->device);
     int code = 0;
     h->fd = OpenOrdinaryFile(r.host(), O_RDWR, FileStep::Write, code);
     if (h->fd < 0) return Failure(code, h->device);
@@ -787,6 +812,9 @@ DosError DosFiles::readAt(int handle, int64_t position, size_t count, std::strin
   bytes.clear();
   auto it = handles_.find(handle);
   if (it == handles_.end() || position < 0) return Failure(dos::kBadFileName, std::string());
+  if (const int err = fault(HostCall::Read, it->second->host)) {
+    return Failure(CodeFromErrno(err, FileStep::Read), it->second->device);
+  }
   bytes.resize(count);
   size_t done = 0;
   while (done < count) {
@@ -810,8 +838,8 @@ DosError DosFiles::writeAt(int handle, int64_t position, const std::string& byte
   if (it == handles_.end() || position < 0) return Failure(dos::kBadFileName, std::string());
   Handle& h = *it->second;
   if (h.nullDevice) return {};
-  int err = 0;
-  if (!WriteAll(h.fd, bytes, position, err)) return Failure(CodeFromErrno(err, FileStep::Write), h.device);
+  int err = fault(HostCall::Write, h.host);
+  if (err != 0 || !WriteAll(h.fd, bytes, position, err)) return Failure(CodeFromErrno(err, FileStep::Write), h.device);
   return {};
 }
 

@@ -41,10 +41,12 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pel {
@@ -84,10 +86,28 @@ enum class FileStep {
 
 enum class OpenMode {
   Read,       // existing file, reading
-  ReadWrite,  // reading and writing without truncation; creates a missing file.
-              // An existing file the user may not write fails with 75 (the
-              // read-only attribute); a read-only file system with 70.
+  ReadWrite,  // reading and writing without truncation. A missing file is
+              // tested for with a file without a name in its directory, so
+              // that no empty file ever appears under the name (where the
+              // file system cannot make those, the file is made and
+              // createdByOpen says so). An existing file the user may not
+              // write fails with 75 (the read-only attribute); a read-only
+              // file system with 70.
 };
+
+// The host calls a fault can be put into (DosFiles::setHostFaults).
+enum class HostCall {
+  Open,    // opening a file (for reading, writing or a new one)
+  Read,    // reading from an open file
+  Write,   // writing to an open file
+  Sync,    // flushing a written file to the disk
+  Rename,  // moving a new file into its place
+};
+// Asked before each host call with the host path it is for: an errno value
+// makes the call fail as the host would have failed it, 0 lets it go ahead.
+// This is how the handling of failures a healthy disk never gives (a media
+// error, a server that times out) is tried out.
+using HostFaults = std::function<int(HostCall call, const std::string& hostPath)>;
 
 // The names of the host directories looked through, kept while each
 // directory is unchanged (its change times the same).
@@ -193,7 +213,13 @@ class DosFiles {
   // How many times a host directory has been read to find a name.
   uint64_t directoryReads() const { return listings_.reads(); }
 
+  // Puts faults into the host calls from now on (empty: none).
+  void setHostFaults(HostFaults faults) { faults_ = std::move(faults); }
+
  private:
+  // The errno a fault puts into this call, 0 for none.
+  int fault(HostCall call, const std::string& hostPath) const { return faults_ ? faults_(call, hostPath) : 0; }
+  HostFaults faults_;
   struct Handle;
   struct Resolved;
   DosError resolve(const std::string& path, Resolved& out, bool anyHost) const;
