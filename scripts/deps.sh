@@ -7,7 +7,9 @@
 #   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang, libFuzzer,
 #                           LibreOffice (to open the Rich Text record files the tests
 #                           write), the manual page and desktop entry checkers and the
-#                           print service (scheduler and lp) for the printing test
+#                           print service (scheduler and lp) for the printing test,
+#                           and a virtual X server with xterm, kitty and xdotool
+#                           for the test that presses keys in real terminals
 set -euo pipefail
 
 want=${1:-build}
@@ -38,6 +40,10 @@ if [ "$want" = test ]; then
   # machine's print service itself.
   [ -e /usr/sbin/cupsd ] || lean+=(cups-daemon)
   command -v lp >/dev/null 2>&1 || lean+=(cups-client)
+  # Keys pressed through the X server into real terminals.
+  command -v Xvfb >/dev/null 2>&1 || lean+=(xvfb xauth)
+  command -v xterm >/dev/null 2>&1 || lean+=(xterm)
+  command -v xdotool >/dev/null 2>&1 || lean+=(xdotool)
 fi
 
 # The word processor that the Rich Text tests open the record files with.
@@ -58,6 +64,21 @@ if [ "$want" = test ] && ! command -v soffice >/dev/null 2>&1; then
       echo "Could not install libreoffice-writer-nogui: the Rich Text reader tests will be skipped" >&2
   else
     echo "Install libreoffice-writer-nogui for the Rich Text reader tests (they are skipped without it)" >&2
+  fi
+fi
+
+# kitty, for the same test; its part is skipped when it cannot be installed.
+if [ "$want" = test ] && ! command -v kitty >/dev/null 2>&1; then
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null 2>&1 || true
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends kitty >/dev/null 2>&1 ||
+      echo "Could not install kitty: its part of the real-terminal test will be skipped" >&2
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    DEBIAN_FRONTEND=noninteractive sudo -n apt-get update -qq >/dev/null 2>&1 || true
+    DEBIAN_FRONTEND=noninteractive sudo -n apt-get install -y -qq --no-install-recommends kitty >/dev/null 2>&1 ||
+      echo "Could not install kitty: its part of the real-terminal test will be skipped" >&2
+  else
+    echo "Install kitty for its part of the real-terminal test (skipped without it)" >&2
   fi
 fi
 

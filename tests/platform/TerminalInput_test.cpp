@@ -175,6 +175,19 @@ const Case kCases[] = {
     {"Ctrl+Alt+H for Ctrl+Backspace", "\x1B\x08", {1438}},
     {"Ctrl+Alt+P for Print Screen", "\x1B\x10", {455}},
     {"kitty Ctrl+Alt+I", "\x1B[105;7u", {1447}},
+    {"Ctrl+Alt+V for Shift+Ins", "\x1B\x16", {994}},
+    {"xterm Ctrl+Alt+V for Shift+Ins", "\x1B[27;7;118~", {994}},
+    {"kitty Ctrl+Alt+V for Shift+Ins", "\x1B[118;7u", {994}},
+    {"Ctrl+Alt+B for Shift+Tab", "\x1B\x02", {927}},
+    {"kitty Ctrl+Alt+Enter for Ctrl+M", "\x1B[13;7u", {1474}},
+    // Alt with a cursor key for Ctrl with it: xterm's forms, and ESC before
+    // the key as a link that carries no modifiers has it.
+    {"Alt+Left for Ctrl+Left", "\x1B[1;3D", {1539}},
+    {"Alt+Right for Ctrl+Right", "\x1B\x1B[C", {1540}},
+    {"Alt+Up, Alt+Down", "\x1B[1;3A\x1B[1;3B", {1565, 1569}},
+    {"Alt+Home, Alt+End", "\x1B[1;3H\x1B[1;3F", {1543, 1541}},
+    {"Alt+PgUp, Alt+PgDn", "\x1B[5;3~\x1B[6;3~", {1556, 1542}},
+    {"Alt+Del for Ctrl+Del", "\x1B[3;3~", {1571}},
     // Reports and unknown sequences are not keys.
     {"device attributes report", "\x1B[?62;22c", {}},
     {"cursor position report", "\x1B[12;40R", {}},
@@ -339,6 +352,68 @@ TEST(TerminalInput, LinuxConsoleModifiersComeFromTheKeyboardDriver) {
   };
   for (const LinuxCase& c : cases) {
     TerminalInput in;
+    in.setModifierSource([held = c.held]() -> std::optional<Modifiers> { return held; });
+    EXPECT_EQ(Codes(Strokes(in, c.bytes)), std::vector<int>{c.code}) << c.what;
+  }
+}
+
+// The Linux console sends the same bytes whatever Ctrl and Shift do to
+// many keys, and its keymap decides the strings: the keyboard driver's
+// shift state, injected here, and the keymap's function key strings read
+// them. The kernel's keymap and Debian's UK keymap (console-setup "gb")
+// differ in Shift+Tab, Ctrl+2 and the shifted function keys.
+FunctionKeyMap DebianUkKeymap() {
+  FunctionKeyMap m;
+  const Key fkeys[] = {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5,  Key::F6,
+                       Key::F7, Key::F8, Key::F9, Key::F10, Key::F11, Key::F12};
+  for (size_t i = 0; i < 12; ++i) m.plain[i] = fkeys[i];
+  for (size_t i = 0; i < 8; ++i) m.shifted[i + 12] = fkeys[i];
+  return m;
+}
+
+TEST(TerminalInput, ConsoleKeymapsReadWithTheShiftStateHeld) {
+  struct KeymapCase {
+    const char* what;
+    bool debianUk;
+    std::string bytes;
+    Modifiers held;
+    int code;
+  };
+  const Modifiers none{}, shift{.shift = true}, ctrl{.ctrl = true}, ctrlAlt{.ctrl = true, .alt = true};
+  const KeymapCase cases[] = {
+      // Shift+Tab: the kernel's keymap sends TAB, Debian's ESC TAB.
+      {"kernel Shift+Tab", false, "\t", shift, 927},
+      {"Debian Shift+Tab", true, "\x1B\t", shift, 927},
+      {"Debian Alt+Tab stays Ctrl+I", true, "\x1B\t", Modifiers{.alt = true}, 1447},
+      {"Debian Shift+Alt+Tab stays Ctrl+I", true, "\x1B\t", Modifiers{.shift = true, .alt = true}, 1447},
+      {"ESC TAB with nothing held is Ctrl+I", true, "\x1B\t", none, 1447},
+      // Ctrl+2: the kernel sends NUL, Debian's keymap the digit.
+      {"kernel Ctrl+2", false, std::string(1, '\0'), ctrl, 1427},
+      {"Debian Ctrl+2", true, "2", ctrl, 1427},
+      {"a 2 typed alone", true, "2", none, '2'},
+      {"Shift held on a 2 is no Ctrl", true, "2", shift, '2'},
+      // Ctrl+Alt+M: ESC CR with both held.
+      {"Ctrl+Alt+M", false, "\x1B\r", ctrlAlt, 1474},
+      {"Ctrl+M alone sends CR as Ctrl+Enter does", false, "\r", ctrl, 1452},
+      // Function keys: F1-F12 alike; the shifted ones by the keymap.
+      {"kernel F1", false, "\x1B[[A", none, 459},
+      {"Debian F1", true, "\x1B[[A", none, 459},
+      {"kernel Shift+F1 sends F11's string", false, "\x1B[23~", shift, 996},
+      {"kernel F11", false, "\x1B[23~", none, 469},
+      {"kernel Shift+F3 sends F13's string", false, "\x1B[25~", shift, 998},
+      {"kernel Shift+F10 sends F20's string", false, "\x1B[34~", shift, 1005},
+      {"Debian Shift+F1 sends F13's string", true, "\x1B[25~", shift, 996},
+      {"Debian Shift+F2 sends F14's string", true, "\x1B[26~", shift, 997},
+      {"Debian Shift+F8 sends F20's string", true, "\x1B[34~", shift, 1003},
+      {"Debian F11 with Shift is Shift+F11", true, "\x1B[23~", shift, 1047},
+      {"Debian F12", true, "\x1B[24~", none, 470},
+      {"Debian Ctrl+F6", true, "\x1B[17~", ctrl, 1523},
+      {"F13's string with Shift let go too soon", true, "\x1B[25~", none, 996},
+  };
+  for (const KeymapCase& c : cases) {
+    TerminalInput in;
+    in.setLinuxConsole(true);
+    if (c.debianUk) in.setFunctionKeyMap(DebianUkKeymap());
     in.setModifierSource([held = c.held]() -> std::optional<Modifiers> { return held; });
     EXPECT_EQ(Codes(Strokes(in, c.bytes)), std::vector<int>{c.code}) << c.what;
   }

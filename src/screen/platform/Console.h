@@ -44,6 +44,9 @@ class Console {
   virtual void beep() = 0;
   // Rows the console can show (a screen of 43 or 50 rows needs that many).
   virtual int availableRows() const = 0;
+  // Asks for a window of at least `rows` rows (and 80 columns) where it
+  // is smaller; true when it now has them.
+  virtual bool growRows(int rows) { return rows <= availableRows(); }
 
   // Clock.
   virtual double secondsSinceMidnight() = 0;

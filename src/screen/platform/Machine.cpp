@@ -63,7 +63,7 @@ bool Machine::egaInformation(bool& monochromeDisplay) const {
 
 bool Machine::setScreenRows(int rows) {
   if (rows != 25 && rows != 43 && rows != 50) return false;
-  if (rows > console_->availableRows()) return false;
+  if (rows > console_->availableRows() && !console_->growRows(rows)) return false;
   video.setRows(rows);
   if (defaultPaletteLoading) video.restoreDefaultPalette();
   return true;

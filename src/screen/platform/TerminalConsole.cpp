@@ -30,14 +30,84 @@ namespace {
 // connections (from 5 to 1000 milliseconds).
 constexpr double kEscapeWaitSeconds = 0.025;
 
-double EscapeWaitSeconds() {
+// Over a link that says TERM=linux but is no console (ssh from one), the
+// bytes of a cursor or function key carry no Ctrl or Shift, and Escape
+// then the key is the way to give them (Alt with the key stands for Ctrl
+// with it): the wait is as long as tmux's, so that a person can do it.
+constexpr double kLinuxLinkEscapeWaitSeconds = 0.5;
+
+double EscapeWaitSeconds(double fallback) {
   if (const char* ms = std::getenv("PELMORIN_ESCAPE_MS")) {
     char* end = nullptr;
     const long v = std::strtol(ms, &end, 10);
     if (end != ms && *end == '\0' && v >= 5 && v <= 1000) return static_cast<double>(v) / 1000.0;
   }
-  return kEscapeWaitSeconds;
+  return fallback;
 }
+
+// How long a terminal asked to grow has to report its new size.
+constexpr double kResizeWaitSeconds = 0.5;
+// The size a screen of 25 rows needs.
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+
+// The Linux console's keycodes of F1 to F10, F11 and F12.
+constexpr int kConsoleFunctionKeycodes[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, 88};
+
+// Which key sends each function key string in the console's keymap; the
+// kernel's default where the keymap cannot be read.
+FunctionKeyMap ReadConsoleFunctionKeys(int fd) {
+  static constexpr Key kKeys[] = {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5,  Key::F6,
+                                  Key::F7, Key::F8, Key::F9, Key::F10, Key::F11, Key::F12};
+  FunctionKeyMap map;
+  for (const int table : {K_NORMTAB, K_SHIFTTAB}) {
+    for (size_t i = 0; i < std::size(kConsoleFunctionKeycodes); ++i) {
+      kbentry entry{};
+      entry.kb_table = static_cast<unsigned char>(table);
+      entry.kb_index = static_cast<unsigned char>(kConsoleFunctionKeycodes[i]);
+      if (::ioctl(fd, KDGKBENT, &entry) != 0) return FunctionKeyMap::KernelDefault();
+      if (KTYP(entry.kb_value) != KT_FN || KVAL(entry.kb_value) >= FunctionKeyMap::kStrings) continue;
+      auto& slot = (table == K_NORMTAB ? map.plain : map.shifted)[KVAL(entry.kb_value)];
+      if (slot == Key::None) slot = kKeys[i];
+    }
+  }
+  return map;
+}
+
+// The terminal is tmux (directly, or as what a program inside it sees).
+bool InsideTmux() {
+  const char* term = std::getenv("TERM");
+  const char* tmux = std::getenv("TMUX");
+  return (tmux != nullptr && *tmux != '\0') || (term != nullptr && std::string_view(term).starts_with("tmux"));
+}
+
+bool InsideScreenOrTmux() {
+  const char* term = std::getenv("TERM");
+  return InsideTmux() || (term != nullptr && std::string_view(term).starts_with("screen"));
+}
+
+// A control sequence for the terminal tmux runs in, passed through tmux
+// (where its allow-passthrough option lets it).
+std::string ThroughTmux(std::string_view sequence) {
+  std::string out = "\x1bPtmux;";
+  for (char c : sequence) {
+    if (c == '\x1b') out += '\x1b';
+    out += c;
+  }
+  out += "\x1b\\";
+  return out;
+}
+
+std::string WindowSizeRequest(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
+// What the teacher is told once where tmux or screen turns Alt into
+// accented letters (the outer terminal sends Alt as 8-bit meta).
+constexpr std::string_view kMetaNotice =
+    " Alt arrives as accents here: press Esc, then the key; or see Keys in README ";
+// How long the notice stays.
+constexpr double kNoticeSeconds = 10.0;
 // How long a paste may pause before it counts as ended without its end
 // marker, so that a terminal that loses the marker cannot keep every key
 // from the program.
@@ -205,7 +275,16 @@ TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
   linuxConsole_ = IsLinuxConsole();
   input_.setLinuxConsole(linuxConsole_);
   input_.setEraseIsBackspaceByte(saved.c_cc[VERASE] == 0x08);
-  escapeWait_ = EscapeWaitSeconds();
+  bool virtualConsole = false;
+  if (linuxConsole_) {
+    char state = TIOCL_GETSHIFTSTATE;
+    virtualConsole = ::ioctl(inFd_, TIOCLINUX, &state) == 0;
+    if (virtualConsole) input_.setFunctionKeyMap(ReadConsoleFunctionKeys(inFd_));
+  }
+  linuxLink_ = linuxConsole_ && !virtualConsole;
+  escapeWait_ = EscapeWaitSeconds(linuxLink_ ? kLinuxLinkEscapeWaitSeconds : kEscapeWaitSeconds);
+  tmux_ = InsideTmux();
+  tellAboutMeta_ = InsideScreenOrTmux();
   renderer_.setLinuxCursorShapes(linuxConsole_);
 
   // The bytes that put the terminal back, made once so that a signal
@@ -215,21 +294,25 @@ TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
     restoreBytes += "\x1b[23;0t";      // the window title the terminal had, from its title stack
     restoreBytes += "\x1b[<u";         // pop the keyboard protocol flags we pushed
     restoreBytes += "\x1b[>4m";        // modifyOtherKeys back to the terminal's default
-    restoreBytes += "\x1b[?1036r";     // Meta-sends-Escape as it was
+    restoreBytes += "\x1b[?1036;1039r";  // Meta- and Alt-send-Escape as they were
     restoreBytes += "\x1b[?2026l";     // no frame left open
-    restoreBytes += "\x1b[?2004l";     // pasted text no longer bracketed
     restoreBytes += "\x1b>";           // numeric keypad
   }
+  restoreBytes += "\x1b[?2004l";       // pasted text no longer bracketed
   restoreBytes += "\x1b[0m\x1b[?7h";   // plain colours, autowrap
   restoreBytes += linuxConsole_ ? "\x1b[?0c" : "\x1b[0 q";  // the terminal's own cursor shape
   restoreBytes += "\x1b[?25h";         // cursor shown
   if (linuxConsole_) restoreBytes += "\x1b[2J\x1b[H";  // the console has no alternate screen
   restoreBytes += "\x1b[?1049l";       // the normal screen back
+  // Alt in the terminal tmux runs in as it was (tmux passes nothing on
+  // while the program's screen is the alternate one).
+  if (tmux_) restoreBytes += ThroughTmux("\x1b[?1036;1039r");
   g_restore.fd = outFd_;
   g_restore.inFd = inFd_;
   g_restore.saved = saved;
   std::memcpy(g_restore.bytes, restoreBytes.data(), restoreBytes.size());
   g_restore.length = restoreBytes.size();
+  restoreLength_ = restoreBytes.size();
   g_restore.endRequested = 0;
   g_restore.resized = 0;
   g_restore.continued = 0;
@@ -274,9 +357,21 @@ void TerminalConsole::applyRawMode() {
 void TerminalConsole::enterProgramMode() {
   applyRawMode();
   g_restore.active = 1;
-  std::string enter = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+  std::string enter;
+  // tmux takes xterm's Alt-sends-Escape request itself: the terminal it
+  // runs in is asked too, so that Alt does not arrive there as an accented
+  // letter. One sequence to each passage (xterm takes no more), and before
+  // the alternate screen, where tmux passes nothing on.
+  if (tmux_ && !linuxConsole_) enter += ThroughTmux("\x1b[?1036;1039s") + ThroughTmux("\x1b[?1036;1039h");
+  enter += "\x1b[?1049h\x1b[?7l\x1b[?25l";
+  // Bracketed paste: pasted text comes marked as such, so that it goes
+  // into the field being typed in instead of acting as keys (the Linux
+  // console brackets a selection pasted with the mouse too).
+  enter += "\x1b[?2004h";
   if (!linuxConsole_) {
-    enter += "\x1b[?1036s\x1b[?1036h";  // Alt+key as ESC key in xterm
+    // Alt+key as ESC key in xterm, whether its Alt key counts as Meta or
+    // as Alt there.
+    enter += "\x1b[?1036;1039s\x1b[?1036;1039h";
     enter += "\x1b[>4;2m";              // modifyOtherKeys: Ctrl+I, Ctrl+M and friends told apart
     // Ask which modifyOtherKeys level the terminal took: only its answer
     // tells that Ctrl+H comes as a sequence, leaving the bare BS byte to
@@ -286,9 +381,6 @@ void TerminalConsole::enterProgramMode() {
     // Application keypad: keypad Enter comes as its own sequence instead
     // of a CR or LF that could not be told from Enter or Ctrl+J.
     enter += "\x1b=";
-    // Bracketed paste: pasted text comes marked as such, so that it goes
-    // into the field being typed in instead of acting as keys.
-    enter += "\x1b[?2004h";
     // Kitty keyboard protocol: disambiguate (1), alternate keys (4), all
     // keys as escape codes (8) with their text (16); then ask what the
     // terminal took, so that its answer tells us it speaks the protocol.
@@ -301,7 +393,40 @@ void TerminalConsole::enterProgramMode() {
   }
   writeAll(enter);
   readSize();
+  growTo(kScreenRows);
   renderer_.invalidate();
+}
+
+bool TerminalConsole::growTo(int rows) {
+  const int columns = std::max(renderer_.terminalColumns(), kScreenColumns);
+  rows = std::max(rows, renderer_.terminalRows());
+  if (renderer_.terminalRows() >= rows && renderer_.terminalColumns() >= kScreenColumns) return true;
+  // The Linux console has no window to grow, and a terminal that did not
+  // grow once is not asked again.
+  if (linuxConsole_ || growRefused_ || closed_) return false;
+  if (sizeBefore_.first == 0) {
+    sizeBefore_ = {renderer_.terminalRows(), renderer_.terminalColumns()};
+    // The window gets its own size back at the end, on every way out.
+    const std::string back = WindowSizeRequest(sizeBefore_.first, sizeBefore_.second);
+    if (restoreLength_ + back.size() <= sizeof g_restore.bytes) {
+      std::memcpy(g_restore.bytes + restoreLength_, back.data(), back.size());
+      g_restore.length = restoreLength_ + back.size();
+    }
+  }
+  writeAll(WindowSizeRequest(rows, columns));
+  const double until = Now() + kResizeWaitSeconds;
+  while (Now() < until) {
+    readSize();
+    if (renderer_.terminalRows() >= rows && renderer_.terminalColumns() >= kScreenColumns) {
+      g_restore.resized = 0;
+      renderer_.invalidate();
+      return true;
+    }
+    timespec ts{0, 10'000'000};
+    ::nanosleep(&ts, nullptr);
+  }
+  growRefused_ = true;
+  return false;
 }
 
 void TerminalConsole::readSize() {
@@ -344,6 +469,7 @@ void TerminalConsole::serviceSignals() {
     frame_.clear();
     renderer_.render(*lastVideo_, frame_);
     if (!frame_.empty()) writeAll(frame_);
+    showNotice(!frame_.empty());
   }
 }
 
@@ -377,6 +503,30 @@ void TerminalConsole::present(const VideoMemory& video) {
   frame_.clear();
   renderer_.render(video, frame_);
   if (!frame_.empty()) writeAll(frame_);
+  showNotice(!frame_.empty());
+}
+
+void TerminalConsole::showNotice(bool frameWritten) {
+  if (noticeUntil_ == 0) return;
+  if (Now() >= noticeUntil_) {
+    // Gone: the screen underneath comes back whole.
+    noticeUntil_ = 0;
+    renderer_.invalidate();
+    if (lastVideo_ != nullptr) {
+      frame_.clear();
+      renderer_.render(*lastVideo_, frame_);
+      writeAll(frame_);
+    }
+    return;
+  }
+  if (!frameWritten && noticeShown_) return;
+  noticeShown_ = true;
+  // On the window's last row, over whatever is there; the cursor and
+  // colours go back as they were, so the next frame carries on from them.
+  std::string bytes = "\x1b" "7\x1b[" + std::to_string(renderer_.terminalRows()) + ";1H\x1b[0;7m";
+  bytes += kMetaNotice.substr(0, static_cast<size_t>(std::max(renderer_.terminalColumns(), 0)));
+  bytes += "\x1b" "8";
+  writeAll(bytes);
 }
 
 void TerminalConsole::readLinuxLocks() {
@@ -460,6 +610,11 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
       readLinuxLocks();
       input_.feed(std::string_view(buf, static_cast<size_t>(n)), held_);
       showScrollLockInTitle();
+      if (tellAboutMeta_ && input_.metaCharacterSeen()) {
+        tellAboutMeta_ = false;
+        noticeUntil_ = Now() + kNoticeSeconds;
+        noticeShown_ = false;
+      }
       std::string text;
       bool pasted = false;
       while (input_.takePaste(text)) {

@@ -16,6 +16,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/platform/Console.h"
@@ -42,6 +43,7 @@ class TerminalConsole : public Console {
   bool readLocks(uint8_t& lockBits) override;
   void beep() override;
   int availableRows() const override;
+  bool growRows(int rows) override { return growTo(rows); }
   double secondsSinceMidnight() override;
   CivilDate today() override;
   void sleep(double seconds) override;
@@ -60,6 +62,10 @@ class TerminalConsole : public Console {
   void writeAll(const std::string& bytes);
   void readLinuxLocks();
   void showScrollLockInTitle();
+  // Asks the window to grow to `rows` rows and 80 columns where it is
+  // smaller, and waits a moment for it; true when it is large enough.
+  bool growTo(int rows);
+  void showNotice(bool frameWritten);
 
   int inFd_ = -1;
   int outFd_ = -1;
@@ -76,6 +82,14 @@ class TerminalConsole : public Console {
   double lastByteTime_ = 0;
   double escapeWait_ = 0.025;
   bool titleScrollLock_ = false;  // the Scroll Lock state the window title shows
+  bool linuxLink_ = false;        // TERM=linux, but no console: a link from one
+  bool tmux_ = false;
+  size_t restoreLength_ = 0;      // the restore bytes before the window size
+  std::pair<int, int> sizeBefore_{0, 0};  // rows and columns, once the window was asked to grow
+  bool growRefused_ = false;
+  bool tellAboutMeta_ = false;    // Alt as accented letters is still to be told of
+  double noticeUntil_ = 0;
+  bool noticeShown_ = false;
   std::string frame_;
 };
 

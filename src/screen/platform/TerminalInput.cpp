@@ -6,6 +6,16 @@
 
 namespace pel {
 
+FunctionKeyMap FunctionKeyMap::KernelDefault() {
+  FunctionKeyMap m;
+  static constexpr Key kKeys[] = {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5,  Key::F6,
+                                  Key::F7, Key::F8, Key::F9, Key::F10, Key::F11, Key::F12};
+  for (size_t i = 0; i < std::size(kKeys); ++i) m.plain[i] = kKeys[i];
+  // Shift+F1 to Shift+F10 send the strings of F11 to F20.
+  for (size_t i = 0; i < 10; ++i) m.shifted[i + 10] = kKeys[i];
+  return m;
+}
+
 uint8_t LockState::bits() const {
   return static_cast<uint8_t>((scrollLock ? shift::kScrollLock : 0) | (numLock ? shift::kNumLock : 0) |
                               (capsLock ? shift::kCapsLock : 0));
@@ -24,6 +34,9 @@ struct InputEvent {
   bool kittyForm = false;
   bool backspaceByte = false;  // a bare BS (0x08): Ctrl+H, or Ctrl+Backspace where Ctrl+H comes otherwise
   int otherKeysLevel = 0;      // OtherKeysReply: the modifyOtherKeys level the terminal says is in force
+  bool escapePrefix = false;   // Alt is only an ESC before the key (a Meta key, or a keymap's own string)
+  int functionString = -1;     // the Linux console's function key string (0 for F1's, 12 for F13's)
+  bool eightBitMeta = false;   // a character that Alt with a letter or digit gives as 8-bit meta
 
   static InputEvent press(Key k, Modifiers m = {}) {
     InputEvent e;
@@ -258,11 +271,38 @@ bool NumberedKey(int n, Key& key, bool& shifted) {
   return false;
 }
 
+// The keys whose Ctrl form the screens use and whose Alt form means nothing.
+bool IsCtrlCursorKey(Key k) {
+  switch (k) {
+    case Key::Left: case Key::Right: case Key::Up: case Key::Down: case Key::Home: case Key::End:
+    case Key::PageUp: case Key::PageDown: case Key::Delete:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The Linux console's strings F6 to F20 (CSI 17~ to CSI 34~) by the
+// number of the string, F1 counting 0; -1 for any other number.
+int ConsoleFunctionString(int n) {
+  static constexpr int kNumbers[] = {17, 18, 19, 20, 21, 23, 24, 25, 26, 28, 29, 31, 32, 33, 34};
+  for (size_t i = 0; i < std::size(kNumbers); ++i) {
+    if (kNumbers[i] == n) return static_cast<int>(i) + 5;
+  }
+  return -1;
+}
+
 Parsed ParseAny(std::string_view s, bool linuxConsole);
 
 Parsed ParseSingle(std::string_view s) {
   const auto b = static_cast<uint8_t>(s[0]);
-  if (b >= 0x20 && b < 0x7F) return Complete(1, InputEvent::character(b));
+  if (b >= 0x20 && b < 0x7F) {
+    InputEvent c = InputEvent::character(b);
+    // Some console keymaps have no control code for Ctrl+2 and type the
+    // digit: only the keyboard driver's shift state tells the two apart.
+    c.askModifiers = b == '2';
+    return Complete(1, c);
+  }
   const Modifiers ctrl{.ctrl = true};
   InputEvent e;
   switch (b) {
@@ -295,7 +335,12 @@ Parsed ParseSingle(std::string_view s) {
   if (len == 0) return Incomplete();
   if (len < 0) return Invalid(1);
   const auto ch = UnicodeToCp437(cp);
-  return Complete(static_cast<size_t>(len), ch ? InputEvent::character(*ch) : InputEvent{});
+  InputEvent typed = ch ? InputEvent::character(*ch) : InputEvent{};
+  // A terminal that sends Alt as the eighth bit sends Alt+A as U+00E1 and
+  // Alt+1 as U+00B1.
+  const char32_t low = cp & 0x7F;
+  typed.eightBitMeta = cp >= 0x80 && cp < 0x100 && ((low >= 'a' && low <= 'z') || (low >= '0' && low <= '9'));
+  return Complete(static_cast<size_t>(len), typed);
 }
 
 InputEvent CsiLetter(char final, Modifiers mods) {
@@ -327,6 +372,7 @@ Parsed ParseCsi(std::string_view s, bool linuxConsole) {
     if (s[3] >= 'A' && s[3] <= 'E') {
       InputEvent e = InputEvent::press(static_cast<Key>(static_cast<int>(Key::F1) + (s[3] - 'A')));
       e.askModifiers = true;
+      e.functionString = s[3] - 'A';
       return Complete(4, e);
     }
     return Invalid(4);
@@ -418,6 +464,7 @@ Parsed ParseCsi(std::string_view s, bool linuxConsole) {
     e.modifierParameter = modifierParameter;
     e.askModifiers = modifierParameter == 0 && final == '~';
     e.f11Alias = e.askModifiers && (number == 23 || number == 24);
+    if (linuxConsole && e.askModifiers) e.functionString = ConsoleFunctionString(number);
     return Complete(length, e);
   }
 
@@ -487,6 +534,7 @@ Parsed WithAlt(Parsed inner) {
   } else if (e.kind == InputEvent::Kind::KeyPress) {
     e.mods.alt = true;
   }
+  e.escapePrefix = true;
   return inner;
 }
 
@@ -626,6 +674,7 @@ void TerminalInput::emitCharacter(uint8_t ch, std::vector<KeyStroke>& out) const
 void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
   using Kind = InputEvent::Kind;
   if (e.modifierParameter > 0) takeLocks(e.modifierParameter, e.kittyForm);
+  if (e.eightBitMeta) metaSeen_ = true;
   switch (e.kind) {
     case Kind::None:
       return;
@@ -639,6 +688,12 @@ void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
       locks_.scrollLock = !locks_.scrollLock;
       return;
     case Kind::Text:
+      if (e.askModifiers && modifierSource_) {
+        if (const auto held = modifierSource_(); held && held->ctrl && !held->alt) {
+          emit(InputEvent::press(Key::Digit2, Modifiers{.ctrl = true}), out);
+          return;
+        }
+      }
       for (uint8_t ch : e.text) emitCharacter(ch, out);
       return;
     case Kind::KeyPress:
@@ -653,34 +708,69 @@ void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
     key = Key::Backspace;
     if (eraseIsBs_) mods = Modifiers{};
   }
-  if (e.askModifiers && modifierSource_) {
-    if (const auto held = modifierSource_()) {
-      mods.shift = mods.shift || held->shift;
-      mods.ctrl = mods.ctrl || held->ctrl;
-      mods.alt = mods.alt || held->alt;
-      if (e.f11Alias && held->shift) key = key == Key::F11 ? Key::F1 : Key::F2;
+  std::optional<Modifiers> held;
+  if (e.askModifiers && modifierSource_) held = modifierSource_();
+  if (held) {
+    mods.shift = mods.shift || held->shift;
+    mods.ctrl = mods.ctrl || held->ctrl;
+    mods.alt = mods.alt || held->alt;
+    if (e.f11Alias && held->shift && e.functionString < 0) key = key == Key::F11 ? Key::F1 : Key::F2;
+  }
+  if (e.functionString >= 0 && e.functionString < FunctionKeyMap::kStrings) {
+    // The console's keymap says which key, alone or with Shift, sends the
+    // string; with Shift held the shifted one wins.
+    const auto index = static_cast<size_t>(e.functionString);
+    const Key plain = functionKeys_.plain[index];
+    const Key shifted = functionKeys_.shifted[index];
+    const bool shiftHeld = held && held->shift;
+    if (shifted != Key::None && (shiftHeld || plain == Key::None)) {
+      key = shifted;
+      mods.shift = true;
+    } else if (plain != Key::None) {
+      key = plain;
+      mods.shift = shiftHeld;
+    } else {
+      return;  // a string no key of this keymap sends
     }
   }
-  // The chords that stand for keys a legacy terminal cannot send.
-  const bool ctrlAlt = mods.ctrl && mods.alt;
-  if ((key == Key::Tab && (mods.alt || mods.ctrl)) || (key == Key::I && ctrlAlt)) {
+  // A keymap that sends ESC TAB for Shift+Tab (Debian's UK console
+  // keymap): with Shift held and no Alt, it is Shift+Tab.
+  if (key == Key::Tab && e.escapePrefix && held && held->shift && !held->alt) {
+    mods = Modifiers{.shift = true};
+  } else if ((key == Key::Tab && (mods.alt || mods.ctrl)) || (key == Key::I && mods.ctrl && mods.alt)) {
+    // The chords that stand for keys a legacy terminal cannot send.
     key = Key::I;
     mods = Modifiers{.ctrl = true};
-  } else if ((key == Key::Enter && mods.alt && !mods.ctrl) || (key == Key::M && ctrlAlt)) {
+  } else if ((key == Key::Enter && mods.alt) || (key == Key::M && mods.ctrl && mods.alt)) {
+    // Alt+Enter, Ctrl+Alt+M; on the Linux console Ctrl+Alt+M sends ESC CR
+    // with Ctrl and Alt held.
     key = Key::M;
     mods = Modifiers{.ctrl = true};
   } else if (key == Key::J && mods.ctrl && !mods.alt) {
     key = Key::Enter;
     mods = Modifiers{.ctrl = true};
-  } else if ((key == Key::Backspace && mods.alt) || (key == Key::H && ctrlAlt)) {
+  } else if ((key == Key::Backspace && mods.alt) || (key == Key::H && mods.ctrl && mods.alt)) {
     key = Key::Backspace;
     mods = Modifiers{.ctrl = true};
-  } else if (key == Key::P && ctrlAlt) {
+  } else if (key == Key::P && mods.ctrl && mods.alt) {
     key = Key::PrintScreen;
     mods = Modifiers{};
-  } else if (key == Key::S && ctrlAlt) {
+  } else if (key == Key::S && mods.ctrl && mods.alt) {
     locks_.scrollLock = !locks_.scrollLock;
     return;
+  } else if (key == Key::V && mods.ctrl && mods.alt) {
+    // Shift+Ins pastes the terminal's own selection in most terminals.
+    key = Key::Insert;
+    mods = Modifiers{.shift = true};
+  } else if (key == Key::B && mods.ctrl && mods.alt) {
+    // Shift+Tab, for terminals whose Shift+Tab sends a plain TAB.
+    key = Key::Tab;
+    mods = Modifiers{.shift = true};
+  } else if (mods.alt && !mods.ctrl && !mods.shift && IsCtrlCursorKey(key)) {
+    // Alt with a cursor key stands for Ctrl with it (the keyboard gives
+    // Alt with these keys no meaning), for terminals or links that lose
+    // Ctrl on them.
+    mods = Modifiers{.ctrl = true};
   }
   bool numLock = locks_.numLock;
   if (e.keypad >= 0) numLock = (e.keypad == 1) != mods.shift;  // what the terminal said the key did

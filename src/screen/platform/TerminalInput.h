@@ -19,6 +19,7 @@
 // terminal and the desktop let them through, and the NUL byte (Ctrl+2,
 // or Ctrl+Space in some terminals) gives Ctrl+2.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +32,18 @@
 namespace pel {
 
 struct InputEvent;  // one key, character or report, as parsed
+
+// What the Linux console's function key strings (F1's to F20's) stand
+// for: the keymap says which key sends each, alone or with Shift. The
+// kernel's own keymap sends F11's and F12's strings for F11 and F12 and
+// for Shift+F1 and Shift+F2, and F13's to F20's for Shift+F3 to Shift+F10;
+// Debian's UK keymap sends F13's to F20's for Shift+F1 to Shift+F8.
+struct FunctionKeyMap {
+  static constexpr int kStrings = 20;
+  std::array<Key, kStrings> plain{};    // the key that sends the string alone, or Key::None
+  std::array<Key, kStrings> shifted{};  // the key that sends it with Shift held, or Key::None
+  static FunctionKeyMap KernelDefault();
+};
 
 struct LockState {
   bool numLock = false;
@@ -77,10 +90,15 @@ class TerminalInput {
   void setLocks(const LockState& locks) { locks_ = locks; }
   // True once the terminal answered the kitty keyboard protocol query.
   bool kittyProtocol() const { return kitty_; }
+  // A key came as a character that a terminal sending Alt as the eighth
+  // bit gives for Alt with a letter or digit (Alt+A as "á").
+  bool metaCharacterSeen() const { return metaSeen_; }
   // The modifyOtherKeys level the terminal reported (0 until it answers).
   int otherKeysLevel() const { return otherKeysLevel_; }
-  // The Linux console's own sequences: a bare CSI P is its Pause key there.
+  // The Linux console's own sequences: a bare CSI P is its Pause key there,
+  // and its function key strings are read by the keymap in force.
   void setLinuxConsole(bool on) { linuxConsole_ = on; }
+  void setFunctionKeyMap(const FunctionKeyMap& map) { functionKeys_ = map; }
   // The terminal's erase character is BS (stty erase ^H): its Backspace key
   // sends the BS byte, which is then Backspace wherever Ctrl+H is known to
   // come as a sequence of its own.
@@ -104,6 +122,8 @@ class TerminalInput {
   int otherKeysLevel_ = 0;
   bool linuxConsole_ = false;
   bool eraseIsBs_ = false;
+  bool metaSeen_ = false;
+  FunctionKeyMap functionKeys_ = FunctionKeyMap::KernelDefault();
 };
 
 }  // namespace pel

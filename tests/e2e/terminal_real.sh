@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# Keys pressed on the keyboard through the X server (xdotool) into real
+# terminals under Xvfb: every chord of the README's key table and Alt+A in
+# xterm, in kitty, and in tmux attached inside an xterm, there both with
+# tmux's passthrough allowed and without it (Escape then the key, and the
+# one-time note that Alt arrives as accented letters); and the window-size
+# request, which an xterm that allows window operations honours (and gets
+# its own size back at the end) and one that does not refuses (the
+# request to make the window larger). Skipped (77) where Xvfb, xterm or
+# xdotool is not installed; kitty's part alone where kitty cannot start.
+#   bash terminal_real.sh <path of pelmorin> <build directory>
+set -u
+program=$(realpath "$1")
+README="$(dirname "$0")/../../README.md"
+for tool in Xvfb xterm xdotool; do
+  command -v "$tool" >/dev/null 2>&1 ||
+    { echo "SKIP: $tool is not installed (scripts/deps.sh test installs it)"; exit 77; }
+done
+PANE=t
+. "$(dirname "$0")/support/tmux.sh"
+
+pids=()
+finish() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  cleanup
+}
+trap finish EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+pids+=($!)
+start=$(now_ms)
+until [ -s "$WORK/display" ]; do
+  (($(now_ms) - start > 10000)) && { echo "FAIL: Xvfb did not start"; exit 1; }
+  sleep 0.05
+done
+export DISPLAY=":$(head -1 "$WORK/display")"
+
+# What the terminal shows: tmux's pane, kitty's text, or xterm's screen
+# printed to a file by a key bound to its print-immediate action.
+VIEW=tmux
+screen() {
+  case $VIEW in
+    tmux) tm capture-pane -p -t "$PANE" 2>/dev/null ;;
+    kitty) kitty @ --to "unix:$WORK/kitty.sock" get-text 2>/dev/null ;;
+    xterm)
+      rm -f "$WORK"/dump*
+      xdotool key super+F12
+      sleep 0.1
+      cat "$WORK"/dump* 2>/dev/null
+      ;;
+  esac
+}
+
+# The key code screen, then the size of the window while it runs and after.
+cat >"$WORK/run.sh" <<RUN
+(sleep 1; stty size </dev/tty >"$WORK/size-during") &
+'$program' --keys
+echo "EXIT:\$?"
+sleep 0.5
+stty size >"$WORK/size-after"
+sleep 30
+RUN
+
+# Starts a terminal (the command and its words) running run.sh, or the
+# command given after --, and gives its window the keyboard.
+start_terminal() {
+  local pid window
+  rm -f "$WORK"/size-*
+  "$@" 2>/dev/null &
+  pid=$!
+  pids+=("$pid")
+  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+  [ -n "$window" ] || return 1
+  xdotool windowfocus --sync "$window"
+}
+xterm_with() {  # geometry, then more xterm words
+  local geometry=$1
+  shift
+  start_terminal xterm -geometry "$geometry" -xrm "XTerm*printFileImmediate: $WORK/dump" \
+    -xrm 'XTerm*printModeImmediate: 0' -xrm 'XTerm*VT100.translations: #override Mod4<Key>F12: print-immediate()' "$@"
+}
+end_terminal() { kill "${pids[-1]}" 2>/dev/null; }
+
+key() {
+  sleep 0.15
+  xdotool key "$@"
+}
+
+# "Ctrl+Alt+I" -> "ctrl+alt+i"; with "escape", Alt becomes Escape pressed
+# before the key: "Escape ctrl+i".
+xdotool_keys() {
+  local chord=$1 form=$2 mods="" first=""
+  while [[ $chord == *+?* ]]; do
+    case ${chord%%+*} in
+      Ctrl) mods+="ctrl+" ;;
+      Alt) [ "$form" = escape ] && first="Escape " || mods+="alt+" ;;
+      Shift) mods+="shift+" ;;
+    esac
+    chord=${chord#*+}
+  done
+  case $chord in
+    Backspace) chord=BackSpace ;;
+    Enter) chord=Return ;;
+    Left | Right | Tab) ;;
+    *) chord=${chord,,} ;;
+  esac
+  echo "$first$mods$chord"
+}
+
+declare -A code_of=(
+  ["Ctrl+I"]=1447 ["Ctrl+M"]=1474 ["Ctrl+Enter"]=1452 ["Ctrl+Backspace"]=1438
+  ["Ctrl+2"]=1427 ["Print Screen"]=455 ["Scroll Lock on/off"]=scroll
+  ["Shift+Ins"]=994 ["Shift+Tab"]=927 ["Ctrl+Left"]=1539 ["Ctrl+Right"]=1540
+)
+rows=()
+while IFS= read -r line; do rows+=("$line"); done < <(awk -F'|' '/^\| key \| press instead \|/ { on = 1; next }
+  on && /^\|---/ { next }
+  on && /^\|/ { gsub(/^ +| +$/, "", $2); gsub(/^ +| +$/, "", $3); print $2 "|" $3; next }
+  on { exit }' "$README")
+((${#rows[@]} >= 5)) || fail "the key table was not found in $README"
+
+# Presses every chord of the table ("direct", or "escape": Escape then the
+# key for Alt) and Alt+A, and checks the code each gives; then ends the
+# program with Escape twice.
+run_table() {
+  local where=$1 form=$2 n=${3:-0} row key chords chord code
+  for row in "${rows[@]}"; do
+    key=${row%%|*}
+    chords=${row#*|}
+    code=${code_of[$key]:-}
+    [ -n "$code" ] || fail "the README's key table has a key this test does not know: $key"
+    while [ -n "$chords" ]; do
+      chord=${chords%% or *}
+      [ "$chord" = "$chords" ] && chords="" || chords=${chords#* or }
+      # shellcheck disable=SC2046  # a chord may be two presses
+      if [ "$code" = scroll ]; then
+        key $(xdotool_keys "$chord" "$form")
+        wait_for "Locks: num caps SCROLL" 3000 || fail "$where: $chord did not switch Scroll Lock on"
+        key $(xdotool_keys "$chord" "$form")
+        wait_for "Locks: num caps scroll" 3000 || fail "$where: $chord did not switch Scroll Lock off"
+      else
+        n=$((n + 1))
+        key $(xdotool_keys "$chord" "$form")
+        wait_for "^║ +$n +$code " 3000 || fail "$where: $chord for $key, expected code $code on line $n"
+      fi
+    done
+  done
+  n=$((n + 1))
+  # shellcheck disable=SC2046
+  key $(xdotool_keys "Alt+A" "$form")
+  wait_for "^║ +$n +301 " 3000 || fail "$where: Alt+A did not give 301 on line $n"
+  key Escape
+  key Escape
+  wait_for "^EXIT:0" 5000 || fail "$where: Escape twice did not end the program"
+}
+
+# xterm allowing window operations, opened at 80x24: the window grows to
+# 25 rows while the program runs and is 24 rows again after it.
+VIEW=xterm
+xterm_with 80x24 -xrm 'XTerm*allowWindowOps: true' -e sh "$WORK/run.sh" || fail "xterm did not start"
+wait_for "K E Y    C O D E S" 5000 || fail "xterm: the window did not grow to show the screen"
+run_table xterm direct
+[ "$(cat "$WORK/size-during" 2>/dev/null)" = "25 80" ] ||
+  fail "xterm: the window was $(cat "$WORK/size-during" 2>/dev/null) while the program ran, not 25 80"
+start=$(now_ms)
+until [ -s "$WORK/size-after" ] || (($(now_ms) - start > 3000)); do sleep 0.05; done
+[ "$(cat "$WORK/size-after" 2>/dev/null)" = "24 80" ] ||
+  fail "xterm: the window is $(cat "$WORK/size-after" 2>/dev/null) after the program, not 24 80 again"
+end_terminal
+
+# xterm as it comes refuses the request: the program asks for a larger window.
+xterm_with 80x24 -e sh "$WORK/run.sh" || fail "xterm did not start"
+wait_for "Please make this window larger" 5000 || fail "xterm without window operations: no request for a larger window"
+end_terminal
+
+# tmux inside xterm, with tmux as it comes: Alt+A arrives as "á" (code
+# 160) and the bottom row says once what to do; Escape then the key works.
+VIEW=tmux
+printf 'set -g status off\n' >"$WORK/tmux.conf"
+xterm_with 80x25 -e tmux -L "$SOCK" -f "$WORK/tmux.conf" new-session -s t "sh $WORK/run.sh" ||
+  fail "xterm with tmux did not start"
+wait_for "K E Y    C O D E S" 5000 || fail "tmux inside xterm: the key code screen did not come up"
+key alt+a
+wait_for "^║ +1 +160 " 3000 || fail "tmux inside xterm: Alt+A did not arrive as á"
+wait_for "Alt arrives as accents here" 3000 || fail "tmux inside xterm: no note about Alt arriving as accents"
+run_table "tmux inside xterm" escape 1
+tm kill-server >/dev/null 2>&1
+end_terminal
+
+# With tmux's passthrough allowed the outer xterm is asked to send Alt as
+# Escape, and the table holds as it is.
+printf 'set -g status off\nset -g allow-passthrough on\n' >"$WORK/tmux.conf"
+xterm_with 80x25 -e tmux -L "$SOCK" -f "$WORK/tmux.conf" new-session -s t "sh $WORK/run.sh" ||
+  fail "xterm with tmux did not start"
+wait_for "K E Y    C O D E S" 5000 || fail "tmux inside xterm (passthrough): the key code screen did not come up"
+run_table "tmux inside xterm with passthrough" direct
+tm kill-server >/dev/null 2>&1
+end_terminal
+
+# kitty, 80x25.
+if command -v kitty >/dev/null 2>&1; then
+  VIEW=kitty
+  if start_terminal kitty -o allow_remote_control=yes --listen-on "unix:$WORK/kitty.sock" \
+    -o initial_window_width=80c -o initial_window_height=25c -o remember_window_size=no \
+    -o placement_strategy=top-left -o window_padding_width=0 sh "$WORK/run.sh" &&
+    wait_for "K E Y    C O D E S" 10000; then
+    run_table kitty direct
+    end_terminal
+  else
+    echo "kitty could not start here: its part is skipped"
+  fi
+else
+  echo "kitty is not installed: its part is skipped"
+fi
+echo "PASS"
