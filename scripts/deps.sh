@@ -3,7 +3,7 @@
 # Installs what is missing from Debian's packages when it can (as root, or
 # through sudo without a password); otherwise lists what is missing and
 # fails.
-#   scripts/deps.sh build   the compiler and CMake (enough to run the program)
+#   scripts/deps.sh build   the compiler, CMake, libcsv and Nuspell (enough to run the program)
 #   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang, libFuzzer,
 #                           LibreOffice (to open the Rich Text record files the tests
 #                           write), the manual page and desktop entry checkers and the
@@ -22,6 +22,9 @@ need_file() { [ -e "$1" ] || missing+=("$2"); }
 need_cmd g++ g++
 need_cmd cmake cmake
 need_cmd ninja ninja-build
+# The commands' libraries: CSV files (--import-class) and spelling (--review).
+need_file /usr/include/csv.h libcsv-dev
+need_file /usr/include/nuspell/dictionary.hxx libnuspell-dev
 if [ "$want" = test ]; then
   need_file /usr/include/gtest/gtest.h libgtest-dev
   need_file /usr/include/gmock/gmock.h libgmock-dev
@@ -34,6 +37,14 @@ if [ "$want" = test ]; then
   need_cmd man man-db
   need_cmd groff groff-base
   need_cmd desktop-file-validate desktop-file-utils
+  need_cmd clang++ clang
+  # The review's tests check spelling against the British English
+  # dictionary; the PDF tests read the PDFs back, and the fonts the Rich
+  # Text styles name are served by metric-compatible ones so that lines
+  # wrap as in a word processor with the real fonts.
+  need_file /usr/share/hunspell/en_GB.dic hunspell-en-gb
+  need_cmd pdftotext poppler-utils
+  need_file /usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf fonts-liberation2
   need_cmd clang++ clang
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
   # The printing test starts its own scheduler; nothing is set up on the

@@ -243,23 +243,18 @@ void StorePupil(Program& p, const std::string& surname, const std::string& first
                 const std::string& dateOfBirth, int& slot) {
   ClassList& list = p.classList;
   Pupil pupil{0, surname, firstName, "", dateOfBirth};
-  std::string newKey;
   if (!surname.empty()) {
-    newKey = NameSortKey(surname, firstName);
-    for (int n = 1; n <= kClassSlots; ++n) {
-      if (n == slot || list.slot(n).empty()) continue;
-      if (NameSortKey(list.slot(n).surname, list.slot(n).firstName) == newKey) {
-        CopyPage(p, 1, 0);
-        const std::string message = firstName + " " + surname + " is already on the class list!";
-        const int split = MessageSplitPoint(message);
-        OpenWindow(p, 5, std::max(split, 30) + 2, colour::kRed);
-        const int row = CursorRow(p);
-        const int col = CursorColumn(p);
-        PrintWrapped(p, message, 12, col, split, 13, -1);
-        Locate(p, row + 2, col);
-        WaitForSpacebar(p, HelpTopic::PupilAlreadyListed, true, true);
-        return;
-      }
+    if (SlotWithSameName(list, surname, firstName, slot) != 0) {
+      CopyPage(p, 1, 0);
+      const std::string message = firstName + " " + surname + " is already on the class list!";
+      const int split = MessageSplitPoint(message);
+      OpenWindow(p, 5, std::max(split, 30) + 2, colour::kRed);
+      const int row = CursorRow(p);
+      const int col = CursorColumn(p);
+      PrintWrapped(p, message, 12, col, split, 13, -1);
+      Locate(p, row + 2, col);
+      WaitForSpacebar(p, HelpTopic::PupilAlreadyListed, true, true);
+      return;
     }
     const Pupil& old = list.slot(slot);
     if (old.recordNumber != 0) {
@@ -273,15 +268,7 @@ void StorePupil(Program& p, const std::string& surname, const std::string& first
   for (int n = slot; n < kClassSlots; ++n) list.slot(n) = list.slot(n + 1);
   list.slot(kClassSlots) = Pupil{};
   if (surname.empty()) return;
-  int at = 1;
-  while (at <= kClassSlots && !list.slot(at).empty() &&
-         NameSortKey(list.slot(at).surname, list.slot(at).firstName) < newKey) {
-    ++at;
-  }
-  if (at > kClassSlots) at = kClassSlots;
-  for (int n = kClassSlots; n > at; --n) list.slot(n) = list.slot(n - 1);
-  list.slot(at) = pupil;
-  slot = at;
+  slot = InsertInOrder(list, pupil);
 }
 
 void DeletePupil(Program& p, int slot) {

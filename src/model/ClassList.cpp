@@ -62,4 +62,32 @@ std::string ConvertYearGroup(std::string_view text, std::string_view fallback) {
   return std::string(fallback);
 }
 
+int SlotWithSameName(const ClassList& list, const std::string& surname, const std::string& firstName, int except) {
+  const std::string key = NameSortKey(surname, firstName);
+  for (int n = 1; n <= kClassSlots; ++n) {
+    if (n == except || list.slot(n).empty()) continue;
+    if (NameSortKey(list.slot(n).surname, list.slot(n).firstName) == key) return n;
+  }
+  return 0;
+}
+
+int PupilCount(const ClassList& list) {
+  int count = 0;
+  while (count < kClassSlots && !list.slot(count + 1).empty()) ++count;
+  return count;
+}
+
+int InsertInOrder(ClassList& list, const Pupil& pupil) {
+  const std::string key = NameSortKey(pupil.surname, pupil.firstName);
+  int at = 1;
+  while (at <= kClassSlots && !list.slot(at).empty() &&
+         NameSortKey(list.slot(at).surname, list.slot(at).firstName) < key) {
+    ++at;
+  }
+  if (at > kClassSlots) at = kClassSlots;
+  for (int n = kClassSlots; n > at; --n) list.slot(n) = list.slot(n - 1);
+  list.slot(at) = pupil;
+  return at;
+}
+
 }  // namespace pel

@@ -44,6 +44,18 @@ struct ClassList {
 // class list is kept in the order of these keys.
 std::string NameSortKey(const std::string& surname, const std::string& firstName);
 
+// The slot of a pupil other than the one in `except` whose names have the
+// same sort key as these (the class list holds no two such); 0 when there
+// is none.
+int SlotWithSameName(const ClassList& list, const std::string& surname, const std::string& firstName,
+                     int except = 0);
+// The number of pupils on the list (the occupied slots run from slot 1).
+int PupilCount(const ClassList& list);
+// Puts a pupil into the list in the order of the sort keys, moving the
+// pupils after it one slot on. Returns its slot; a full list gives the
+// last slot, whose pupil is lost, so callers check the count first.
+int InsertInOrder(ClassList& list, const Pupil& pupil);
+
 // " 1995-96", " 1999-2000", " 2026-27".
 std::string SchoolYearText(int schoolYear);
 

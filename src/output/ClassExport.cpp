@@ -4,6 +4,7 @@
 #include "data/FileGuard.h"
 #include "data/PupilRecordFile.h"
 #include "output/RecordFileWriter.h"
+#include "output/Utf8RecordFile.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/Screen.h"
@@ -180,7 +181,7 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
       if (options.oneFile.empty()) {
         file.path = directory + RecordFileName(p, slot);
         const std::string missing = file.problem;
-        WriteExported(p, file, bytes, options.overwrite);
+        WriteExported(p, file, options.utf8 ? RecordFileAsUtf8(bytes, format) : bytes, options.overwrite);
         if (file.problem.empty()) file.problem = missing;
       } else {
         AppendToDocument(document, std::move(bytes), format, firstInDocument);
@@ -198,7 +199,7 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
       whole.problem = "no record could be put into it";
     } else {
       if (format == OutputFormat::RichText) NameClassInDocument(p, document);
-      WriteExported(p, whole, document, options.overwrite);
+      WriteExported(p, whole, options.utf8 ? RecordFileAsUtf8(document, format) : document, options.overwrite);
     }
     files.push_back(whole);
   }

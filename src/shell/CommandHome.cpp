@@ -9,6 +9,8 @@
 #include "program/Program.h"
 #include "screen/Text.h"
 #include "screen/platform/Cp437Unicode.h"
+#include "screen/platform/DosFiles.h"
+#include "screen/platform/SystemInfo.h"
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
 #include "shell/HomeInUse.h"
@@ -120,6 +122,25 @@ int OpenCommandHome(Program& p, const std::string& command, const CommandArgumen
     return kCommandCannotRun;
   }
   return kCommandDone;
+}
+
+namespace {
+
+std::string AdmittedHostPath(Program& p, const std::string& path) {
+  const std::string absolute = AbsoluteHostPath(path);
+  const size_t slash = absolute.rfind('/');
+  p.dos.admitHostDirectory(slash == 0 ? "/" : absolute.substr(0, slash));
+  return absolute;
+}
+
+}  // namespace
+
+DosError ReadCommandFile(Program& p, const std::string& path, std::string& bytes) {
+  return p.dos.readFile(AdmittedHostPath(p, path), bytes);
+}
+
+DosError WriteCommandFile(Program& p, const std::string& path, const std::string& bytes) {
+  return p.dos.replaceFile(AdmittedHostPath(p, path), bytes);
 }
 
 bool LoadCommandClassList(Program& p, const std::string& command, std::ostream& err) {

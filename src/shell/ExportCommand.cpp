@@ -30,11 +30,13 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
     const std::string& a = args[i];
     if (a == "--overwrite") {
       options.overwrite = true;
+    } else if (a == "--utf8") {
+      options.utf8 = true;
     } else if (a == "--one-file" && i + 1 < args.size()) {
       options.oneFile = args[++i];
     } else if (!shared.take(args, i)) {
       err << "pelmorin --export: unknown argument " << a << "\n"
-          << "Usage: pelmorin --export [/D<directory>] [--year NN] [--overwrite] [--one-file NAME]\n";
+          << "Usage: pelmorin --export [/D<directory>] [--year NN] [--overwrite] [--one-file NAME] [--utf8]\n";
       return kCommandCannotRun;
     }
   }
@@ -73,6 +75,13 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
       return 2;
     }
 
+    const std::string formatName =
+        p.settings[Setting::RecordOutputFormat] + (options.utf8 && OutputFormatOf(p.settings) != OutputFormat::RichText
+                                                       ? " as UTF-8"
+                                                       : "");
+    if (options.utf8 && OutputFormatOf(p.settings) == OutputFormat::RichText) {
+      err << "pelmorin --export: note: --utf8 changes only the text formats; Rich Text is written as always\n";
+    }
     auto progress = [&](const ExportedFile& file, int done, int total) {
       if (terminal) {
         constexpr int kBar = 30;
@@ -106,11 +115,10 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
     }
     if (options.oneFile.empty()) {
       out << written << " of " << files.size() << " record files written in "
-          << p.settings[Setting::RecordOutputFormat] << " to "
+          << formatName << " to "
           << ShownPath(p, p.settings[Setting::WordProcessorDirectory]) << "\n";
     } else if (files.back().written) {
-      out << "written " << ShownPath(p, files.back().path) << " in " << p.settings[Setting::RecordOutputFormat]
-          << "\n";
+      out << "written " << ShownPath(p, files.back().path) << " in " << formatName << "\n";
     }
     return failures == 0 ? 0 : 1;
   } catch (const ProgramEnd& end) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -18,60 +19,21 @@
 #include "screen/platform/HomeLock.h"
 #include "settings/SettingsFile.h"
 #include "shell/CommandHome.h"
-#include "support/TempHome.h"
+#include "shell/CommandFixture.h"
 
 namespace pel {
 namespace {
 
-using testing::TempHome;
 
-// A home directory C:\HOME with the default settings, the word-processor
-// directory C:\OUT\ and a class of 2026-27 whose first pupil's name holds
-// a code page 437 letter (Chlo\x82 is Chloé). The command's own program
-// finds the drive C: through the environment, as it does when run.
-struct CommandHomeFixture : ::testing::Test {
-  BatchConsole console;
-  Program setup{console};
-  TempHome home{setup.dos};
-  std::string hostHome;
-
-  void SetUp() override {
-    ::setenv("PELMORIN_DRIVE_C", home.c().c_str(), 1);
-    home.mkdir("HOME/-27");
-    home.mkdir("HOME/PHRASES");
-    home.mkdir("OUT");
-    hostHome = (home.c() / "HOME").string();
-    setup.dos.changeDirectory("C:\\HOME");
-    ASSERT_TRUE(WriteSettingsFile(setup, true));
-    setWordProcessorDirectory("C:\\OUT\\");
-    home.write("HOME/-27/CLIST.DAT", "3,380,\"Year 3\"\r\n1,\"Bell\",\"Chlo\x82\",\"F\",\"120387\"\r\n"
-                                     "2,\"Cole\",\"Sam\",\"M\",\"\"\r\n");
-  }
-  void TearDown() override { ::unsetenv("PELMORIN_DRIVE_C"); }
-
-  void setWordProcessorDirectory(const std::string& directory) {
-    std::string settings = home.read("HOME/PELM_V22.INI");
-    const size_t at = settings.find("WordProcessorDirectory=");
-    ASSERT_NE(at, std::string::npos);
-    const size_t end = settings.find("\r\n", at);
-    settings.replace(at, end - at, "WordProcessorDirectory=" + directory);
-    home.write("HOME/PELM_V22.INI", settings);
-  }
-
-  struct Run {
-    int status;
-    std::string out;
-    std::string err;
-  };
-  Run run(std::vector<std::string> args, bool terminal = false, const std::string& peldir = "") {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunExportCommand(args, peldir.empty() ? hostHome : peldir, out, err, terminal);
-    return {status, out.str(), err.str()};
+struct ExportCommand : testing::CommandHomeFixture {
+  Run run(const std::vector<std::string>& args, bool terminal = false, const std::string& peldir = "") {
+    return command(
+        [terminal](const std::vector<std::string>& a, const std::string& peldirGiven, std::ostream& out, std::ostream& err) {
+          return RunExportCommand(a, peldirGiven, out, err, terminal);
+        },
+        args, peldir);
   }
 };
-
-using ExportCommand = CommandHomeFixture;
 
 TEST_F(ExportCommand, NamesAndPathsReachTheTerminalAsItShowsThem) {
   const Run lines = run({"--year", "27"});
@@ -103,19 +65,19 @@ TEST_F(ExportCommand, TheOneDocumentKeepsTheNameAsGiven) {
 TEST_F(ExportCommand, ExitStatusTwoWhenItCannotStart) {
   struct Case {
     const char* what;
-    std::function<void(CommandHomeFixture&)> change;
+    std::function<void(testing::CommandHomeFixture&)> change;
     std::vector<std::string> args;
     std::string said;
   };
   const std::vector<Case> cases = {
-      {"no word-processor directory", [](CommandHomeFixture& f) { f.setWordProcessorDirectory(""); },
+      {"no word-processor directory", [](testing::CommandHomeFixture& f) { f.setWordProcessorDirectory(""); },
        {"--year", "27"}, "no word-processor directory is set"},
       {"a missing word-processor directory",
-       [](CommandHomeFixture& f) { f.setWordProcessorDirectory("C:\\GONE\\"); }, {"--year", "27"},
+       [](testing::CommandHomeFixture& f) { f.setWordProcessorDirectory("C:\\GONE\\"); }, {"--year", "27"},
        "the word-processor directory C:\\GONE\\ does not exist"},
-      {"a year that is none", [](CommandHomeFixture&) {}, {"--year", "99x"}, "--year 99x is no school year"},
-      {"no class list that year", [](CommandHomeFixture&) {}, {"--year", "28"}, "there is no class list for 2027-28"},
-      {"an unknown argument", [](CommandHomeFixture&) {}, {"--fast"}, "unknown argument --fast"},
+      {"a year that is none", [](testing::CommandHomeFixture&) {}, {"--year", "99x"}, "--year 99x is no school year"},
+      {"no class list that year", [](testing::CommandHomeFixture&) {}, {"--year", "28"}, "there is no class list for 2027-28"},
+      {"an unknown argument", [](testing::CommandHomeFixture&) {}, {"--fast"}, "unknown argument --fast"},
   };
   for (const Case& c : cases) {
     c.change(*this);
@@ -183,6 +145,50 @@ TEST_F(ExportCommand, AHomeInUseIsRefusedWithItsHolder) {
 
   // Free again: the export runs.
   EXPECT_EQ(run({"--year", "27"}).status, 0);
+}
+
+// A Rich Text file without its creation time, which moves with the clock.
+std::string WithoutCreationTime(std::string bytes) {
+  const size_t at = bytes.find("{\\creatim");
+  if (at != std::string::npos) bytes.erase(at, bytes.find('}', at) - at);
+  return bytes;
+}
+
+TEST_F(ExportCommand, Utf8WritesTheTextFormatsForThisSystemAndLeavesRichText) {
+  struct Case {
+    const char* format;
+    const char* nameLine;      // as written without --utf8
+    const char* utf8NameLine;  // with it
+  };
+  for (const Case& c : std::vector<Case>{{"ASCII Text", "Name: Chlo\x82 Bell\r\n", "Name: Chlo\xC3\xA9 Bell\n"},
+                                         {"ANSI Text", "Name: Chlo\xE9 Bell\r\n", "Name: Chlo\xC3\xA9 Bell\n"}}) {
+    setSetting("RecordOutputFormat", c.format);
+    ASSERT_EQ(run({"--year", "27", "--overwrite"}).status, 0) << c.format;
+    const std::string plain = home.read("OUT/BELL1.REC");
+    EXPECT_NE(plain.find(c.nameLine), std::string::npos) << c.format;
+    const Run utf8 = run({"--year", "27", "--overwrite", "--utf8"});
+    ASSERT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_NE(utf8.out.find(std::string("written in ") + c.format + " as UTF-8"), std::string::npos) << utf8.out;
+    const std::string converted = home.read("OUT/BELL1.REC");
+    EXPECT_NE(converted.find(c.utf8NameLine), std::string::npos) << c.format;
+    EXPECT_EQ(converted.find('\r'), std::string::npos) << c.format;
+    // Line for line the same file: only the characters and line ends differ.
+    EXPECT_EQ(std::count(converted.begin(), converted.end(), '\n'), std::count(plain.begin(), plain.end(), '\n'));
+
+    // The one document keeps its form feed between the pupils.
+    ASSERT_EQ(run({"--year", "27", "--overwrite", "--utf8", "--one-file", "class"}).status, 0);
+    const std::string document = home.read("OUT/CLASS.REC");
+    EXPECT_NE(document.find("\n\f"), std::string::npos) << c.format;
+    EXPECT_EQ(document.find('\r'), std::string::npos) << c.format;
+  }
+
+  setSetting("RecordOutputFormat", "Rich Text");
+  ASSERT_EQ(run({"--year", "27", "--overwrite"}).status, 0);
+  const std::string rich = home.read("OUT/BELL1.REC");
+  const Run utf8 = run({"--year", "27", "--overwrite", "--utf8"});
+  EXPECT_EQ(utf8.status, 0);
+  EXPECT_NE(utf8.err.find("--utf8 changes only the text formats"), std::string::npos) << utf8.err;
+  EXPECT_EQ(WithoutCreationTime(home.read("OUT/BELL1.REC")), WithoutCreationTime(rich));
 }
 
 TEST(SchoolYearArgument, TwoOrFourDigits) {

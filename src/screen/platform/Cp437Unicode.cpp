@@ -128,4 +128,54 @@ std::string Cp437TextToUtf8(std::string_view text) {
   return out;
 }
 
+int DecodeUtf8(std::string_view s, char32_t& cp) {
+  const auto b0 = static_cast<uint8_t>(s[0]);
+  int len = 0;
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    cp = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    cp = b0 & 0x07;
+  } else {
+    return -1;
+  }
+  for (int i = 1; i < len; ++i) {
+    if (static_cast<size_t>(i) >= s.size()) return 0;
+    const auto b = static_cast<uint8_t>(s[static_cast<size_t>(i)]);
+    if ((b & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  return len;
+}
+
+bool Utf8ToCp437Text(std::string_view utf8, std::string& out, char32_t& missing) {
+  out.clear();
+  missing = 0;
+  size_t at = 0;
+  while (at < utf8.size()) {
+    char32_t cp = 0;
+    const int length = DecodeUtf8(utf8.substr(at), cp);
+    if (length <= 0) return false;
+    at += static_cast<size_t>(length);
+    if (cp < 0x20 || cp == 0x7F) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    const std::optional<uint8_t> byte = UnicodeToCp437(cp);
+    if (!byte) {
+      missing = cp;
+      return false;
+    }
+    out += static_cast<char>(*byte);
+  }
+  return true;
+}
+
 }  // namespace pel

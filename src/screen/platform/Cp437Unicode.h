@@ -25,6 +25,13 @@ std::optional<uint8_t> UnicodeToCp437(char32_t cp);
 // character as its glyph, the control characters (line ends, tabs, form
 // feeds) left as they are.
 std::string Cp437TextToUtf8(std::string_view text);
+// One UTF-8 character at the start of s: its byte count, 0 when more
+// bytes are needed, -1 when the bytes are not UTF-8.
+int DecodeUtf8(std::string_view s, char32_t& cp);
+// UTF-8 text as code page 437. False when it is not UTF-8 or holds a
+// character the code page does not have (`missing` then tells which; 0
+// for bytes that are not UTF-8); control characters are kept as they are.
+bool Utf8ToCp437Text(std::string_view utf8, std::string& out, char32_t& missing);
 // Appends the UTF-8 encoding of a code point (up to U+10FFFF).
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -68,6 +68,13 @@ std::string EnvironmentValue(const char* name) {
   return value != nullptr ? value : std::string();
 }
 
+std::string AbsoluteHostPath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+  return failed ? path : absolute.lexically_normal().string();
+}
+
 std::string InstalledDataDirectoryFor(const std::string& programPath) {
 #ifdef PELMORIN_DATA_FROM_BIN
   if (programPath.empty()) return {};

@@ -17,6 +17,10 @@ std::string CommandTail(int argc, char** argv);
 // The value of an environment variable; empty when it is not set.
 std::string EnvironmentValue(const char* name);
 
+// A host path given on the command line made absolute from the directory
+// the program was started in ("class.csv" gives "/home/me/class.csv").
+std::string AbsoluteHostPath(const std::string& path);
+
 // The host directory (ending in "/") of the data files installed with the
 // program (the help file and the reference data), found from where the
 // running program lies and the way from its bin directory to the data

@@ -108,35 +108,6 @@ Modifiers DecodeModifiers(int parameter, bool kitty) {
   return m;
 }
 
-// One UTF-8 character at the start of s: its byte count, 0 when more
-// bytes are needed, -1 when the bytes are not UTF-8.
-int DecodeUtf8(std::string_view s, char32_t& cp) {
-  const auto b0 = static_cast<uint8_t>(s[0]);
-  int len = 0;
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    cp = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    cp = b0 & 0x07;
-  } else {
-    return -1;
-  }
-  for (int i = 1; i < len; ++i) {
-    if (static_cast<size_t>(i) >= s.size()) return 0;
-    const auto b = static_cast<uint8_t>(s[static_cast<size_t>(i)]);
-    if ((b & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  return len;
-}
-
 using Parameters = std::vector<std::vector<int>>;
 
 // ';' separates the parameters of a control sequence, ':' their parts; an
