@@ -62,6 +62,25 @@ int UseScreenRows(Program& p, int rows) {
   return rows;
 }
 
+// The editor's keys that open a dialog or the help viewer.
+bool OpensADialog(int k) {
+  switch (k) {
+    case key::kCtrlH:
+    case key::kCtrlW:
+    case key::kCtrlE:
+    case key::kCtrlA:
+    case key::kCtrlF:
+    case key::kCtrlI:
+    case key::kCtrlO:
+    case key::kCtrlN:
+    case key::kCtrlS:
+    case key::kPrintRequest:
+      return true;
+    default:
+      return false;
+  }
+}
+
 class EntryEditor {
  public:
   EntryEditor(Program& p, int area, int pupil, const std::string& title)
@@ -260,9 +279,18 @@ void EntryEditor::run() {
     if (rebuild) build();
     rebuild = true;
     int k = 0;
+    bool recompose = true;
     do {
-      refresh();
-      k = handleKey(ReadKey(p_, true));
+      if (recompose) refresh();
+      const RecordEntry before = entry();
+      const int positionBefore = position_;
+      const int pressed = ReadKey(p_, true);
+      k = handleKey(pressed);
+      // The entry is composed and printed again only when what it shows
+      // may have changed: the entry, the edit position, or anything a
+      // dialog of the editor's keys changes (the pupil's sex, the name
+      // and apostrophe rules) or draws over it.
+      recompose = OpensADialog(pressed) || !(entry() == before) || position_ != positionBefore;
     } while (!endsKeyLoop(k));
     if (k < key::kPrintRequest) UseScreenRows(p_, 25);
     if (k == key::kEscape) break;
