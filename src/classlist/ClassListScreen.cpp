@@ -5,13 +5,11 @@
 #include "classlist/PupilDetailsForm.h"
 #include "data/ClassListFile.h"
 #include "data/RecordFilesListing.h"
-#include "help/Help.h"
-#include "printing/PrintListing.h"
 #include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
+#include "screen/ScreenKeys.h"
 #include "screen/ScreenKit.h"
-#include "settings/OptionDialogs.h"
 
 namespace pel {
 
@@ -129,7 +127,9 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
     DrawSessions(p);
     lastShown = p.startup.schoolYear;
 
-    key = ReadKey(p, true);
+    key = ReadScreenKey(p, ScreenKeys(edit ? KeyScreen::ClassListEdit : KeyScreen::ClassListPupilChoice,
+                                      edit ? HelpTopic::ClassListEdit : HelpTopic::ClassListPupilChoice)
+                               .printing(ListingKind::ClassList));
     bool ends = false;
     bool forgetKey = false;
     switch (key) {
@@ -179,12 +179,6 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
       case key::kEscape:
         ends = true;
         break;
-      case key::kCtrlH:
-        ShowHelp(p, edit ? HelpTopic::ClassListEdit : HelpTopic::ClassListPupilChoice, "");
-        break;
-      case key::kPrintRequest:
-        PrintListing(p, ListingKind::ClassList, 0, "");
-        break;
       case key::kCtrlS:
         lastShown = kAskSessions;
         break;
@@ -196,21 +190,6 @@ void ClassListScreen(Program& p, ClassListMode mode, int& slot, int& key) {
         break;
       case key::kCtrlD:
         if (edit) ShowRecordFiles(p);
-        break;
-      case key::kCtrlO:
-        PrinterSetupDialog(p);
-        break;
-      case key::kCtrlW:
-        if (edit) WordProcessorDirectoryDialog(p);
-        break;
-      case key::kCtrlE:
-        if (edit) RecordFileExtensionDialog(p);
-        break;
-      case key::kCtrlF:
-        if (edit) RecordOutputFormatDialog(p);
-        break;
-      case key::kCtrlN:
-        if (edit) FeatureSwitchDialog(p, 7);  // automatic name capitalisation
         break;
       default:
         if (const TypedLine typed = LineOfTypedDigit(key, previousKey, p.machine.timeOfDay() - previousTime, kClassSlots);

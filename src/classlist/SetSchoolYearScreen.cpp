@@ -13,13 +13,12 @@
 #include "classlist/PupilDetailsForm.h"
 #include "data/ClassListFile.h"
 #include "data/FileGuard.h"
-#include "help/Help.h"
 #include "model/ClassList.h"
 #include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
+#include "screen/ScreenKeys.h"
 #include "screen/ScreenKit.h"
-#include "settings/OptionDialogs.h"
 
 namespace pel {
 
@@ -114,10 +113,11 @@ void SetSchoolYear(Program& p) {
   PrintAt(p, 23, 3, "Use the arrow keys or type the last digit of the correct school year to make");
   PrintAt(p, 24, 4, "your choice.  Press " + KeyName("RETURN") + " to change the year or " + KeyName("ESCAPE") + " to exit.");
   DrawTitle(p, "SET SCHOOL YEAR");
+  const ScreenKeys keys(KeyScreen::SetSchoolYear, HelpTopic::SetSchoolYear);
   for (;;) {
     start = WindowStartShowing(chosen, start);
     DrawYears(p, sessions, start, chosen);
-    const int k = ReadKey(p, true);
+    const int k = ReadScreenKey(p, keys);
     switch (k) {
       case key::kHome:
       case key::kCtrlHome:
@@ -133,14 +133,8 @@ void SetSchoolYear(Program& p) {
       case key::kDown:
         chosen = std::min(chosen + 1, kLastSchoolYear);
         break;
-      case key::kCtrlO:
-        PrinterSetupDialog(p);
-        break;
       case key::kCtrlS:
         SessionsDialog(p, chosen, true);
-        break;
-      case key::kCtrlH:
-        ShowHelp(p, HelpTopic::SetSchoolYear, "");
         break;
       case key::kEscape:
         p.startup.schoolYear = remembered;

@@ -2,22 +2,16 @@
 
 #include <algorithm>
 
-#include "classlist/PupilDetailsForm.h"
 #include "editors/SubjectDescriptionsEditor.h"
-#include "help/Help.h"
-#include "output/RecordFileWriter.h"
-#include "printing/PrintListing.h"
 #include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
+#include "screen/ScreenKeys.h"
 #include "screen/ScreenKit.h"
-#include "settings/OptionDialogs.h"
 
 namespace pel {
 
 namespace {
-
-constexpr int kFractionCreation = 6;  // the feature switch of Ctrl+F in description mode
 
 std::string TwoDigits(int n) {
   std::string text = NumberText(n);
@@ -52,6 +46,22 @@ void DrawAreas(Program& p, RecordAreaMode mode, int selected) {
 
 std::string PupilName(const Pupil& pupil) { return pupil.firstName + " " + pupil.surname; }
 
+// The shared keys of the list in each mode: the record's, the year group's
+// subject descriptions' or the record areas' listing.
+ScreenKeys AreaScreenKeys(Program& p, RecordAreaMode mode, int pupilSlot, const std::string& descriptionTitle) {
+  switch (mode) {
+    case RecordAreaMode::Record:
+      return ScreenKeys(KeyScreen::RecordAreas, HelpTopic::RecordAreas)
+          .printing(ListingKind::PupilRecord, pupilSlot, PupilName(p.classList.slot(pupilSlot)))
+          .about(pupilSlot);
+    case RecordAreaMode::Description:
+      return ScreenKeys(KeyScreen::SubjectDescriptionAreas, HelpTopic::SubjectDescriptionAreas)
+          .printing(ListingKind::SubjectDescriptions, 0, descriptionTitle);
+    case RecordAreaMode::Phrase: break;
+  }
+  return ScreenKeys(KeyScreen::PhraseListAreaChoice, HelpTopic::PhraseListAreaChoice).printing(ListingKind::RecordAreas);
+}
+
 }  // namespace
 
 int RecordAreaScreen(Program& p, RecordAreaMode mode, int pupilSlot, const std::string& descriptionTitle,
@@ -72,7 +82,7 @@ int RecordAreaScreen(Program& p, RecordAreaMode mode, int pupilSlot, const std::
     if (record && previousKey == key::kAltA) {
       key = key::kEnter;
     } else {
-      key = ReadKey(p, true);
+      key = ReadScreenKey(p, AreaScreenKeys(p, mode, pupilSlot, descriptionTitle));
     }
     bool ends = false;
     switch (key) {
@@ -118,44 +128,6 @@ int RecordAreaScreen(Program& p, RecordAreaMode mode, int pupilSlot, const std::
         break;
       case key::kCtrlC:
         if (description) CopySubjectDescription(p, selected, descriptionTitle);
-        break;
-      case key::kPrintRequest:
-        if (record) {
-          PrintListing(p, ListingKind::PupilRecord, pupilSlot, PupilName(p.classList.slot(pupilSlot)));
-        } else if (description) {
-          PrintListing(p, ListingKind::SubjectDescriptions, 0, descriptionTitle);
-        } else {
-          PrintListing(p, ListingKind::RecordAreas, 0, "");
-        }
-        break;
-      case key::kCtrlF:
-        if (record) {
-          RecordOutputFormatDialog(p);
-        } else if (description) {
-          FeatureSwitchDialog(p, kFractionCreation);
-        }
-        break;
-      case key::kCtrlN:
-        if (record) RecordFileNameDialog(p, pupilSlot);
-        break;
-      case key::kCtrlS:
-        if (record) AskPupilSex(p, pupilSlot, false);
-        break;
-      case key::kCtrlW:
-        if (record) WordProcessorDirectoryDialog(p);
-        break;
-      case key::kCtrlE:
-        if (record) RecordFileExtensionDialog(p);
-        break;
-      case key::kCtrlO:
-        PrinterSetupDialog(p);
-        break;
-      case key::kCtrlH:
-        ShowHelp(p,
-                 record        ? HelpTopic::RecordAreas
-                 : description ? HelpTopic::SubjectDescriptionAreas
-                               : HelpTopic::PhraseListAreaChoice,
-                 "");
         break;
       case key::kEscape:
         ends = true;

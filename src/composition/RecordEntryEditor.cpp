@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "classlist/PupilDetailsForm.h"
 #include "composition/ApostropheRule.h"
 #include "composition/NumbersInsertionDialog.h"
 #include "composition/RecordAreaScreen.h"
@@ -12,8 +11,6 @@
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
 #include "editors/PhraseListScreen.h"
-#include "help/Help.h"
-#include "output/RecordFileWriter.h"
 #include "program/Program.h"
 #include "rendering/EntryRendering.h"
 #include "rendering/PhraseLetters.h"
@@ -21,9 +18,9 @@
 #include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
+#include "screen/ScreenKeys.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
-#include "settings/OptionDialogs.h"
 
 namespace pel {
 
@@ -215,32 +212,8 @@ int EntryEditor::handleKey(int k) {
     case key::kCtrlR:
       rows_ = rows_ == 25 ? 43 : rows_ == 43 ? 50 : 25;
       break;
-    case key::kCtrlH:
-      ShowHelp(p_, HelpTopic::RecordEntryEditor, "");
-      break;
-    case key::kCtrlW:
-      WordProcessorDirectoryDialog(p_);
-      break;
-    case key::kCtrlE:
-      RecordFileExtensionDialog(p_);
-      break;
     case key::kCtrlA:
       AskApostropheRule(p_);
-      break;
-    case key::kCtrlF:
-      RecordOutputFormatDialog(p_);
-      break;
-    case key::kCtrlI:
-      NameInsertionFrequencyDialog(p_);
-      break;
-    case key::kCtrlO:
-      PrinterSetupDialog(p_);
-      break;
-    case key::kCtrlN:
-      RecordFileNameDialog(p_, pupil_);
-      break;
-    case key::kCtrlS:
-      AskPupilSex(p_, pupil_, false);
       break;
     default:
       if (k >= key::kAltA && k < key::kAltA + kPhraseSlots) {
@@ -278,19 +251,21 @@ void EntryEditor::run() {
   for (bool rebuild = true;;) {
     if (rebuild) build();
     rebuild = true;
+    const ScreenKeys keys = ScreenKeys(KeyScreen::RecordEntryEditor, HelpTopic::RecordEntryEditor).about(pupil_);
     int k = 0;
     bool recompose = true;
     do {
       if (recompose) refresh();
       const RecordEntry before = entry();
       const int positionBefore = position_;
-      const int pressed = ReadKey(p_, true);
+      const int pressed = ReadScreenKey(p_, keys);
       k = handleKey(pressed);
       // The entry is composed and printed again only when what it shows
       // may have changed: the entry, the edit position, or anything a
-      // dialog of the editor's keys changes (the pupil's sex, the name
-      // and apostrophe rules) or draws over it.
-      recompose = OpensADialog(pressed) || !(entry() == before) || position_ != positionBefore;
+      // dialog of the editor's keys (or a key served for every screen,
+      // read as 0) changes or draws over it: the pupil's sex, the name
+      // and apostrophe rules.
+      recompose = pressed == 0 || OpensADialog(pressed) || !(entry() == before) || position_ != positionBefore;
     } while (!endsKeyLoop(k));
     if (k < key::kPrintRequest) UseScreenRows(p_, 25);
     if (k == key::kEscape) break;

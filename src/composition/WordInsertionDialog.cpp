@@ -5,17 +5,15 @@
 #include "composition/NumbersInsertionDialog.h"
 #include "composition/UserWordDialog.h"
 #include "data/WordLists.h"
-#include "help/Help.h"
-#include "printing/PrintListing.h"
 #include "program/Program.h"
 #include "rendering/EntryRendering.h"
 #include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/PhraseCodes.h"
 #include "screen/Screen.h"
+#include "screen/ScreenKeys.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
-#include "settings/OptionDialogs.h"
 
 namespace pel {
 
@@ -61,6 +59,10 @@ void ShowSearch(Program& p, std::string_view search) {
   shown.resize(static_cast<size_t>(kSearchBlankTo - kSearchColumn + 1), ' ');
   PrintAt(p, kSearchRow, kSearchColumn, shown);
 }
+
+// The search letters shown, blanked when the timer runs out (the next
+// letter then starts a new search by its own time).
+void BlankSearch(Program& p) { PrintAt(p, kSearchRow, kSearchColumn, std::string(kSearchLength, ' ')); }
 
 void ClearSearch(Program& p) {
   p.wordChooser.search.clear();
@@ -125,7 +127,7 @@ void SearchLetter(Program& p, Chooser& c, int keyCode) {
   ShowSearch(p, s.search);
   FindWord(p, s.search, c.list, c.page, c.item);
   StopSearchTimer(p);
-  StartSearchTimer(p);
+  StartSearchTimer(p, [&p] { BlankSearch(p); });
 }
 
 // One key of the chooser; true when it was Enter on an acceptable item.
@@ -185,28 +187,14 @@ bool HandleChooserKey(Program& p, Chooser& c, int k) {
     c.item = c.lastItemOfLastPage();
   } else if (k >= key::kAltA && k < key::kAltA + 26) {
     SearchLetter(p, c, k);
-  } else if (k == key::kPrintRequest) {
-    PrintListing(p, ListingKind::WordList, c.list, std::string(ListName(c.list)));
-  } else if (k == key::kCtrlW || k == key::kCtrlE || k == key::kCtrlO || k == key::kCtrlF || k == key::kCtrlH) {
-    StopSearchTimer(p);
-    switch (k) {
-      case key::kCtrlW:
-        WordProcessorDirectoryDialog(p);
-        break;
-      case key::kCtrlE:
-        RecordFileExtensionDialog(p);
-        break;
-      case key::kCtrlO:
-        PrinterSetupDialog(p);
-        break;
-      case key::kCtrlF:
-        RecordOutputFormatDialog(p);
-        break;
-      default:
-        ShowHelp(p, HelpTopic::WordInsertion, "");
-        break;
-    }
-    ClearSearch(p);
+  } else if (const SharedKey* shared = SharedKeyOn(KeyScreen::WordChooser, k)) {
+    // A dialog or help over the chooser ends the search; printing keeps it.
+    const bool printing = shared->action == SharedAction::PrintListing;
+    if (!printing) StopSearchTimer(p);
+    ServeScreenKey(
+        p, ScreenKeys(KeyScreen::WordChooser, HelpTopic::WordInsertion).printing(ListingKind::WordList, c.list, std::string(ListName(c.list))),
+        k);
+    if (!printing) ClearSearch(p);
   } else if (k == key::kEnter) {
     return c.acceptable();
   }

@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
-#include "classlist/PupilDetailsForm.h"
 #include "editors/PhraseEntryWindow.h"
-#include "help/Help.h"
-#include "output/RecordFileWriter.h"
-#include "printing/PrintListing.h"
 #include "program/Program.h"
 #include "rendering/PhraseLetters.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
+#include "screen/ScreenKeys.h"
 #include "screen/ScreenKit.h"
-#include "settings/OptionDialogs.h"
 
 namespace pel {
 
@@ -21,7 +17,6 @@ namespace {
 constexpr int kRowsPerColumn = 13;
 constexpr int kSlotsShown = 2 * kRowsPerColumn;
 constexpr int kLastViewOffset = kPhraseSlots - kSlotsShown + 1;  // 15
-constexpr int kFractionCreation = 6;                             // the feature switch of Ctrl+F in edit mode
 
 void DrawAreaName(Program& p, int area) {
   const std::string lead = "Record area is ";
@@ -103,7 +98,10 @@ int PhraseListScreen(Program& p, PhraseListMode mode, int area, int pupilSlot, i
     if (IsAltPhraseKey(previousKey) && (edit || !list.phrase(phraseSlot).empty())) {
       key = key::kEnter;
     } else {
-      key = ReadKey(p, true);
+      key = ReadScreenKey(p, ScreenKeys(edit ? KeyScreen::PhraseListEdit : KeyScreen::PhraseChoice,
+                                        edit ? HelpTopic::PhraseListEdit : HelpTopic::PhraseChoice)
+                                 .printing(ListingKind::PhraseList, area)
+                                 .about(pupilSlot));
       scrollLock = (p.machine.keyboard.shiftFlags() & shift::kScrollLock) != 0;
     }
     const bool occupied = !list.phrase(phraseSlot).empty();
@@ -157,34 +155,6 @@ int PhraseListScreen(Program& p, PhraseListMode mode, int area, int pupilSlot, i
         break;
       case key::kEscape:
         ends = true;
-        break;
-      case key::kCtrlH:
-        ShowHelp(p, edit ? HelpTopic::PhraseListEdit : HelpTopic::PhraseChoice, "");
-        break;
-      case key::kPrintRequest:
-        PrintListing(p, ListingKind::PhraseList, area, "");
-        break;
-      case key::kCtrlO:
-        PrinterSetupDialog(p);
-        break;
-      case key::kCtrlF:
-        if (edit) {
-          FeatureSwitchDialog(p, kFractionCreation);
-        } else {
-          RecordOutputFormatDialog(p);
-        }
-        break;
-      case key::kCtrlW:
-        if (!edit) WordProcessorDirectoryDialog(p);
-        break;
-      case key::kCtrlE:
-        if (!edit) RecordFileExtensionDialog(p);
-        break;
-      case key::kCtrlS:
-        if (!edit) AskPupilSex(p, pupilSlot, false);
-        break;
-      case key::kCtrlN:
-        if (!edit) RecordFileNameDialog(p, pupilSlot);
         break;
       case key::kCtrlEnter:
         ends = !edit;

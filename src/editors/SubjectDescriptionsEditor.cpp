@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "data/SubjectDescriptionFile.h"
-#include "help/Help.h"
 #include "program/Program.h"
 #include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"

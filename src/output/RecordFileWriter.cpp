@@ -7,13 +7,13 @@
 #include "data/PhraseListFile.h"
 #include "data/PupilRecordFile.h"
 #include "data/SubjectDescriptionFile.h"
-#include "help/Help.h"
 #include "program/Program.h"
 #include "rendering/EntryRendering.h"
 #include "screen/ErrorHandling.h"
 #include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
+#include "screen/ScreenKeys.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
 
@@ -85,8 +85,7 @@ void HoldWritingMessage(Program& p, double start) {
     }
     const int key = ReadKey(p, false);
     if (key == key::kEscape) return;
-    if (key == key::kCtrlH) {
-      ShowHelp(p, HelpTopic::WritingRecordFile, "");
+    if (ServeScreenKey(p, ScreenKeys(KeyScreen::WritingRecordFile, HelpTopic::WritingRecordFile), key)) {
       start = p.machine.timeOfDay();
     }
   }

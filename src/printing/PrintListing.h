@@ -4,19 +4,11 @@
 
 #include <string>
 
+#include "screen/ListingKind.h"
+
 namespace pel {
 
 struct Program;
-
-enum class ListingKind {
-  ClassList = 1,
-  PhraseList = 2,                   // context: the record area
-  PupilRecord = 3,                  // context: the pupil slot; text: first name, blank, surname
-  WordList = 4,                     // context: 1 adverbs, 2 adjectives; text: "Adverb" or "Adjective"
-  RecordAreas = 5,
-  SubjectDescriptions = 6,          // text: the year group name
-  PupilRecordWithDescriptions = 7,  // as PupilRecord
-};
 
 // Prints one listing on the port of PrinterPort: the readiness wait and the
 // question first, then the print style code (once a run, and again after

@@ -6,10 +6,11 @@
 // console; nothing is kept anywhere else.
 //
 // A Program is connected to the shell's services (help, the hot keys, the
-// word-processor directory's repair form) by InstallShellHooks
-// (shell/ShellHooks.h): RunProgram and the export command do it for a run,
-// the test harness for each test. Until then help only beeps. The failure
-// policy is the Program's own.
+// dialogs of the shared keys, the word-processor directory's repair form)
+// by InstallShellHooks (shell/ShellHooks.h): RunProgram and the export
+// command do it for a run, the test harness for each test. Until then help
+// only beeps and the other shared keys do nothing. The failure policy is
+// the Program's own.
 
 #include <array>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "screen/Screen.h"
 #include "screen/ErrorHandling.h"
@@ -155,8 +156,9 @@ std::string AskCodeChoice(ScreenContext& p, std::string_view questionStart, std:
   return AskChoice(p, codes, topic);
 }
 
-void StartSearchTimer(ScreenContext& p) {
+void StartSearchTimer(ScreenContext& p, std::function<void()> expired) {
   p.traps.timerRunning = true;
+  p.traps.timerExpired = std::move(expired);
   p.traps.timerStart = p.machine.timeOfDay();
 }
 

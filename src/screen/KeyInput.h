@@ -3,6 +3,7 @@
 // into key codes, and the small prompts built on it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -84,9 +85,10 @@ int ReadKey(ScreenContext& p, bool raise);
 // as it then stands; 0 for a stroke it ignores.
 int KeyCodeOf(const KeyStroke& stroke, uint8_t shiftFlags, bool raise);
 void FlushKeyboard(ScreenContext& p);
-// The one-shot three-second timer that blanks the search letters; the hot
-// key servicing runs it out while a key is awaited.
-void StartSearchTimer(ScreenContext& p);
+// The one-shot three-second timer of the word chooser's search letters:
+// the hot key servicing runs it out while a key is awaited and then calls
+// `expired` (with the cursor kept where it was).
+void StartSearchTimer(ScreenContext& p, std::function<void()> expired);
 void StopSearchTimer(ScreenContext& p);
 // How long the key reader may wait before the next timer event needs it:
 // the time left on the search timer, or -1 (for ever) when none runs.

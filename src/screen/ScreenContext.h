@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "screen/HelpTopic.h"
+#include "screen/ScreenKeys.h"
 #include "screen/platform/Console.h"
 #include "screen/platform/DosFiles.h"
 #include "screen/platform/Machine.h"
@@ -50,6 +51,7 @@ struct TrapState {
   bool ctrlXPEnabled = true;
   bool timerRunning = false;
   double timerStart = 0;
+  std::function<void()> timerExpired;  // what the timer does when it runs out
   int rememberedNumLock = 0;
   // Hot key definitions (15-25) whose keys were pressed and whose handlers
   // have not run yet.
@@ -71,6 +73,9 @@ struct ScreenHooks {
   std::function<void()> serviceTraps;
   // Shows a help topic; choice holds the keys of the prompt.
   std::function<void(HelpTopic topic, std::string_view choice)> showHelp;
+  // Opens what a shared key other than help stands for (see
+  // screen/ScreenKeys.h) on the screen that offers it.
+  std::function<void(SharedAction action, const ScreenKeys& keys)> serveSharedKey;
 };
 
 struct ScreenContext {

@@ -9,6 +9,7 @@
 #include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
+#include "screen/ScreenKeys.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
 #include "settings/OptionDialogs.h"
@@ -173,7 +174,7 @@ void StylesScreen(Program& p) {
   DrawStylesScreen(p);
   for (;;) {
     DrawStyles(p, selected);
-    const int k = ReadKey(p, true);
+    const int k = ReadScreenKey(p, ScreenKeys(KeyScreen::RecordFormattingStyles, HelpTopic::RecordFormattingStyles));
     int edit = 0;
     switch (k) {
       case 'D':
@@ -184,9 +185,6 @@ void StylesScreen(Program& p) {
       case key::kUp: selected = std::max(selected - 1, 0); break;
       case key::kDown: selected = std::min(selected + 1, 4); break;
       case 'A': MakeActive(p, selected); break;
-      case key::kCtrlF: RecordOutputFormatDialog(p); break;
-      case key::kCtrlO: PrinterSetupDialog(p); break;
-      case key::kCtrlH: p.showHelp(HelpTopic::RecordFormattingStyles, ""); break;
       case key::kEnter: edit = selected; break;
       case key::kEscape: return;
       default:

@@ -7,6 +7,7 @@
 #include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
+#include "screen/ScreenKeys.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
 #include "settings/OptionDialogs.h"
@@ -90,11 +91,8 @@ bool EndsEditing(int k, bool upAllowed) {
     case key::kDown:
     case key::kTab:
     case key::kCtrlHome:
-    case key::kCtrlEnd:
-    case key::kCtrlH:
-    case key::kCtrlF:
-    case key::kCtrlO: return true;
-    default: return false;
+    case key::kCtrlEnd: return true;
+    default: return SharedKeyOn(KeyScreen::SettingsTree, k) != nullptr;
   }
 }
 
@@ -432,6 +430,7 @@ void SettingsTreeDialog(Program& p, std::string_view title, std::span<const Tree
       k = NumberEditor(p, drawn.valueRow, drawn.valueColumn, code, sectionTitle, value);
     }
     const bool scrollLock = (p.machine.keyboard.shiftFlags() & shift::kScrollLock) != 0;
+    if (ServeScreenKey(p, ScreenKeys(KeyScreen::SettingsTree, topic).helpWith("\x9B"), k)) k = 0;
     switch (k) {
       case key::kUp:
       case key::kShiftTab:
@@ -445,9 +444,6 @@ void SettingsTreeDialog(Program& p, std::string_view title, std::span<const Tree
         break;
       case key::kCtrlHome: current = 1; break;
       case key::kCtrlEnd: current = n; break;
-      case key::kCtrlH: p.showHelp(topic, "\x9B"); break;
-      case key::kCtrlF: RecordOutputFormatDialog(p); break;
-      case key::kCtrlO: PrinterSetupDialog(p); break;
       case key::kEscape: return;
       default: break;
     }

@@ -94,7 +94,7 @@ void SearchTimerFired(Program& p) {
   StopSearchTimer(p);
   const int row = CursorRow(p);
   const int col = CursorColumn(p);
-  PrintAt(p, 3, 70, "     ");
+  if (p.traps.timerExpired) p.traps.timerExpired();
   Locate(p, row, col);
 }
 

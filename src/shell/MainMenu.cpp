@@ -8,10 +8,10 @@
 #include "composition/RecordAreaScreen.h"
 #include "editors/PhraseListScreen.h"
 #include "editors/SubjectDescriptionsEditor.h"
-#include "help/Help.h"
 #include "program/Program.h"
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
+#include "screen/ScreenKeys.h"
 #include "screen/ScreenKit.h"
 #include "settings/OptionDialogs.h"
 #include "settings/RecordFormatCustomisation.h"
@@ -40,22 +40,15 @@ void BuildMenuScreen(Program& p) {
   for (int i = 0; i < 7; ++i) PrintAt(p, 7 + 2 * i, 27, kItems[i]);
 }
 
-// The Ctrl keys of the menu.
+// The menu's own Ctrl keys (the shared ones are served on the way in).
 void MenuKey(Program& p, int k) {
   switch (k) {
-    case key::kF1:
-    case key::kCtrlH: ShowHelp(p, HelpTopic::MainMenu, ""); break;
     case key::kCtrlT: SchoolNamesForm(p); break;  // the teacher's and the school's names
     case key::kCtrlD:
       DateDialog(p);
       SetColour(p, colour::kLightCyan, colour::kBlack);
       PrintAt(p, 3, 62, DateText(p));
       break;
-    case key::kCtrlW: WordProcessorDirectoryDialog(p); break;
-    case key::kCtrlE: RecordFileExtensionDialog(p); break;
-    case key::kCtrlO: PrinterSetupDialog(p); break;
-    case key::kCtrlI: FeatureSwitchDialog(p, 8); break;
-    case key::kCtrlF: RecordOutputFormatDialog(p); break;
     default: break;
   }
 }
@@ -84,12 +77,13 @@ std::array<MenuItem, 6> MainMenuItems() {
 
 void MainMenu(Program& p) {
   const std::array<MenuItem, 6> items = MainMenuItems();
+  const ScreenKeys keys(KeyScreen::MainMenu, HelpTopic::MainMenu);
   bool redraw = true;
   for (;;) {
     if (redraw) BuildMenuScreen(p);
     int k = 0;
     for (;;) {
-      k = ReadKey(p, true);
+      k = ReadScreenKey(p, keys);
       const bool digit = k >= '1' && k <= '7';
       if (!digit) MenuKey(p, k);
       CheckNumLock(p);

@@ -245,53 +245,6 @@ TEST(RecordAreaScreenTest, NoKeepsTheEntry) {
   EXPECT_FALSE(h.program.record.changed);
 }
 
-TEST(RecordAreaScreenTest, CtrlSAsksThePupilsSexInRecordModeOnly) {
-  for (const auto mode : {RecordAreaMode::Record, RecordAreaMode::Phrase}) {
-    RecordHome h;
-    const bool record = mode == RecordAreaMode::Record;
-    int selected = 1;
-    h.console.keys("Ctrl+S").then([&] { EXPECT_EQ(h.shows("Is Zo\x89 Adams male or female? (M/F)"), record); });
-    if (record) h.console.keys("M");
-    h.console.keys("Esc");
-    h.run(mode, selected);
-    EXPECT_EQ(h.program.classList.slot(1).sex, record ? "M" : "F");
-  }
-}
-
-TEST(RecordAreaScreenTest, OptionKeysOpenTheirDialogsInTheirModes) {
-  const char* fractions = "Would you prefer to have the";
-  const char* format = "Do you want to output word processor files as";
-  const char* printer = "Use this dialogue box to specify the characteristics";
-  const char* extension = "Type the 3 letter/number extension";
-  const char* directory = "word processor files path";
-  const char* fileName = "Type the filename";
-  struct Case {
-    RecordAreaMode mode;
-    const char* key;
-    const char* shown;  // nullptr: no dialog
-  };
-  const auto record = RecordAreaMode::Record;
-  const auto description = RecordAreaMode::Description;
-  const auto phrase = RecordAreaMode::Phrase;
-  for (const Case c : {Case{record, "Ctrl+F", format}, Case{description, "Ctrl+F", fractions},
-                       Case{phrase, "Ctrl+F", nullptr}, Case{record, "Ctrl+O", printer},
-                       Case{description, "Ctrl+O", printer}, Case{phrase, "Ctrl+O", printer},
-                       Case{record, "Ctrl+E", extension}, Case{phrase, "Ctrl+E", nullptr},
-                       Case{record, "Ctrl+W", directory}, Case{description, "Ctrl+W", nullptr},
-                       Case{record, "Ctrl+N", fileName}, Case{phrase, "Ctrl+N", nullptr}}) {
-    RecordHome h;
-    int selected = 1;
-    h.console.keys(c.key).then([&] {
-      for (const char* text : {fractions, format, printer, extension, directory, fileName}) {
-        EXPECT_EQ(h.shows(text), c.shown == text) << c.key << " shows " << text;
-      }
-    });
-    if (c.shown) h.console.keys("Esc");
-    h.console.keys("Esc");
-    h.run(c.mode, selected);
-  }
-}
-
 TEST(AttendanceDialogTest, AbsencesAreHeldToTheSessionsOfTheYear) {
   struct Case {
     int sessions;

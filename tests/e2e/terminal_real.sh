@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keys pressed on the keyboard through the X server (xdotool) into real
 # terminals under Xvfb: every chord of the README's key table and Alt+A in
-# xterm, in kitty, and in tmux attached inside an xterm, there both with
+# xterm, in kitty, in tmux inside kitty and in tmux inside an xterm, there both with
 # tmux's passthrough allowed and without it (Escape then the key, and the
 # one-time note that Alt arrives as accented letters); and the window-size
 # request, which an xterm that allows window operations honours (and gets
@@ -206,6 +206,16 @@ if command -v kitty >/dev/null 2>&1; then
     -o placement_strategy=top-left -o window_padding_width=0 sh "$WORK/run.sh" &&
     wait_for "K E Y    C O D E S" 10000; then
     run_table kitty direct
+    end_terminal
+    # tmux inside kitty, which sends Alt as Escape itself.
+    VIEW=tmux
+    printf 'set -g status off\n' >"$WORK/tmux.conf"
+    start_terminal kitty -o initial_window_width=80c -o initial_window_height=25c -o remember_window_size=no \
+      -o window_padding_width=0 tmux -L "$SOCK" -f "$WORK/tmux.conf" new-session -s t "sh $WORK/run.sh" ||
+      fail "kitty with tmux did not start"
+    wait_for "K E Y    C O D E S" 10000 || fail "tmux inside kitty: the key code screen did not come up"
+    run_table "tmux inside kitty" direct
+    tm kill-server >/dev/null 2>&1
     end_terminal
   else
     echo "kitty could not start here: its part is skipped"

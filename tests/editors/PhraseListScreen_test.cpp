@@ -188,52 +188,6 @@ TEST(PhraseListScreenTest, EndingKeysOfChooseMode) {
   }
 }
 
-TEST(PhraseListScreenTest, CtrlSAsksThePupilsSexWhileChoosingOnly) {
-  for (const auto mode : {PhraseListMode::Choose, PhraseListMode::Edit}) {
-    PhraseHome h;
-    const bool choose = mode == PhraseListMode::Choose;
-    h.program.classList.slot(1) = {1, "Adams", "Sam", "", ""};
-    int slot = 1;
-    h.console.keys("Ctrl+S").then([&] { EXPECT_EQ(h.shows("Is Sam Adams male or female? (M/F)"), choose); });
-    if (choose) h.console.keys("F");
-    h.console.keys("Esc");
-    h.run(mode, slot);
-    EXPECT_EQ(h.program.classList.slot(1).sex, choose ? "F" : "");
-  }
-}
-
-TEST(PhraseListScreenTest, OptionKeysOpenTheirDialogsInTheirModes) {
-  const char* fractions = "Would you prefer to have the";
-  const char* format = "Do you want to output word processor files as";
-  const char* printer = "Use this dialogue box to specify the characteristics";
-  const char* extension = "Type the 3 letter/number extension";
-  const char* directory = "word processor files path";
-  const char* fileName = "Type the filename";
-  struct Case {
-    PhraseListMode mode;
-    const char* key;
-    const char* shown;  // nullptr: no dialog
-  };
-  const auto edit = PhraseListMode::Edit;
-  const auto choose = PhraseListMode::Choose;
-  for (const Case c : {Case{edit, "Ctrl+F", fractions}, Case{choose, "Ctrl+F", format}, Case{edit, "Ctrl+O", printer},
-                       Case{choose, "Ctrl+O", printer}, Case{choose, "Ctrl+E", extension}, Case{edit, "Ctrl+E", nullptr},
-                       Case{choose, "Ctrl+W", directory}, Case{edit, "Ctrl+W", nullptr},
-                       Case{choose, "Ctrl+N", fileName}, Case{edit, "Ctrl+N", nullptr}}) {
-    PhraseHome h;
-    h.program.classList.slot(1) = {1, "Adams", "Sam", "F", ""};  // the pupil written about
-    int slot = 1;
-    h.console.keys(c.key).then([&] {
-      for (const char* text : {fractions, format, printer, extension, directory, fileName}) {
-        EXPECT_EQ(h.shows(text), c.shown == text) << c.key << " shows " << text;
-      }
-    });
-    if (c.shown) h.console.keys("Esc");
-    h.console.keys("Esc");
-    h.run(c.mode, slot);
-  }
-}
-
 TEST(PhraseListScreenTest, ChoosingStartsWithTheSlotInTheMiddleOfTheView) {
   PhraseHome h;
   int slot = 20;

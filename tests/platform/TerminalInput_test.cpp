@@ -419,6 +419,28 @@ TEST(TerminalInput, ConsoleKeymapsReadWithTheShiftStateHeld) {
   }
 }
 
+// A terminal that sends Alt as the eighth bit sends Alt+A as "á": such a
+// character typed is noted (tmux and screen then tell the teacher what to
+// do), one pasted or outside the letters and digits is not.
+TEST(TerminalInput, AnEightBitMetaCharacterIsNoted) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool noted;
+  } cases[] = {
+      {"Alt+A as U+00E1", "\xC3\xA1", true},
+      {"Alt+1 as U+00B1", "\xC2\xB1", true},
+      {"a pound sign", "\xC2\xA3", false},
+      {"Alt+A as ESC a", "\x1B" "a", false},
+      {"U+00E1 pasted", "\x1B[200~\xC3\xA1\x1B[201~", false},
+  };
+  for (const auto& c : cases) {
+    TerminalInput in;
+    Strokes(in, c.bytes);
+    EXPECT_EQ(in.metaCharacterSeen(), c.noted) << c.what;
+  }
+}
+
 // Bracketed paste: what comes between the markers is text, never keys,
 // however the bytes are split on the way.
 TEST(TerminalInput, PastedTextIsTextNeverKeys) {

@@ -184,7 +184,7 @@ TEST(Waiting, AnIdleScreenWaitsOnceUntilTheKeyAndOnlyAsLongAsTheSearchTimerAllow
   }
   {
     testing::ProgramHarness h;
-    StartSearchTimer(h.program);
+    StartSearchTimer(h.program, [] {});
     h.console.wait(600).keys("a");
     EXPECT_EQ(ReadKey(h.program, false), 'a');
     EXPECT_FALSE(h.program.traps.timerRunning);  // it fired on the way

@@ -333,18 +333,25 @@ TEST_F(ShellScreen, PrintScreenWhileNoKeyIsReadIsLost) {
   EXPECT_EQ(ReadKey(h.program, false), key::kEnter);
 }
 
+// The timer runs its action once, three seconds on, and the cursor stays
+// where the screen had it.
 TEST_F(ShellScreen, SearchTimerBlanksTheLettersOnce) {
   PrintAt(h.program, 3, 70, "ABCDE");
   Locate(h.program, 10, 10);
-  StartSearchTimer(h.program);
+  int runs = 0;
+  StartSearchTimer(h.program, [&] {
+    ++runs;
+    PrintAt(h.program, 3, 70, "     ");
+  });
   h.console.wait(2.9).then([&] { EXPECT_EQ(h.text(3, 70, 74), "ABCDE"); });
   h.console.wait(0.2).then([&] {
     EXPECT_EQ(h.text(3, 70, 74), "     ");
     EXPECT_FALSE(h.program.traps.timerRunning);
     EXPECT_EQ(CursorRow(h.program), 10);
   });
-  h.console.keys("Enter");
+  h.console.wait(4).keys("Enter");
   ReadKey(h.program, false);
+  EXPECT_EQ(runs, 1);
 }
 
 // The failure handler's rules.

@@ -700,6 +700,7 @@ std::string TerminalConsole::description() const {
   } else {
     d = "xterm keys";
   }
+  if (tmux_) d += input_.metaCharacterSeen() ? ", tmux: Alt is Esc, key" : ", tmux";
   switch (renderer_.depth()) {
     case ColourDepth::TrueColour: d += ", 24-bit colour"; break;
     case ColourDepth::Colours256: d += ", 256 colours"; break;

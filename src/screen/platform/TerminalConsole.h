@@ -6,13 +6,20 @@
 //
 // Output is the shown page drawn by the TerminalRenderer; input is turned
 // into BIOS key strokes by TerminalInput. The window is titled "PELMORIN",
-// with "(Scroll Lock)" while Scroll Lock is on. Environment:
+// with "(Scroll Lock)" while Scroll Lock is on; a window smaller than the
+// screen is asked to grow and gets its own size back at the end. Inside
+// tmux the outer terminal is asked, through tmux, to send Alt as Escape.
+// Environment:
 //   PELMORIN_COLOURS  "24bit", "256" or "16" to choose the colour depth
 //                     (otherwise taken from COLORTERM and TERM)
-//   PELMORIN_ESCAPE_MS  how long (5-1000 ms, default 25) the rest of a key's
-//                     escape sequence may take before ESC counts as Escape
+//   PELMORIN_ESCAPE_MS  how long (5-1000 ms; default 25, 500 over a
+//                     TERM=linux link that is no console) the rest of a
+//                     key's escape sequence may take before ESC counts as
+//                     Escape
 //   TERM=linux        the Linux console: shift and lock state are read
-//                     from the keyboard driver
+//                     from the keyboard driver, function keys by its keymap
+//   TMUX, TERM=tmux*, TERM=screen*  tmux or screen: Alt arriving as an
+//                     accented letter is told of once
 
 #include <stdexcept>
 #include <string>
