@@ -84,9 +84,13 @@ bool BuildPupil(Program& p, const ExportQuestions& questions, int slot, OutputFo
   file.problem = questions.since(before);
   if (!loaded && file.problem.empty()) file.problem = "the record could not be read";
   if (!file.problem.empty()) return false;
-  const BuiltRecordFile built = BuildRecordFile(p, slot, format);
+  SubjectDescriptions descriptions;
+  const BuiltRecordFile built = BuildRecordFile(p, slot, format, nullptr, &descriptions);
   file.problem = questions.since(before);
   if (!file.problem.empty()) return false;
+  // The subject descriptions came without a question: the next pupils,
+  // who need the same ones, find them held instead of reading them again.
+  p.descriptions = std::move(descriptions);
   if (built.incomplete) file.problem = "incomplete: phrase lists or subject descriptions could not be read";
   bytes = built.bytes;
   return true;
@@ -185,6 +189,9 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
         if (file.problem.empty()) file.problem = missing;
       } else {
         AppendToDocument(document, std::move(bytes), format, firstInDocument);
+        // Room for the whole class at once, judged by its first record:
+        // the document then grows without being moved again and again.
+        if (firstInDocument) document.reserve(document.size() * static_cast<size_t>(total) * 9 / 8);
         firstInDocument = false;
         file.path = whole.path;
         file.written = true;

@@ -282,7 +282,8 @@ void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descrip
 }
 
 BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
-                                std::vector<std::pair<ItemKind, std::string>>* lines) {
+                                std::vector<std::pair<ItemKind, std::string>>* lines,
+                                SubjectDescriptions* descriptions) {
   BuiltRecordFile built;
   if (!HoldsPupil(p, pupilSlot)) return built;
   // The writer borrows the single phrase list and description set; the
@@ -304,6 +305,7 @@ BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
   built.bytes = std::move(out.bytes);
 
   p.phraseList = heldPhrases;
+  if (descriptions != nullptr) *descriptions = std::move(p.descriptions);
   p.descriptions = heldDescriptions;
   return built;
 }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/SubjectDescriptions.h"
 #include "output/RichTextEncoding.h"
 
 namespace pel {
@@ -39,13 +40,17 @@ void RecordFileNameDialog(Program& p, int pupilSlot);
 // the phrase list and the descriptions held before are held again
 // afterwards. `incomplete` tells whether some of them could not be loaded
 // (the file then ends with a note saying so). `lines`, when given, gets
-// every line with its item kind as it was handed to WriteItem.
+// every line with its item kind as it was handed to WriteItem;
+// `descriptions`, the subject descriptions the file was built with (so that
+// a caller that builds the files of a whole class can hold them for the
+// next pupil instead of having them read again).
 struct BuiltRecordFile {
   std::string bytes;
   bool incomplete = false;
 };
 BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
-                                std::vector<std::pair<ItemKind, std::string>>* lines = nullptr);
+                                std::vector<std::pair<ItemKind, std::string>>* lines = nullptr,
+                                SubjectDescriptions* descriptions = nullptr);
 
 // Writes the lines of the record (everything after the Rich Text header)
 // into `out`. ErrorContext must be 10 (writing a record file). The phrase

@@ -247,17 +247,48 @@ std::array<unsigned char, 256> WindowsCharacterTableFromIconv(bool& available) {
 
 const std::array<unsigned char, 256>& WindowsCharacterTable() { return Table(); }
 
+namespace {
+
+// Every byte as the table turns it, itself where the table leaves it.
+const std::array<unsigned char, 256>& WholeTable() {
+  static const std::array<unsigned char, 256> whole = [] {
+    std::array<unsigned char, 256> t{};
+    const std::array<unsigned char, 256>& table = Table();
+    for (size_t c = 0; c < t.size(); ++c) t[c] = table[c] != 0 ? table[c] : static_cast<unsigned char>(c);
+    return t;
+  }();
+  return whole;
+}
+
+// The bytes whose Windows form depends on the bytes around them.
+constexpr std::array<bool, 256> kTypographic = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {static_cast<unsigned char>('"'), static_cast<unsigned char>('\''),
+                          static_cast<unsigned char>('.'), static_cast<unsigned char>('`'), kLineDash}) {
+    t[c] = true;
+  }
+  return t;
+}();
+
+}  // namespace
+
 std::string ToWindowsText(std::string_view text, ItemKind kind) {
-  const std::array<unsigned char, 256>& table = Table();
+  const std::array<unsigned char, 256>& table = WholeTable();
   // Every character becomes at most one: the text is written in place
   // into a buffer of its length.
   std::string out(text.size(), '\0');
+  char* const to = out.data();
   size_t n = 0;
   bool quoteOpen = false;
-  unsigned char before = 'a';
   const bool ellipses = static_cast<int>(kind) < 7;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
+    if (!kTypographic[c]) {
+      to[n++] = static_cast<char>(table[c]);
+      continue;
+    }
+    // The character before, as typed (a letter at the start).
+    const auto before = i == 0 ? static_cast<unsigned char>('a') : static_cast<unsigned char>(text[i - 1]);
     unsigned char w = c;
     switch (c) {
       case '"':
@@ -278,16 +309,12 @@ std::string ToWindowsText(std::string_view text, ItemKind kind) {
       case '`':
         w = kOpenSingleQuote;
         break;
-      case kLineDash:
+      default:  // kLineDash
         w = kEmDash;
         while (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == kLineDash) ++i;
         break;
-      default:
-        if (table[c] != 0) w = table[c];
-        break;
     }
-    out[n++] = static_cast<char>(w);
-    before = static_cast<unsigned char>(text[i]);
+    to[n++] = static_cast<char>(w);
   }
   out.resize(n);
   return out;

@@ -46,6 +46,9 @@ bool IsPronounCode(std::string_view text, size_t pos) {
 // True when a paragraph break (two carriage returns, or the highlighted
 // paragraph item) lies wholly inside `between`.
 bool HoldsParagraphBreak(std::string_view between) {
+  // Both begin with a carriage return, which most texts between two codes
+  // do not hold.
+  if (between.find(kCarriageReturn) == std::string_view::npos) return false;
   return between.find("\r\r") != std::string_view::npos ||
          between.find(kHighlightedParagraph) != std::string_view::npos;
 }
@@ -153,22 +156,28 @@ void ExpandPronounCodes(Program& p, std::string& text, std::string_view firstNam
     seenCode = true;
 
     const bool nameDue = counter % frequency == 0;
-    std::string replacement;
+    std::string_view replacement;
+    std::string possessive;  // the name's possessive, where one is due
+    auto possessiveName = [&] {
+      possessive = PossessiveOf(p, firstName);
+      return std::string_view(possessive);
+    };
     switch (text[pos + 2]) {
       case '0': replacement = male ? "boy" : "girl"; break;
       case '1': replacement = male ? "he" : "she"; break;
-      case '2': replacement = nameDue ? std::string(firstName) : male ? "he" : "she"; break;
+      case '2': replacement = nameDue ? firstName : male ? "he" : "she"; break;
       case '3': replacement = firstName; break;
       case '4': replacement = male ? "his" : "her"; break;
-      case '5': replacement = nameDue ? PossessiveOf(p, firstName) : male ? "his" : "her"; break;
-      case '6': replacement = PossessiveOf(p, firstName); break;
+      case '5': replacement = nameDue ? possessiveName() : male ? "his" : "her"; break;
+      case '6': replacement = possessiveName(); break;
       case '7': replacement = male ? "his" : "hers"; break;
       case '8': replacement = male ? "himself" : "herself"; break;
       default: replacement = male ? "him" : "her"; break;  // '9'
     }
     if (text[pos + 2] == '2' || text[pos + 2] == '5') ++counter;
-    if (text[pos + 1] == '+' && !replacement.empty()) replacement[0] = RaiseLetter(replacement[0]);
-    out += replacement;
+    const size_t start = out.size();
+    out.append(replacement);
+    if (text[pos + 1] == '+' && !replacement.empty()) out[start] = RaiseLetter(out[start]);
     from = pos + 3;
     previousCodeEnd = from;
   }
@@ -178,23 +187,35 @@ void ExpandPronounCodes(Program& p, std::string& text, std::string_view firstNam
 }
 
 namespace {
-// The offset of the next "[" or "]" at or after `from`, or npos.
-size_t NextBracket(std::string_view text, size_t from) {
-  for (size_t i = from; i < text.size(); ++i) {
-    if (text[i] == '[' || text[i] == ']') return i;
+// The next "[" and the next "]" of a text, each found by a quick search
+// for its character and looked for again only once the text before `from`
+// has been used past it.
+class Brackets {
+ public:
+  explicit Brackets(std::string_view text) : text_(text), open_(text.find('[')), close_(text.find(']')) {}
+  // The offset of the next "[" or "]" at or after `from`, or npos.
+  size_t next(size_t from) {
+    if (open_ != std::string_view::npos && open_ < from) open_ = text_.find('[', from);
+    if (close_ != std::string_view::npos && close_ < from) close_ = text_.find(']', from);
+    return std::min(open_, close_);
   }
-  return std::string_view::npos;
-}
+
+ private:
+  std::string_view text_;
+  size_t open_;
+  size_t close_;
+};
 }  // namespace
 
 void JoinBracketedPhrases(std::string& text) {
   const std::string_view in = text;
-  if (NextBracket(in, 0) == std::string_view::npos) return;
+  Brackets brackets(in);
+  if (brackets.next(0) == std::string_view::npos) return;
   std::string out;
   out.reserve(text.size() + 32);
   size_t from = 0;
   for (;;) {
-    const size_t i = NextBracket(in, from);
+    const size_t i = brackets.next(from);
     out.append(in.substr(from, i == std::string_view::npos ? std::string_view::npos : i - from));
     if (i == std::string_view::npos) break;
     from = i + 1;

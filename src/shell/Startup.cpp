@@ -13,7 +13,6 @@
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
 #include "screen/Text.h"
-#include "screen/platform/HeadlessConsole.h"
 #include "screen/platform/ProgramEnd.h"
 #include "screen/platform/SystemInfo.h"
 #include "settings/SchoolNames.h"
@@ -67,24 +66,33 @@ void ApplySwitch(Program& p, char letter, const std::string& value) {
 
 }  // namespace
 
-void ParseCommandLine(Program& p, const std::string& tail) {
+namespace {
+
+// Calls `use` with the letter and the value of every switch of the command
+// tail ("/Dd:\school /M": 'D' with "d:\school", then 'M' with "").
+template <typename Use>
+void ForEachSwitch(const std::string& tail, Use use) {
   size_t at = tail.find('/');
   while (at != std::string::npos && at + 1 < tail.size()) {
     const size_t next = tail.find('/', at + 1);
     const char letter = tail[at + 1];
     const size_t valueEnd = next == std::string::npos ? tail.size() : next;
     const std::string value = at + 2 < valueEnd ? TrimBlanks(tail.substr(at + 2, valueEnd - at - 2)) : std::string();
-    ApplySwitch(p, letter, value);
+    use(letter, value);
     at = next;
   }
 }
 
+}  // namespace
+
+void ParseCommandLine(Program& p, const std::string& tail) {
+  ForEachSwitch(tail, [&](char letter, const std::string& value) { ApplySwitch(p, letter, value); });
+}
+
 bool WantsDefaultFile(const std::string& tail) {
-  HeadlessConsole scratch;
-  Program p(scratch);
-  InstallShellHooks(p);
-  ParseCommandLine(p, RaiseLetters(tail));
-  return p.startup.defaultFileMode;
+  bool wanted = false;
+  ForEachSwitch(RaiseLetters(tail), [&](char letter, const std::string&) { wanted = wanted || letter == 'W'; });
+  return wanted;
 }
 
 void CheckDisplayAdapter(Program& p) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/PupilRecordFile.h"
+#include "data/SubjectDescriptionFile.h"
 #include "output/RecordHome.h"
 #include "screen/platform/BatchConsole.h"
 
@@ -83,6 +84,43 @@ TEST(ExportClassRecords, ADamagedRecordIsReportedWithTheQuestionAndNotWritten) {
       << files[1].problem;
   EXPECT_FALSE(c.home.exists("RECORDS/COLE2.REC"));
   EXPECT_EQ(c.home.read("-27/REC2_2.DAT"), "0,\"\"\r\n3,\"A");
+}
+
+// The subject descriptions are read once for the class when they read
+// without a question; a damaged file is still reported for every pupil.
+TEST(ExportClassRecords, TheSubjectDescriptionsOfTheClassForEveryPupil) {
+  struct Case {
+    const char* what;
+    std::string descriptions;  // the file's bytes
+    bool written;
+  };
+  SubjectDescriptions set;
+  set.text[1] = "Stories and poems.";
+  const Case cases[] = {
+      {"readable", SubjectDescriptionBytes(set, 16), true},
+      {"damaged", "\"Stories and", false},
+  };
+  for (const Case& c : cases) {
+    BatchClass b;
+    PupilRecord record;
+    record.entry(2) = Entry({Item('A')});
+    b.home.write("-27/REC2_2.DAT", PupilRecordBytes(record, 16));
+    const std::string name = SubjectDescriptionFileName("Year 3");
+    b.home.write("PHRASES/" + name, c.descriptions);
+    const auto files = ExportClassRecords(b.program, {});
+    ASSERT_EQ(files.size(), 2u) << c.what;
+    for (const ExportedFile& file : files) {
+      EXPECT_EQ(file.written, c.written) << c.what << " " << file.pupilName;
+      if (c.written) {
+        const std::string host = "RECORDS/" + file.path.substr(file.path.rfind('\\') + 1);
+        EXPECT_NE(b.home.read(host).find("Stories and poems."), std::string::npos) << file.path;
+      } else {
+        EXPECT_NE(file.problem.find("The file " + name + " in the directory PHRASES has become corrupted."),
+                  std::string::npos)
+            << file.pupilName << ": " << file.problem;
+      }
+    }
+  }
 }
 
 TEST(ExportClassRecords, OneTextDocumentWithAFormFeedBetweenPupils) {

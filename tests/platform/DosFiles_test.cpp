@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace pel {
@@ -695,6 +696,91 @@ TEST_F(DosFilesTest, ADirectoryIsReadOnceForACheckAndTheOpenThatFollows) {
   const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, (root / "C" / "phrases").c_str(), later, 0), 0);
   EXPECT_TRUE(dos.exists("C:\\PHRASES\\RICHTEXT.STY"));
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// The program's own changes go into the directory's index in place: after
+// each, a name is found (or not) as the directory now holds it, in any
+// case and by its 8.3 form, without the directory being read again.
+TEST_F(DosFilesTest, TheIndexOfADirectoryFollowsTheProgramsOwnChanges) {
+  const fs::path phrases = root / "C" / "phrases";
+  for (int i = 0; i < 200; ++i) Write(phrases / ("other" + std::to_string(i) + ".dat"), "x");
+  Write(phrases / "Twin.dat", "first in byte order");
+  Write(phrases / "twin.DAT", "second");
+  Write(phrases / "report.backup", "long name");
+  EXPECT_EQ(Host("C:\\PHRASES\\PHRASE1.DAT"), "C/phrases/Phrase1.dat");
+  const uint64_t reads = dos.directoryReads();
+
+  struct Step {
+    const char* what;
+    std::function<DosError()> change;
+    const char* dosPath;
+    const char* host;  // where the path leads afterwards
+    bool exists;
+  };
+  const Step steps[] = {
+      {"a new file saved", [&] { return dos.replaceFile("PHRASES\\ADDED.DAT", "x"); }, "phrases\\Added.Dat",
+       "C/phrases/ADDED.DAT", true},
+      {"an old file saved again", [&] { return dos.replaceFile("PHRASES\\PHRASE1.DAT", "y"); },
+       "PHRASES\\phrase1.dat", "C/phrases/Phrase1.dat", true},
+      {"a file removed", [&] { return dos.removeFile("PHRASES\\phrase1.dat"); }, "PHRASES\\PHRASE1.DAT",
+       "C/phrases/PHRASE1.DAT", false},
+      {"one of two names of a DOS name removed", [&] { return dos.removeFile("PHRASES\\TWIN.DAT"); },
+       "PHRASES\\TWIN.DAT", "C/phrases/twin.DAT", true},
+      {"a long name removed by its 8.3 form", [&] { return dos.removeFile("PHRASES\\REPORT.BAC"); },
+       "PHRASES\\REPORT.BAC", "C/phrases/REPORT.BAC", false},
+      {"a directory made", [&] { return dos.makeDirectory("PHRASES\\SUB"); }, "PHRASES\\sub\\", "C/phrases/SUB",
+       true},
+      {"the new file removed", [&] { return dos.removeFile("PHRASES\\ADDED.DAT"); }, "PHRASES\\added.dat",
+       "C/phrases/ADDED.DAT", false},
+  };
+  for (const Step& step : steps) {
+    ASSERT_FALSE(step.change()) << step.what;
+    EXPECT_EQ(Host(step.dosPath), step.host) << step.what;
+    EXPECT_EQ(dos.exists(step.dosPath), step.exists) << step.what;
+  }
+  EXPECT_EQ(dos.directoryReads(), reads);
+}
+
+// Another program's change is seen as soon as the directory's times say
+// so, also when the program itself changes the directory first.
+TEST_F(DosFilesTest, AnotherProgramsChangeIsSeenWhenTheDirectorysTimesChange) {
+  const fs::path phrases = root / "C" / "phrases";
+  for (int i = 0; i < 50; ++i) Write(phrases / ("other" + std::to_string(i) + ".dat"), "x");
+  EXPECT_TRUE(dos.exists("C:\\PHRASES\\OTHER1.DAT"));
+  EXPECT_FALSE(dos.exists("C:\\PHRASES\\LATE.DAT"));
+  uint64_t reads = dos.directoryReads();
+  // Times of its own, so that the change shows however coarse the file
+  // system's clock is.
+  int64_t seconds = 2000000000;
+  auto changedByAnother = [&](const std::function<void()>& change) {
+    change();
+    const timespec times[2] = {{0, UTIME_OMIT}, {seconds++, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, phrases.c_str(), times, 0), 0);
+  };
+
+  changedByAnother([&] {
+    Write(phrases / "late.dat", "x");
+    fs::remove(phrases / "other1.dat");
+  });
+  EXPECT_TRUE(dos.exists("C:\\PHRASES\\LATE.DAT"));
+  EXPECT_FALSE(dos.exists("C:\\PHRASES\\OTHER1.DAT"));
+  EXPECT_EQ(dos.directoryReads(), ++reads);
+
+  // The program changes the directory right after another program did,
+  // before it looked there again: the index is not carried over to the
+  // new times.
+  Write(phrases / "EXACT.DAT", "found by its own name, without the index");
+  changedByAnother([&] { Write(phrases / "theirs.dat", "x"); });
+  ASSERT_FALSE(dos.removeFile("C:\\PHRASES\\EXACT.DAT"));
+  EXPECT_TRUE(dos.exists("C:\\PHRASES\\THEIRS.DAT"));
+  EXPECT_FALSE(dos.exists("C:\\PHRASES\\exact.dat"));
+  EXPECT_EQ(dos.directoryReads(), ++reads);
 }
 
 }  // namespace

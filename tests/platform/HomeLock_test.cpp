@@ -1,6 +1,7 @@
 #include "screen/platform/HomeLock.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,8 +115,36 @@ TEST(HomeLockFile, TextRoundTripsAndNothingUnprintableComesBack) {
 
 TEST(HomeLockFile, ThisProgramSaysWhoAndWhen) {
   const LockHolder me = ThisProgram();
-  EXPECT_FALSE(me.user.empty());
+  EXPECT_EQ(me.uid, static_cast<long long>(::geteuid()));
   EXPECT_EQ(me.since.size(), 16u);  // dd/mm/yyyy hh:mm
+}
+
+TEST_F(HomeLockTest, AHolderGivenByItsNumberIsNamedForTheCopyTurnedAway) {
+  const passwd* pw = ::getpwuid(::geteuid());
+  const std::string myName = pw != nullptr ? pw->pw_name : "user " + std::to_string(::geteuid());
+  struct Case {
+    LockHolder holder;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {ThisProgram(), myName},
+      // A number the user database does not know is shown as it is.
+      {{"", "far-pc", "23/12/2026 09:15", 4000000000LL}, "user 4000000000"},
+      // A holder that wrote its name keeps it.
+      {{"teacher", "classroom-pc", "23/12/2026 09:15", 0}, "teacher"},
+  };
+  for (const Case& c : cases) {
+    HomeLock a;
+    ASSERT_EQ(a.acquire(dir.string(), c.holder), LockOutcome::Held);
+    HomeLock b;
+    ASSERT_EQ(b.acquire(dir.string(), second), LockOutcome::HeldElsewhere);
+    EXPECT_EQ(b.holder().user, c.shown);
+    EXPECT_EQ(b.holder().machine, c.holder.machine);
+  }
+  // A number that is no number is not looked up.
+  EXPECT_EQ(ParseLockFile("user=\nuid=12a\n").uid, -1);
+  EXPECT_EQ(ParseLockFile("user=\nuid=99999999999999999999\n").uid, -1);
+  EXPECT_EQ(ParseLockFile("user=\nuid=1000\n").uid, 1000);
 }
 
 }  // namespace

@@ -59,7 +59,12 @@ TEST(CommandLine, Switches) {
     EXPECT_EQ(s.memoryReport, c.memory) << c.tail;
     EXPECT_EQ(h.program.video().monochrome(), c.mono) << c.tail;
     EXPECT_EQ(s.adapterState, c.adapterAfter) << c.tail;
+    // The look at the command line made before any program exists agrees.
+    EXPECT_EQ(WantsDefaultFile(c.tail), c.defaultFile) << c.tail;
   }
+  // That look raises the letters itself, and a W inside a value is no switch.
+  EXPECT_TRUE(WantsDefaultFile("/m /w"));
+  EXPECT_FALSE(WantsDefaultFile("/dw:\\reports"));
 }
 
 TEST(SchoolYear, ByDate) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -31,14 +32,6 @@ std::string UpperText(const std::string& s) {
   std::string out = s;
   for (char& c : out) c = Upper(c);
   return out;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
 }
 
 std::vector<std::string> SplitPath(const std::string& path) {
@@ -112,43 +105,73 @@ bool ValidComponent(const std::string& name) {
   return true;
 }
 
+// The characters DOS tidying leaves out of a typed name, as a table by
+// byte: names are looked at by the thousand when a directory is read.
+constexpr std::array<bool, 256> kLeftOutOfShortForms = [] {
+  std::array<bool, 256> table{};
+  for (char c : std::string_view("*?/<>:+;|[()],\" ")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+bool LeftOutOfShortForm(char c) { return kLeftOutOfShortForms[static_cast<unsigned char>(c)]; }
+
 // The 8.3 form a long host name takes when it is typed and tidied as a DOS
 // directory name: upper case, without blanks and the characters DOS does
 // not allow, the name cut to 8 and the extension to 3 characters
 // ("My Records" gives MYRECORD, "Documents" DOCUMENT).
-std::string ShortForm(const std::string& name) {
+std::string ShortForm(std::string_view name) {
   std::string kept;
-  for (char c : UpperText(name)) {
-    if (std::strchr("*?/<>:+;|[()],\" ", c) == nullptr) kept += c;
+  kept.reserve(name.size());
+  for (char c : name) {
+    if (!LeftOutOfShortForm(c)) kept += Upper(c);
   }
   while (!kept.empty() && kept.back() == '.') kept.pop_back();
   const size_t dot = kept.find('.');
-  std::string base = kept.substr(0, dot).substr(0, 8);
-  std::string extension;
+  std::string out = kept.substr(0, std::min<size_t>(dot, 8));
   if (dot != std::string::npos) {
-    for (char c : kept.substr(dot + 1)) {
-      if (c != '.') extension += c;
+    std::string extension;
+    for (size_t i = dot + 1; i < kept.size() && extension.size() < 3; ++i) {
+      if (kept[i] != '.') extension += kept[i];
     }
+    if (!extension.empty()) out += "." + extension;
   }
-  extension = extension.substr(0, 3);
-  return extension.empty() ? base : base + "." + extension;
+  return out;
+}
+
+// Whether a name's 8.3 form is the name in upper case (most names are),
+// told without making the form.
+bool IsItsOwnShortForm(std::string_view name) {
+  if (name.empty() || name.back() == '.') return false;
+  for (char c : name) {
+    if (LeftOutOfShortForm(c)) return false;
+  }
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return name.size() <= 8;
+  const std::string_view extension = name.substr(dot + 1);
+  return dot <= 8 && extension.size() <= 3 && extension.find('.') == std::string_view::npos;
 }
 
 // The preferred one of several host names that stand for one DOS name: a
-// name in upper case, else the first in byte order.
-std::string Preferred(std::vector<std::string> names) {
-  std::sort(names.begin(), names.end());
+// name in upper case, else the first in byte order (the first upper-case
+// one in byte order when there are several).
+const std::string& Preferred(const std::vector<std::string>& names) {
+  const std::string* best = nullptr;
+  bool bestUpper = false;
   for (const std::string& n : names) {
-    if (n == UpperText(n)) return n;
+    const bool upper = std::none_of(n.begin(), n.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (best == nullptr || (upper && !bestUpper) || (upper == bestUpper && n < *best)) {
+      best = &n;
+      bestUpper = upper;
+    }
   }
-  return names.front();
+  return *best;
 }
 
 // Finds `name` in the host directory: the exact name first, then a name
 // that differs only in case, then a long name whose 8.3 form it is. The
-// directory's names are read once and kept while the directory is
-// unchanged, so that a check and the open that follows, or a name looked
-// for in several places, cost one read of a large directory.
+// directory is read once into its index and kept while it is unchanged, so
+// that a name costs the same to find in a directory of thousands as in an
+// empty one.
 bool FindEntry(const std::string& directory, const std::string& name, std::string& found,
                DirectoryListings& listings) {
   struct stat st {};
@@ -156,26 +179,10 @@ bool FindEntry(const std::string& directory, const std::string& name, std::strin
     found = name;
     return true;
   }
-  const std::vector<std::string>* names = listings.namesOf(directory);
-  if (names == nullptr) return false;
-  std::vector<std::string> sameName, sameShortForm;
-  const std::string upper = UpperText(name);
-  for (const std::string& candidate : *names) {
-    if (SameIgnoringCase(candidate, name)) {
-      sameName.push_back(candidate);
-    } else if (sameName.empty() && ShortForm(candidate) == upper) {
-      sameShortForm.push_back(candidate);
-    }
-  }
-  if (!sameName.empty()) {
-    found = Preferred(sameName);
-    return true;
-  }
-  if (!sameShortForm.empty()) {
-    found = Preferred(sameShortForm);
-    return true;
-  }
-  return false;
+  const std::vector<std::string>* names = listings.matches(directory, name);
+  if (names == nullptr || names->empty()) return false;
+  found = Preferred(*names);
+  return true;
 }
 
 // DOS names are code page 437 text, host names UTF-8.
@@ -284,15 +291,9 @@ bool LockOpenFile(int fd, short type) {
 // The temporary files of saves that never finished (the program was killed
 // in the middle of one) are removed when their directory is next written.
 // One still being written is locked by its save and left alone, and so is
-// one that is younger than a minute.
-void RemoveStaleTemporaries(const std::string& directory) {
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (IsTemporaryName(entry->d_name)) names.emplace_back(entry->d_name);
-  }
-  ::closedir(dir);
+// one that is younger than a minute. Returns the names removed.
+std::vector<std::string> RemoveStaleTemporaries(const std::string& directory, const std::vector<std::string>& names) {
+  std::vector<std::string> removed;
   const time_t now = ::time(nullptr);
   for (const std::string& name : names) {
     const std::string path = JoinHost(directory, {name});
@@ -300,11 +301,12 @@ void RemoveStaleTemporaries(const std::string& directory) {
     if (fd < 0) continue;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleAfterSeconds &&
-        LockOpenFile(fd, F_RDLCK)) {
-      ::unlink(path.c_str());
+        LockOpenFile(fd, F_RDLCK) && ::unlink(path.c_str()) == 0) {
+      removed.push_back(name);
     }
     ::close(fd);
   }
+  return removed;
 }
 
 bool WriteAll(int fd, const std::string& bytes, int64_t position, int& err) {
@@ -329,33 +331,127 @@ bool WriteAll(int fd, const std::string& bytes, int64_t position, int& err) {
 
 }  // namespace
 
-const std::vector<std::string>* DirectoryListings::namesOf(const std::string& directory) {
+namespace {
+
+// Adds a name under its key; `unique`: it is known not to be there yet (a
+// directory's names read from it are all different).
+void Add(std::unordered_map<std::string, std::vector<std::string>>& index, std::string key, const std::string& name,
+         bool unique) {
+  std::vector<std::string>& names = index[std::move(key)];
+  if (unique || std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+void RemoveFrom(std::unordered_map<std::string, std::vector<std::string>>& index, const std::string& key,
+                const std::string& name) {
+  auto it = index.find(key);
+  if (it == index.end()) return;
+  std::erase(it->second, name);
+  if (it->second.empty()) index.erase(it);
+}
+
+// A few directories are in use at a time; a long run through many does
+// not keep them all.
+constexpr size_t kListingsKept = 16;
+
+}  // namespace
+
+void DirectoryListings::Listing::add(const std::string& name, bool unique) {
+  std::string upper = UpperText(name);
+  if (!IsItsOwnShortForm(name)) {
+    if (std::string shortForm = ShortForm(name); shortForm != upper) Add(byShortForm, std::move(shortForm), name, unique);
+  }
+  Add(byName, std::move(upper), name, unique);
+  if (IsTemporaryName(name) &&
+      (unique || std::find(temporaries.begin(), temporaries.end(), name) == temporaries.end())) {
+    temporaries.push_back(name);
+  }
+}
+
+void DirectoryListings::Listing::remove(const std::string& name) {
+  const std::string upper = UpperText(name);
+  RemoveFrom(byName, upper, name);
+  if (!IsItsOwnShortForm(name)) {
+    if (const std::string shortForm = ShortForm(name); shortForm != upper) RemoveFrom(byShortForm, shortForm, name);
+  }
+  std::erase(temporaries, name);
+}
+
+void DirectoryListings::Listing::takeTimes(const struct stat& st) {
+  inode = st.st_ino;
+  device = st.st_dev;
+  modified = st.st_mtim;
+  changed = st.st_ctim;
+}
+
+bool DirectoryListings::Listing::sameTimes(const struct stat& st) const {
+  return inode == st.st_ino && device == st.st_dev && modified.tv_sec == st.st_mtim.tv_sec &&
+         modified.tv_nsec == st.st_mtim.tv_nsec && changed.tv_sec == st.st_ctim.tv_sec &&
+         changed.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+DirectoryListings::Listing* DirectoryListings::current(const std::string& directory) {
   struct stat st {};
   if (::stat(directory.c_str(), &st) != 0) return nullptr;
-  const auto same = [&](const Listing& l) {
-    return l.inode == st.st_ino && l.device == st.st_dev && l.modified.tv_sec == st.st_mtim.tv_sec &&
-           l.modified.tv_nsec == st.st_mtim.tv_nsec && l.changed.tv_sec == st.st_ctim.tv_sec &&
-           l.changed.tv_nsec == st.st_ctim.tv_nsec;
-  };
   auto it = listings_.find(directory);
-  if (it != listings_.end() && same(it->second)) return &it->second.names;
+  if (it != listings_.end() && it->second.sameTimes(st)) return &it->second;
+  // The times are taken before the names are read: a change made while
+  // they are read makes the next look read them again.
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return nullptr;
   ++reads_;
-  Listing listing;
-  listing.inode = st.st_ino;
-  listing.device = st.st_dev;
-  listing.modified = st.st_mtim;
-  listing.changed = st.st_ctim;
+  std::vector<std::string> names;
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string candidate = entry->d_name;
-    if (candidate != "." && candidate != "..") listing.names.push_back(candidate);
+    const std::string_view candidate = entry->d_name;
+    if (candidate != "." && candidate != "..") names.emplace_back(candidate);
   }
   ::closedir(dir);
-  // A few directories are in use at a time; a long run through many does
-  // not keep them all.
-  if (listings_.size() >= 16) listings_.clear();
-  return &(listings_[directory] = std::move(listing)).names;
+  Listing listing;
+  listing.takeTimes(st);
+  listing.byName.reserve(names.size());
+  for (const std::string& name : names) listing.add(name, true);
+  if (it != listings_.end()) {
+    it->second = std::move(listing);
+    return &it->second;
+  }
+  if (listings_.size() >= kListingsKept) listings_.clear();
+  return &(listings_[directory] = std::move(listing));
+}
+
+const std::vector<std::string>* DirectoryListings::matches(const std::string& directory, const std::string& name) {
+  Listing* listing = current(directory);
+  if (listing == nullptr) return nullptr;
+  const std::string upper = UpperText(name);
+  if (auto it = listing->byName.find(upper); it != listing->byName.end()) return &it->second;
+  if (auto it = listing->byShortForm.find(upper); it != listing->byShortForm.end()) return &it->second;
+  return nullptr;
+}
+
+const std::vector<std::string>* DirectoryListings::temporaries(const std::string& directory) {
+  Listing* listing = current(directory);
+  return listing == nullptr ? nullptr : &listing->temporaries;
+}
+
+DirectoryListings::Change::Change(DirectoryListings& listings, std::string directory)
+    : listings_(listings), directory_(std::move(directory)) {
+  auto& kept = listings_.listings_;
+  auto it = kept.find(directory_);
+  if (it == kept.end()) return;
+  struct stat st {};
+  if (::stat(directory_.c_str(), &st) != 0 || !it->second.sameTimes(st)) kept.erase(it);
+}
+
+DirectoryListings::Change::~Change() {
+  auto& kept = listings_.listings_;
+  auto it = kept.find(directory_);
+  if (it == kept.end()) return;
+  struct stat st {};
+  if (::stat(directory_.c_str(), &st) != 0) {
+    kept.erase(it);
+    return;
+  }
+  for (const std::string& name : removed_) it->second.remove(name);
+  for (const std::string& name : added_) it->second.add(name, false);
+  it->second.takeTimes(st);
 }
 
 struct DosFiles::Handle {
@@ -602,8 +698,9 @@ DosError DosFiles::makeDirectory(const std::string& dosPath) {
   Resolved r;
   if (DosError e = resolve(dosPath, r, false)) return e;
   if (r.names.empty() || r.found) return Failure(dos::kAccessError, deviceOf(r));
-  listings_.clear();
+  DirectoryListings::Change change(listings_, r.parent());
   if (::mkdir(r.host().c_str(), 0777) != 0) return Failure(CodeFromErrno(errno, FileStep::Create), deviceOf(r));
+  change.added(r.last());
   return {};
 }
 
@@ -665,7 +762,6 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
   const std::string device = deviceOf(r);
   if (r.names.empty()) return Failure(dos::kAccessError, device);
   if (IsNullDevice(r.last())) return {};
-  listings_.clear();
   std::string target = r.host();
   struct stat old {};
   bool hadOld = false;
@@ -689,8 +785,14 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
     }
   }
   const std::string directory = target.substr(0, target.rfind('/') == 0 ? 1 : target.rfind('/'));
+  const std::string targetName = target.substr(target.rfind('/') + 1);
 
-  RemoveStaleTemporaries(directory);
+  // What the save leaves changed in the directory goes into its index:
+  // the stale temporary files removed, and the file (when it is new).
+  std::vector<std::string> stale;
+  if (const std::vector<std::string>* temporaries = listings_.temporaries(directory)) stale = *temporaries;
+  DirectoryListings::Change change(listings_, directory);
+  for (const std::string& name : RemoveStaleTemporaries(directory, stale)) change.removed(name);
   // A new file beside the old one, under a name no DOS listing shows,
   // locked while it is written.
   std::random_device seed;
@@ -732,6 +834,7 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
     ::unlink(temporary.c_str());
     return Failure(CodeFromErrno(err, FileStep::Write), device);
   }
+  change.added(targetName);
   // Make the rename itself durable.
   const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -747,8 +850,9 @@ DosError DosFiles::removeFile(const std::string& dosPath) {
   const std::string device = deviceOf(r);
   if (r.names.empty() || IsDirectory(r.host())) return Failure(dos::kAccessError, device);
   if (!r.found) return Failure(dos::kFileNotFound, device);
-  listings_.clear();
+  DirectoryListings::Change change(listings_, r.parent());
   if (::unlink(r.host().c_str()) != 0) return Failure(CodeFromErrno(errno, FileStep::Create), device);
+  change.removed(r.last());
   return {};
 }
 
@@ -782,9 +886,10 @@ DosError DosFiles::open(const std::string& dosPath, OpenMode mode, int& handle) 
     }
 #endif
     if (h->fd < 0) {
-      listings_.clear();
+      DirectoryListings::Change change(listings_, r.parent());
       h->fd = ::open(r.host().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (h->fd < 0) return Failure(CodeFromErrno(errno, FileStep::Create), h->device);
+      change.added(r.last());
       h->created = true;
     }
   } else {

@@ -37,6 +37,7 @@
 // opens exactly when its directory exists, reads as empty and swallows
 // what is written.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -109,15 +110,43 @@ enum class HostCall {
 // error, a server that times out) is tried out.
 using HostFaults = std::function<int(HostCall call, const std::string& hostPath)>;
 
-// The names of the host directories looked through, kept while each
-// directory is unchanged (its change times the same).
+// The host directories looked through, each read once into an index from
+// the DOS form of its names (upper case, and the 8.3 form of a long name)
+// to the host names. An index is kept while its directory's own times are
+// unchanged (another program that adds or removes a name changes them),
+// and the program's own changes are put into it in place.
 class DirectoryListings {
  public:
-  // The names in the directory (without "." and ".."), or nothing when it
-  // cannot be read.
-  const std::vector<std::string>* namesOf(const std::string& directory);
-  // Forgets them all: after the program itself changed a directory.
-  void clear() { listings_.clear(); }
+  // The host names in the directory that stand for `name`: the names that
+  // differ from it only in case, else the long names whose 8.3 form it is.
+  // Nothing when there are none or the directory cannot be read.
+  const std::vector<std::string>* matches(const std::string& directory, const std::string& name);
+  // The temporary files of saves in the directory (see DosFiles), or
+  // nothing when it cannot be read.
+  const std::vector<std::string>* temporaries(const std::string& directory);
+
+  // A change the program itself makes to a directory, made while one of
+  // these lives: made before the change, it lets go of an index that is no
+  // longer current (another program changed the directory since it was
+  // read); gone after it, it puts the names the change added and removed
+  // into the index, which is then current for the directory's new times.
+  // (A change another program makes in the moment between the two is not
+  // seen until the directory's times change again.)
+  class Change {
+   public:
+    Change(DirectoryListings& listings, std::string directory);
+    ~Change();
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+    void added(const std::string& name) { added_.push_back(name); }
+    void removed(const std::string& name) { removed_.push_back(name); }
+
+   private:
+    DirectoryListings& listings_;
+    std::string directory_;
+    std::vector<std::string> added_, removed_;
+  };
+
   // How many times a directory was read, for tests and benchmarks.
   uint64_t reads() const { return reads_; }
 
@@ -127,8 +156,18 @@ class DirectoryListings {
     dev_t device = 0;
     timespec modified{};
     timespec changed{};
-    std::vector<std::string> names;
+    // By upper-case name; by 8.3 form, only the names whose 8.3 form is
+    // not their upper-case name.
+    std::unordered_map<std::string, std::vector<std::string>> byName;
+    std::unordered_map<std::string, std::vector<std::string>> byShortForm;
+    std::vector<std::string> temporaries;
+    // `unique`: the name is known not to be in the index yet.
+    void add(const std::string& name, bool unique);
+    void remove(const std::string& name);
+    void takeTimes(const struct stat& st);
+    bool sameTimes(const struct stat& st) const;
   };
+  Listing* current(const std::string& directory);
   std::unordered_map<std::string, Listing> listings_;
   uint64_t reads_ = 0;
 };

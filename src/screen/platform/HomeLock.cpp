@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <string>
 #include <ctime>
 
 namespace pel {
@@ -46,6 +46,19 @@ int TryLock(int fd) {
   return ::fcntl(fd, F_SETLK, &lock) == 0 ? 0 : errno;
 }
 
+// The longest user number read back from a lock file.
+constexpr size_t kLongestUid = 10;
+
+// The name of a user number in the system's user database, else the
+// number itself.
+std::string UserName(long long uid) {
+  if (const passwd* pw = ::getpwuid(static_cast<uid_t>(uid)); pw != nullptr && pw->pw_name != nullptr) {
+    const std::string name = Printable(pw->pw_name);
+    if (!name.empty()) return name;
+  }
+  return "user " + std::to_string(uid);
+}
+
 std::string ReasonOf(int err) {
   switch (err) {
     case EROFS: return "the disk is read-only";
@@ -69,7 +82,8 @@ LockOutcome LockOutcomeOfErrno(int err) {
 
 std::string LockFileText(const LockHolder& holder) {
   return "This home directory is in use by PELMORIN.\n"
-         "user=" + holder.user + "\nmachine=" + holder.machine + "\nsince=" + holder.since + "\n";
+         "user=" + holder.user + (holder.uid >= 0 ? "\nuid=" + std::to_string(holder.uid) : std::string()) +
+         "\nmachine=" + holder.machine + "\nsince=" + holder.since + "\n";
 }
 
 LockHolder ParseLockFile(const std::string& text) {
@@ -87,18 +101,17 @@ LockHolder ParseLockFile(const std::string& text) {
     if (key == "user") holder.user = value;
     if (key == "machine") holder.machine = value;
     if (key == "since") holder.since = value;
+    if (key == "uid" && !value.empty() && value.size() <= kLongestUid &&
+        value.find_first_not_of("0123456789") == std::string::npos) {
+      holder.uid = std::stoll(value);
+    }
   }
   return holder;
 }
 
 LockHolder ThisProgram() {
   LockHolder me;
-  if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_name != nullptr) me.user = pw->pw_name;
-  if (me.user.empty()) {
-    const char* name = std::getenv("USER");
-    if (name == nullptr) name = std::getenv("LOGNAME");
-    me.user = name != nullptr ? name : "user " + std::to_string(::geteuid());
-  }
+  me.uid = ::geteuid();
   char host[256] = {};
   if (::gethostname(host, sizeof host - 1) == 0) me.machine = host;
   const time_t now = ::time(nullptr);
@@ -107,7 +120,6 @@ LockHolder ThisProgram() {
   char since[32];
   std::strftime(since, sizeof since, "%d/%m/%Y %H:%M", &local);
   me.since = since;
-  me.user = Printable(me.user);
   me.machine = Printable(me.machine);
   return me;
 }
@@ -141,6 +153,7 @@ LockOutcome HomeLock::acquire(const std::string& hostDirectory, const LockHolder
       const ssize_t n = ::pread(fd, text.data(), text.size(), 0);
       text.resize(n > 0 ? static_cast<size_t>(n) : 0);
       holder_ = ParseLockFile(text);
+      if (holder_.user.empty() && holder_.uid >= 0) holder_.user = UserName(holder_.uid);
     } else {
       reason_ = ReasonOf(err);
     }
@@ -148,17 +161,19 @@ LockOutcome HomeLock::acquire(const std::string& hostDirectory, const LockHolder
     return outcome;
   }
   // Ours: say who holds it. The text is only information, so a failure to
-  // write it changes nothing.
+  // write it changes nothing. It is written over the old one and what is
+  // left of that cut off after it: emptying the file first would make the
+  // file system give back its blocks and take them again, which costs a
+  // start far more than the few bytes.
   const std::string text = LockFileText(me);
-  if (::ftruncate(fd, 0) == 0) {
-    size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
   }
+  if (::ftruncate(fd, static_cast<off_t>(done)) != 0) { /* a longer old text stays behind its end */ }
   fd_ = fd;
   holder_ = me;
   return LockOutcome::Held;

@@ -21,6 +21,10 @@ struct LockHolder {
   std::string user;
   std::string machine;
   std::string since;  // dd/mm/yyyy hh:mm, local time of the holder
+  // The holder's user number, written in place of its name: the name is
+  // looked up (a call to the system's user database) only when a copy that
+  // is turned away must say who holds the lock. -1: not given.
+  long long uid = -1;
 };
 
 enum class LockOutcome {
@@ -36,7 +40,7 @@ LockOutcome LockOutcomeOfErrno(int err);
 // The lock file's text for a holder, and reading it back.
 std::string LockFileText(const LockHolder& holder);
 LockHolder ParseLockFile(const std::string& text);
-// This process: user name, machine name and the time now.
+// This process: its user number, machine name and the time now.
 LockHolder ThisProgram();
 
 class HomeLock {

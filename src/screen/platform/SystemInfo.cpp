@@ -80,6 +80,9 @@ std::string InstalledDataDirectoryFor(const std::string& programPath) {
   if (programPath.empty()) return {};
   const std::filesystem::path bin = std::filesystem::path(programPath).parent_path();
   std::error_code error;
+  // Looked for first, so that a program that was never installed (run
+  // from its build directory) is told at once.
+  if (!std::filesystem::is_directory(bin / PELMORIN_DATA_FROM_BIN, error)) return {};
   const std::filesystem::path data =
       std::filesystem::weakly_canonical(bin / PELMORIN_DATA_FROM_BIN, error);
   if (error || !std::filesystem::is_directory(data, error)) return {};

@@ -4,13 +4,23 @@
 
 namespace pel {
 
-VideoMemory::VideoMemory() {
-  for (auto& p : pages_) p.fill(Cell{});
+namespace {
+
+// A page of blanks in the default colours, copied whole where pages are
+// cleared (a copy of the whole block is far quicker than cell by cell).
+const Page& BlankPage() {
+  static const Page kBlank{};
+  return kBlank;
 }
+
+}  // namespace
+
+// The pages start blank: every Cell is made blank.
+VideoMemory::VideoMemory() = default;
 
 void VideoMemory::setRows(int rows) {
   rows_ = (rows == 43 || rows == 50) ? rows : 25;
-  for (auto& p : pages_) p.fill(Cell{});
+  for (auto& p : pages_) p = BlankPage();
   for (int page = 0; page < kPageCount; ++page) stampPage(page);
   cursorRow_ = 1;
   cursorCol_ = 1;

@@ -1,0 +1,143 @@
+// The program's --export as the teacher runs it, a process from start to
+// end, on a class of 34 pupils with full records:
+//
+// - a file per pupil into a word-processor directory that holds 5,000 or
+//   50,000 other files, beside the same export into an empty one in the
+//   same runs (each run writes the 34 files anew, so that every name is
+//   looked for in the directory);
+// - the whole class into one document in each format, beside a process
+//   that writes the same bytes with the same protocol (a new file beside
+//   the old, synced, moved into place, the directory synced).
+//
+// The counters give the medians of both and their ratio.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ClassOnDisk.h"
+#include "ProcessRuns.h"
+
+namespace {
+
+using namespace pel::bench;
+namespace fs = std::filesystem;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void RemoveRecordFiles(const std::string& directory) {
+  for (int n = 1; n <= 34; ++n) fs::remove(fs::path(directory) / ("PUPIL" + std::to_string(n) + ".REC"));
+}
+
+const char* const kFormats[] = {"ASCII Text", "ANSI Text", "Rich Text"};
+
+void BM_ExportBesideOtherFiles(benchmark::State& state) {
+  const int others = static_cast<int>(state.range(0));
+  ClassOnDisk empty("ASCII Text");
+  ClassOnDisk full("ASCII Text");
+  for (int i = 0; i < others; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "other%05d.doc", i);
+    std::ofstream(fs::path(full.records()) / name);
+  }
+  const std::vector<std::string> run = {ProgramPath(), "--export", "--year", "27"};
+  std::vector<double> none, beside;
+  for (auto _ : state) {
+    int status = -1;
+    RemoveRecordFiles(full.records());
+    const double t = SecondsToRun(run, full.environment(), &status);
+    if (t < 0 || status != 0) {
+      state.SkipWithError("the export failed");
+      break;
+    }
+    state.SetIterationTime(t);
+    beside.push_back(t);
+    RemoveRecordFiles(empty.records());
+    none.push_back(SecondsToRun(run, empty.environment()));
+  }
+  state.counters["none_ms"] = Median(none) * 1e3;
+  state.counters["beside_others_ms"] = Median(beside) * 1e3;
+  state.counters["ratio"] = Median(none) > 0 ? Median(beside) / Median(none) : 0;
+}
+BENCHMARK(BM_ExportBesideOtherFiles)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->ArgName("others")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
+// Writes `bytes` as `target` the way the program saves a file, in a process
+// of its own: a new file beside the old one, written, synced, closed and
+// moved into place, then the directory synced.
+double SecondsToWriteAsTheProgramDoes(const std::string& target, const std::string& bytes) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const std::string directory = fs::path(target).parent_path().string();
+    const std::string temporary = directory + "/.pelmorin-" + std::to_string(::getpid()) + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              ::fsync(fd) == 0;
+    ok = fd >= 0 && ::close(fd) == 0 && ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = ok && dirFd >= 0 && ::fsync(dirFd) == 0;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_OneFileExport(benchmark::State& state) {
+  ClassOnDisk home(kFormats[state.range(0)]);
+  const std::vector<std::string> run = {ProgramPath(), "--export", "--year", "27", "--overwrite", "--one-file",
+                                        "CLASS"};
+  const fs::path document = fs::path(home.records()) / "CLASS.REC";
+  std::vector<double> ours, ourCpu, anchor;
+  std::string bytes;
+  for (auto _ : state) {
+    int status = -1;
+    double cpu = 0;
+    const double t = SecondsToRun(run, home.environment(), &status, &cpu);
+    ourCpu.push_back(cpu);
+    if (t < 0 || status != 0) {
+      state.SkipWithError("the export failed");
+      break;
+    }
+    state.SetIterationTime(t);
+    ours.push_back(t);
+    if (bytes.empty()) bytes = Read(document);
+    anchor.push_back(SecondsToWriteAsTheProgramDoes((fs::path(home.records()) / "SAME.REC").string(), bytes));
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+  state.counters["ours_ms"] = Median(ours) * 1e3;
+  state.counters["ours_cpu_ms"] = Median(ourCpu) * 1e3;
+  state.counters["same_bytes_ms"] = Median(anchor) * 1e3;
+  state.counters["ratio"] = Median(anchor) > 0 ? Median(ours) / Median(anchor) : 0;
+  state.SetLabel(kFormats[state.range(0)]);
+}
+BENCHMARK(BM_OneFileExport)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace

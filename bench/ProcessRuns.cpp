@@ -1,0 +1,198 @@
+#include "ProcessRuns.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+extern char** environ;
+
+namespace pel::bench {
+
+namespace {
+
+double Now() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// How long a run may take before it counts as gone wrong.
+constexpr int kGiveUpMilliseconds = 5000;
+// The quiet after a first frame.
+constexpr int kQuietMilliseconds = 100;
+
+// The environment of this process with `extra` ("NAME=value") put over it.
+std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+  std::vector<std::string> out;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const std::string& x : extra) replaced = replaced || x.substr(0, x.find('=')) == name;
+    if (!replaced) out.push_back(entry);
+  }
+  out.insert(out.end(), extra.begin(), extra.end());
+  return out;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> out;
+  for (std::string& t : texts) out.push_back(t.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// A child on a new pseudo-terminal of 80x25: its pid and the master side.
+pid_t StartOnTerminal(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                      int& master) {
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = Environment(environment);
+  std::vector<char*> argp = Pointers(args);
+  std::vector<char*> envp = Pointers(env);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    ::execve(argp[0], argp.data(), envp.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// The processor time (from the scheduler's account) and the page faults
+// of a running process.
+ProcessCost CostOf(pid_t pid) {
+  ProcessCost cost;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  if (std::FILE* f = std::fopen((proc + "/schedstat").c_str(), "r")) {
+    unsigned long long ns = 0;
+    if (std::fscanf(f, "%llu", &ns) == 1) cost.cpuSeconds = static_cast<double>(ns) / 1e9;
+    std::fclose(f);
+  }
+  if (std::FILE* f = std::fopen((proc + "/stat").c_str(), "r")) {
+    char text[1024] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    // Field 10 (minor faults) and 12 (major faults), counted after the
+    // command name's closing parenthesis.
+    const char* at = std::strrchr(text, ')');
+    long minor = 0, major = 0;
+    if (n > 0 && at != nullptr &&
+        std::sscanf(at + 1, " %*c %*d %*d %*d %*d %*d %*u %ld %*u %ld", &minor, &major) == 2) {
+      cost.pageFaults = minor + major;
+    }
+  }
+  return cost;
+}
+
+void Stop(pid_t pid, int master) {
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+}
+
+}  // namespace
+
+std::string ShareDirectory() { return (std::filesystem::path(PELMORIN_PROGRAM).parent_path() / "share").string(); }
+
+std::string ProgramPath() {
+  // Another build of the program can be measured in its place.
+  const char* other = std::getenv("PELMORIN_BENCH_PROGRAM");
+  return other != nullptr && *other != '\0' ? other : PELMORIN_PROGRAM;
+}
+
+double SecondsToFirstFrame(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                           const std::string& frameEnd, size_t bytes, ProcessCost* cost) {
+  int master = -1;
+  const double start = Now();
+  const pid_t pid = StartOnTerminal(argv, environment, master);
+  if (pid < 0) return -1;
+  std::string seen;
+  char buffer[65536];
+  double end = -1;
+  while (end < 0) {
+    pollfd pfd{master, POLLIN, 0};
+    if (::poll(&pfd, 1, kGiveUpMilliseconds) <= 0) break;
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    // Where the end could begin: it may straddle two reads.
+    const size_t from = seen.size() >= frameEnd.size() ? seen.size() - frameEnd.size() : 0;
+    seen.append(buffer, static_cast<size_t>(n));
+    const bool done = frameEnd.empty() ? seen.size() >= bytes : seen.find(frameEnd, from) != std::string::npos;
+    if (done) {
+      end = Now();
+      if (cost != nullptr) *cost = CostOf(pid);
+    }
+  }
+  Stop(pid, master);
+  return end < 0 ? -1 : end - start;
+}
+
+size_t FirstFrameBytes(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+  int master = -1;
+  const pid_t pid = StartOnTerminal(argv, environment, master);
+  if (pid < 0) return 0;
+  size_t total = 0;
+  char buffer[65536];
+  for (;;) {
+    pollfd pfd{master, POLLIN, 0};
+    if (::poll(&pfd, 1, total == 0 ? kGiveUpMilliseconds : kQuietMilliseconds) <= 0) break;
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    total += static_cast<size_t>(n);
+  }
+  Stop(pid, master);
+  return total;
+}
+
+double SecondsToRun(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                    int* status, double* cpuSeconds) {
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = Environment(environment);
+  std::vector<char*> argp = Pointers(args);
+  std::vector<char*> envp = Pointers(env);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const double start = Now();
+  const int spawned = ::posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int result = 0;
+  rusage usage{};
+  if (::wait4(pid, &result, 0, &usage) != pid) return -1;
+  const double end = Now();
+  if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  if (cpuSeconds != nullptr) *cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return end - start;
+}
+
+ScratchDirectory::ScratchDirectory() {
+  char pattern[] = "/tmp/pel-bench-XXXXXX";
+  if (::mkdtemp(pattern) != nullptr) path = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  if (!path.empty()) std::filesystem::remove_all(path, ignored);
+}
+
+}  // namespace pel::bench
