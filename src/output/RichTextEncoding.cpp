@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <cstring>
+
 #include <cmath>
 
 #include "model/Settings.h"
@@ -282,6 +284,18 @@ std::string ToWindowsText(std::string_view text, ItemKind kind) {
   bool quoteOpen = false;
   const bool ellipses = static_cast<int>(kind) < 7;
   for (size_t i = 0; i < text.size(); ++i) {
+    // A run of plain ASCII (the most of any text) goes over as it is.
+    size_t run = i;
+    while (run < text.size() && static_cast<unsigned char>(text[run]) < 128 &&
+           !kTypographic[static_cast<unsigned char>(text[run])]) {
+      ++run;
+    }
+    if (run > i) {
+      std::memcpy(to + n, text.data() + i, run - i);
+      n += run - i;
+      i = run;
+      if (i == text.size()) break;
+    }
     const auto c = static_cast<unsigned char>(text[i]);
     if (!kTypographic[c]) {
       to[n++] = static_cast<char>(table[c]);
@@ -325,12 +339,18 @@ std::string EscapeRtf(std::string_view windowsText) {
   std::string out;
   out.reserve(windowsText.size() + 16);
   // Runs of characters that stay as they are go over in one piece.
+  static constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      t[static_cast<size_t>(c)] = (c >= 32 && c < 128 && c != '\\' && c != '{' && c != '}') || (c < 32 && c != '\t') ||
+                                  c == 149 || c == 150;
+    }
+    return t;
+  }();
   size_t run = 0;
   for (size_t i = 0; i < windowsText.size(); ++i) {
     const auto c = static_cast<unsigned char>(windowsText[i]);
-    const bool plain = (c >= 32 && c < 128 && c != '\\' && c != '{' && c != '}') || (c < 32 && c != '\t') ||
-                       c == 149 || c == 150;
-    if (plain) continue;
+    if (kPlain[c]) continue;
     out.append(windowsText.data() + run, i - run);
     run = i + 1;
     switch (c) {

@@ -159,6 +159,16 @@ run_table() {
     press "KP${kp%%:*}"
     wait_for "^║ +$n +${kp#*:} " 3000 || fail "KP${kp%%:*}: expected code ${kp#*:} on line $n ($mode)"
   done
+  if [ "$mode" = linux ]; then
+    # The Linux console is asked for bracketed paste too (tmux brackets a
+    # paste only where the program asked for it): pasted text where no
+    # field is open gives no key.
+    settle
+    tm set-buffer -- "xyz"
+    tm paste-buffer -p -t t
+    sleep 0.5
+    screen | grep -qE "^║ +$((n + 1)) " && fail "text pasted on a TERM=linux terminal came as keys"
+  fi
   press Escape
   press Escape
   wait_for "^EXIT:0" 5000 || fail "Escape twice did not end the program"

@@ -68,6 +68,30 @@ TEST(DrawTitleTest, ApostropheKeepsToItsLetter) {
   EXPECT_EQ(SpacedTitle("'A"), "' A");
 }
 
+// A screen of more rows than the window has asks the window to grow
+// first, and is refused only when it does not.
+TEST(ScreenRowsTest, AWindowTooSmallIsAskedToGrow) {
+  const struct {
+    const char* what;
+    int available, growsTo, wanted;
+    bool switched;
+    int requests;
+  } cases[] = {
+      {"grows as asked", 25, 50, 43, true, 1},
+      {"grows, but not far enough", 25, 43, 50, false, 1},
+      {"does not grow", 25, 0, 43, false, 1},
+      {"large enough already", 50, 0, 50, true, 0},
+  };
+  for (const auto& c : cases) {
+    ProgramHarness h;
+    h.console.setAvailableRows(c.available);
+    h.console.setGrowsTo(c.growsTo);
+    EXPECT_EQ(h.program.machine.setScreenRows(c.wanted), c.switched) << c.what;
+    EXPECT_EQ(h.program.machine.video.rows(), c.switched ? c.wanted : 25) << c.what;
+    EXPECT_EQ(h.console.growRequests(), c.requests) << c.what;
+  }
+}
+
 TEST(ShowMainFrameTest, DrawsTheDoubleBorderAndLeavesTheCursorForInstructions) {
   for (int rows : {25, 43, 50}) {
     ProgramHarness h;

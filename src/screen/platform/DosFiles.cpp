@@ -120,20 +120,33 @@ bool LeftOutOfShortForm(char c) { return kLeftOutOfShortForms[static_cast<unsign
 // not allow, the name cut to 8 and the extension to 3 characters
 // ("My Records" gives MYRECORD, "Documents" DOCUMENT).
 std::string ShortForm(std::string_view name) {
-  std::string kept;
-  kept.reserve(name.size());
-  for (char c : name) {
-    if (!LeftOutOfShortForm(c)) kept += Upper(c);
-  }
-  while (!kept.empty() && kept.back() == '.') kept.pop_back();
-  const size_t dot = kept.find('.');
-  std::string out = kept.substr(0, std::min<size_t>(dot, 8));
-  if (dot != std::string::npos) {
-    std::string extension;
-    for (size_t i = dot + 1; i < kept.size() && extension.size() < 3; ++i) {
-      if (kept[i] != '.') extension += kept[i];
+  // The characters kept end before any trailing dots: those go.
+  size_t end = name.size();
+  while (end > 0 && (name[end - 1] == '.' || LeftOutOfShortForm(name[end - 1]))) --end;
+  constexpr size_t kBase = 8;
+  constexpr size_t kExtension = 3;
+  char base[kBase];
+  char extension[kExtension];
+  size_t baseLength = 0;
+  size_t extensionLength = 0;
+  bool dot = false;
+  for (size_t i = 0; i < end; ++i) {
+    const char c = name[i];
+    if (LeftOutOfShortForm(c)) continue;
+    if (!dot) {
+      if (c == '.') {
+        dot = true;
+      } else if (baseLength < kBase) {
+        base[baseLength++] = Upper(c);
+      }
+    } else if (c != '.' && extensionLength < kExtension) {
+      extension[extensionLength++] = Upper(c);
     }
-    if (!extension.empty()) out += "." + extension;
+  }
+  std::string out(base, baseLength);
+  if (extensionLength > 0) {
+    out += '.';
+    out.append(extension, extensionLength);
   }
   return out;
 }

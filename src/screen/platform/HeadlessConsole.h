@@ -14,6 +14,7 @@
 // instead of hanging it. It is no std::exception, so that the program's
 // own last-resort handling of failures lets it through to the test.
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -61,6 +62,9 @@ class HeadlessConsole : public Console {
   // How many times the program has waited for input (looks that may wait).
   int waitCount() const { return waits_; }
   void setAvailableRows(int rows) { availableRows_ = rows; }
+  // A window that, asked to grow, grows to at most `rows` rows.
+  void setGrowsTo(int rows) { growsTo_ = rows; }
+  int growRequests() const { return growRequests_; }
   // As a hang-up or a termination signal does: the program ends in order
   // at its next look at the keyboard.
   void requestEnd() { endRequested_ = true; }
@@ -73,6 +77,11 @@ class HeadlessConsole : public Console {
   bool poll(int timeoutMs, size_t room, std::vector<KeyStroke>& strokes) override;
   void beep() override { ++beeps_; }
   int availableRows() const override { return availableRows_; }
+  bool growRows(int rows) override {
+    ++growRequests_;
+    if (rows <= growsTo_) availableRows_ = std::max(availableRows_, rows);
+    return rows <= availableRows_;
+  }
   double secondsSinceMidnight() override { return seconds_; }
   CivilDate today() override { return date_; }
   void sleep(double seconds) override { seconds_ += seconds; }
@@ -99,6 +108,8 @@ class HeadlessConsole : public Console {
   int beeps_ = 0;
   int presents_ = 0;
   int availableRows_ = 50;
+  int growsTo_ = 0;
+  int growRequests_ = 0;
   bool numLock_ = false;
   bool endRequested_ = false;
   std::string pasted_;
