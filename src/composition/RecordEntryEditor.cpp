@@ -263,7 +263,7 @@ void EntryEditor::run() {
     bool recompose = true;
     do {
       if (recompose) refresh();
-      const RecordEntry before = entry();
+      const RecordEntry shown = entry();
       const int positionBefore = position_;
       const int pressed = ReadScreenKey(p_, keys);
       k = handleKey(pressed);
@@ -272,7 +272,7 @@ void EntryEditor::run() {
       // dialog of the editor's keys (or a key served for every screen,
       // read as 0) changes or draws over it: the pupil's sex, the name
       // and apostrophe rules.
-      recompose = pressed == 0 || OpensADialog(pressed) || !(entry() == before) || position_ != positionBefore;
+      recompose = pressed == 0 || OpensADialog(pressed) || !(entry() == shown) || position_ != positionBefore;
     } while (!endsKeyLoop(k));
     if (k < key::kPrintRequest) UseScreenRows(p_, 25);
     if (k == key::kEscape) break;
