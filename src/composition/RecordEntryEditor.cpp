@@ -55,6 +55,25 @@ int UseScreenRows(Program& p, int rows) {
   return rows;
 }
 
+// The editor's keys that open a dialog or the help viewer.
+bool OpensADialog(int k) {
+  switch (k) {
+    case key::kCtrlH:
+    case key::kCtrlW:
+    case key::kCtrlE:
+    case key::kCtrlA:
+    case key::kCtrlF:
+    case key::kCtrlI:
+    case key::kCtrlO:
+    case key::kCtrlN:
+    case key::kCtrlS:
+    case key::kPrintRequest:
+      return true;
+    default:
+      return false;
+  }
+}
+
 class EntryEditor {
  public:
   EntryEditor(Program& p, int area, int pupil, const std::string& title)
@@ -241,9 +260,19 @@ void EntryEditor::run() {
     rebuild = true;
     const ScreenKeys keys = ScreenKeys(KeyScreen::RecordEntryEditor, HelpTopic::RecordEntryEditor).about(pupil_);
     int k = 0;
+    bool recompose = true;
     do {
-      refresh();
-      k = handleKey(ReadScreenKey(p_, keys));
+      if (recompose) refresh();
+      const RecordEntry shown = entry();
+      const int positionBefore = position_;
+      const int pressed = ReadScreenKey(p_, keys);
+      k = handleKey(pressed);
+      // The entry is composed and printed again only when what it shows
+      // may have changed: the entry, the edit position, or anything a
+      // dialog of the editor's keys (or a key served for every screen,
+      // read as 0) changes or draws over it: the pupil's sex, the name
+      // and apostrophe rules.
+      recompose = pressed == 0 || OpensADialog(pressed) || !(entry() == shown) || position_ != positionBefore;
     } while (!endsKeyLoop(k));
     if (k < key::kPrintRequest) UseScreenRows(p_, 25);
     if (k == key::kEscape) break;

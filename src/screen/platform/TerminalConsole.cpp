@@ -477,7 +477,12 @@ void TerminalConsole::readSize() {
 
 void TerminalConsole::serviceSignals() {
   if (closed_) return;
+  // Only a terminal taken back or resized is drawn again here: the frame
+  // of the program's own changes goes out whole when it next waits, in one
+  // write, not piecemeal each time it merely looks at the keyboard.
+  bool disturbed = false;
   if (g_restore.continued) {
+    disturbed = true;
     // Running again after a stop: whoever had the terminal meanwhile may
     // have changed its modes and its screen.
     g_restore.continued = 0;
@@ -491,10 +496,11 @@ void TerminalConsole::serviceSignals() {
   }
   if (g_restore.resized) {
     g_restore.resized = 0;
+    disturbed = true;
     readSize();
     renderer_.invalidate();
   }
-  if (lastVideo_ != nullptr && g_restore.active) {
+  if (disturbed && lastVideo_ != nullptr && g_restore.active) {
     frame_.clear();
     renderer_.render(*lastVideo_, frame_);
     if (!frame_.empty()) writeAll(frame_);
