@@ -16,6 +16,7 @@
 #include "shell/CommandLineHelp.h"
 #include "shell/ExportCommand.h"
 #include "shell/ImportClassCommand.h"
+#include "shell/ReviewCommand.h"
 #include "shell/KeyCodeScreen.h"
 #include "shell/Startup.h"
 
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     // The record files of a whole class, without the screen.
     return pel::RunExportCommand(std::vector<std::string>(argv + 2, argv + argc), peldir, std::cout, std::cerr,
                                  ::isatty(STDOUT_FILENO) != 0);
+  }
+  if (std::strcmp(first, "--review") == 0) {
+    return pel::RunReviewCommand(std::vector<std::string>(argv + 2, argv + argc), peldir, std::cout, std::cerr);
   }
   if (std::strcmp(first, "--import-class") == 0) {
     return pel::RunImportClassCommand(std::vector<std::string>(argv + 2, argv + argc), peldir, std::cout, std::cerr);

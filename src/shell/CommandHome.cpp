@@ -139,10 +139,6 @@ DosError ReadCommandFile(Program& p, const std::string& path, std::string& bytes
   return p.dos.readFile(AdmittedHostPath(p, path), bytes);
 }
 
-DosError WriteCommandFile(Program& p, const std::string& path, const std::string& bytes) {
-  return p.dos.replaceFile(AdmittedHostPath(p, path), bytes);
-}
-
 bool LoadCommandClassList(Program& p, const std::string& command, std::ostream& err) {
   const StartupState& s = p.startup;
   if (!p.dos.directoryExists(DirectoryName(SchoolYearDirectory(s.schoolYear)))) {

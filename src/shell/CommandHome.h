@@ -51,12 +51,10 @@ std::string HostText(std::string_view cp437);
 // when it reaches no host directory.
 std::string ShownPath(const Program& p, const std::string& dosPath);
 
-// A file named on the command line: a path of this system, relative to
-// the directory the command was started in. Written files replace the old
-// one only when complete.
+// Reads a file named on the command line: a path of this system,
+// relative to the directory the command was started in.
 struct DosError;
 DosError ReadCommandFile(Program& p, const std::string& path, std::string& bytes);
-DosError WriteCommandFile(Program& p, const std::string& path, const std::string& bytes);
 
 // Loads the class list of the school year of the run. Returns false after
 // saying on `err` why it cannot be used (no school year directory, a
