@@ -185,11 +185,15 @@ const std::string& Preferred(const std::vector<std::string>& names) {
 // directory is read once into its index and kept while it is unchanged, so
 // that a name costs the same to find in a directory of thousands as in an
 // empty one.
+// `mode` gets what the name itself is when it was found as it stands (the
+// file type of its lstat), 0 when that was not looked at.
 bool FindEntry(const std::string& directory, const std::string& name, std::string& found,
-               DirectoryListings& listings) {
+               DirectoryListings& listings, mode_t& mode) {
+  mode = 0;
   struct stat st {};
   if (::lstat(JoinHost(directory, {name}).c_str(), &st) == 0) {
     found = name;
+    mode = st.st_mode;
     return true;
   }
   const std::vector<std::string>* names = listings.matches(directory, name);
@@ -251,9 +255,11 @@ DosError Failure(int code, const std::string& device) { return {code, device}; }
 // file is looked at first, so that a device is not even opened, and opened
 // without waiting, so that one put in its place meanwhile cannot hold it
 // either. Returns the descriptor, or -1 with the DOS error in `code`.
-int OpenOrdinaryFile(const std::string& host, int flags, FileStep step, int& code) {
+// `seenOrdinary`: the path was just found to name an ordinary file itself
+// (no link), so it is not looked at again before it is opened.
+int OpenOrdinaryFile(const std::string& host, int flags, FileStep step, int& code, bool seenOrdinary) {
   struct stat before {};
-  if (::stat(host.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+  if (!seenOrdinary && ::stat(host.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
     code = dos::kAccessError;
     return -1;
   }
@@ -482,6 +488,8 @@ struct DosFiles::Resolved {
   std::string root;
   std::vector<std::string> names;
   bool found = true;  // the last component exists (a path naming a root always does)
+  mode_t lastMode = 0;  // its file type as found (no link followed), 0 when not known
+  bool ordinary() const { return found && !names.empty() && S_ISREG(lastMode); }
   std::string host() const { return JoinHost(root, names); }
   std::string parent() const {
     std::vector<std::string> up = names;
@@ -596,14 +604,16 @@ DosError DosFiles::resolve(const std::string& path, Resolved& out, bool anyHost)
     if (part == "..") {
       if (out.names.empty()) return Failure(dos::kPathNotFound, device);
       out.names.pop_back();
+      out.lastMode = 0;
       continue;
     }
     if (!ValidComponent(part)) return Failure(dos::kBadFileName, device);
     if (!hostForm) part = HostName(part);
     std::string found;
-    if (FindEntry(out.host(), part, found, listings_)) {
+    if (FindEntry(out.host(), part, found, listings_, out.lastMode)) {
       out.names.push_back(found);
-      if (!last && !IsDirectory(out.host())) return Failure(dos::kPathNotFound, device);
+      // A directory seen as one needs no second look; a link does.
+      if (!last && !S_ISDIR(out.lastMode) && !IsDirectory(out.host())) return Failure(dos::kPathNotFound, device);
     } else {
       if (!last) return Failure(dos::kPathNotFound, device);
       out.names.push_back(UpperText(part));
@@ -745,7 +755,7 @@ DosError DosFiles::readFile(const std::string& dosPath, std::string& bytes) cons
   if (!r.found || r.names.empty()) return Failure(r.names.empty() ? dos::kAccessError : dos::kFileNotFound, device);
   if (const int err = fault(HostCall::Open, r.host())) return Failure(CodeFromErrno(err, FileStep::Read), device);
   int code = 0;
-  const int fd = OpenOrdinaryFile(r.host(), O_RDONLY, FileStep::Read, code);
+  const int fd = OpenOrdinaryFile(r.host(), O_RDONLY, FileStep::Read, code, r.ordinary());
   if (fd < 0) return Failure(code, device);
   char buffer[65536];
   for (;;) {
@@ -885,7 +895,7 @@ DosError DosFiles::open(const std::string& dosPath, OpenMode mode, int& handle) 
     if (!r.found) return Failure(dos::kFileNotFound, h->device);
     if (const int err = fault(HostCall::Open, r.host())) return Failure(CodeFromErrno(err, FileStep::Read), h->device);
     int code = 0;
-    h->fd = OpenOrdinaryFile(r.host(), O_RDONLY, FileStep::Read, code);
+    h->fd = OpenOrdinaryFile(r.host(), O_RDONLY, FileStep::Read, code, r.ordinary());
     if (h->fd < 0) return Failure(code, h->device);
   } else if (!r.found) {
     if (const int err = fault(HostCall::Open, r.host())) return Failure(CodeFromErrno(err, FileStep::Create), h->device);
@@ -908,7 +918,7 @@ DosError DosFiles::open(const std::string& dosPath, OpenMode mode, int& handle) 
   } else {
     if (const int err = fault(HostCall::Open, r.host())) return Failure(CodeFromErrno(err, FileStep::Write), h->device);
     int code = 0;
-    h->fd = OpenOrdinaryFile(r.host(), O_RDWR, FileStep::Write, code);
+    h->fd = OpenOrdinaryFile(r.host(), O_RDWR, FileStep::Write, code, r.ordinary());
     if (h->fd < 0) return Failure(code, h->device);
   }
   handle = nextHandle_++;
