@@ -4,7 +4,7 @@
 # through sudo without a password); otherwise lists what is missing and
 # fails.
 #   scripts/deps.sh build   the compiler, CMake, libcsv and Nuspell (enough to run the program)
-#   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, clang, libFuzzer,
+#   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, strace, clang, libFuzzer,
 #                           LibreOffice (to open the Rich Text record files the tests
 #                           write), the manual page and desktop entry checkers and the
 #                           print service (scheduler and lp) for the printing test,
@@ -30,6 +30,9 @@ if [ "$want" = test ]; then
   need_file /usr/include/gmock/gmock.h libgmock-dev
   need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
   need_cmd tmux tmux
+  # The end-to-end tests put delays and failures into the program's system
+  # calls (a slow disk, a read error) with strace's fault injection.
+  need_cmd strace strace
   # The terminal byte measures draw the same screens with curses.
   need_file /usr/include/ncursesw/curses.h libncurses-dev
   need_file /usr/share/terminfo/x/xterm-direct ncurses-term

@@ -240,7 +240,7 @@ void StorePupil(Program& p, const std::string& surname, const std::string& first
       pupil.recordNumber = old.recordNumber;
       pupil.sex = old.sex;
     } else {
-      pupil.recordNumber = list.nextRecordNumber++;
+      pupil.recordNumber = list.takeRecordNumber();
     }
   }
   list.changed = true;

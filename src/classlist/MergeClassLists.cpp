@@ -69,6 +69,13 @@ void MergeLastYearsClassList(Program& p) {
     return;
   }
 
+  // The numbers handed out: this year's pupils' are taken, and each pupil
+  // brought over takes the next free one.
+  ClassList numbers;
+  numbers.slots = thisYear;
+  numbers.nextRecordNumber = list.nextRecordNumber;
+  size_t numbered = 0;
+  while (numbered < numbers.slots.size() && !numbers.slots[numbered].empty()) ++numbered;
   const std::string blank(32, ' ');
   int i = 1;  // next pupil of last year
   int j = 1;  // next pupil of this year
@@ -83,7 +90,9 @@ void MergeLastYearsClassList(Program& p) {
         continue;
       }
       Pupil pupil = lastYear[static_cast<size_t>(i - 1)];
-      pupil.recordNumber = list.nextRecordNumber++;
+      pupil.recordNumber = numbers.takeRecordNumber();
+      list.nextRecordNumber = numbers.nextRecordNumber;
+      if (numbered < numbers.slots.size()) numbers.slots[numbered++] = pupil;
       list.slot(n) = pupil;
       ++i;
     } else {

@@ -73,13 +73,18 @@ class EntryEditor {
     return entry().items.substr(static_cast<size_t>((i - 1) * kEntryItemLength), kEntryItemLength);
   }
   bool paragraphAt(int i) { return i >= 1 && i <= count() && IsParagraphItem(item(i)); }
+  // Every edit marks the record changed at once, so that whatever ends the
+  // editor (a hang-up, a termination signal, a fatal error) finds it to
+  // save.
   void insertItem(int i, const std::string& text) {
     entry().items.insert(static_cast<size_t>((i - 1) * kEntryItemLength), text);
     ++entry().count;
+    p_.record.changed = true;
   }
   void removeItem(int i) {
     entry().items.erase(static_cast<size_t>((i - 1) * kEntryItemLength), kEntryItemLength);
     --entry().count;
+    p_.record.changed = true;
   }
   bool emptyPhrase(int slot) { return p_.phraseList.phrase(slot).empty(); }
 
@@ -228,7 +233,9 @@ void EntryEditor::choosePhrase(int k) {
 }
 
 void EntryEditor::run() {
-  const RecordEntry atStart = entry();
+  // Each edit marks the record changed as it is made; a record left as it
+  // was found is unmarked again when the editor is left in order.
+  const PupilRecord before = p_.record;
   for (bool rebuild = true;;) {
     if (rebuild) build();
     rebuild = true;
@@ -254,7 +261,11 @@ void EntryEditor::run() {
     }
   }
   p_.settings[Setting::RecordEntryRows] = NumberText(rows_);
-  if (!(entry() == atStart)) p_.record.changed = true;
+  const PupilRecord& now = p_.record;
+  if (!before.changed && now.entries == before.entries && now.recordFileName == before.recordFileName &&
+      now.absences == before.absences && now.matters == before.matters) {
+    p_.record.changed = false;
+  }
 }
 
 }  // namespace
@@ -295,6 +306,7 @@ void AddPhraseToEntry(Program& p, int& position, int area, int phraseSlot, int p
                      std::string(1, static_cast<char>(PhraseLetterOfSlot(phraseSlot))) + values);
   ++entry.count;
   ++position;
+  p.record.changed = true;  // at once: the record is saved however the editor ends
 }
 
 void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, int pupilSlot) {

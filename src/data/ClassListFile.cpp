@@ -25,8 +25,6 @@ constexpr size_t kNamesLength = 31;
 constexpr size_t kSexLength = 1;
 constexpr size_t kDateLength = 6;
 constexpr size_t kYearGroupLength = 9;  // "Reception"
-// The largest number a data file holds.
-constexpr int kLastRecordNumber = 32767;
 
 void Fit(std::string& text, size_t length) {
   if (text.size() > length) text.resize(length);
@@ -103,29 +101,19 @@ bool ParseClassList(const std::string& bytes, int schoolYear, ClassList& list) {
   // Record numbers name the pupils' record files: a next number that a
   // damaged file puts at or below one in use would give a new pupil another
   // pupil's record, so it is moved past them. A list we wrote never needs it.
-  for (const Pupil& pupil : read.slots) read.nextRecordNumber = std::max(read.nextRecordNumber, pupil.recordNumber + 1);
-  read.nextRecordNumber = std::max(read.nextRecordNumber, 1);
+  // The next number stays one the file can hold.
+  read.settleNextRecordNumber();
   // For the same reason no two pupils may share a number, and none may
   // have a number below 1: the later pupil of two with one number, and a
   // pupil without a proper number, get the next free one. The list then
   // differs from its file and is marked changed.
   read.changed = false;
   std::vector<int> used;
-  auto inUse = [&](int n) {
-    return std::any_of(read.slots.begin(), read.slots.end(), [n](const Pupil& q) { return q.recordNumber == n; });
-  };
   for (Pupil& pupil : read.slots) {
     if (pupil.empty()) break;
     if (pupil.recordNumber < 1 || std::find(used.begin(), used.end(), pupil.recordNumber) != used.end()) {
-      if (read.nextRecordNumber <= kLastRecordNumber) {
-        pupil.recordNumber = read.nextRecordNumber++;
-      } else {
-        // The numbers are used up to the largest a file holds: the smallest
-        // one no pupil has.
-        int n = 1;
-        while (inUse(n)) ++n;
-        pupil.recordNumber = n;
-      }
+      pupil.recordNumber = 0;  // not in use while a number is found for it
+      pupil.recordNumber = read.takeRecordNumber();
       read.changed = true;
     }
     used.push_back(pupil.recordNumber);

@@ -236,8 +236,31 @@ bool ReadDataFile(Program& p, const std::string& directory, const std::string& n
   return read == ProbedRead::Read || read == ProbedRead::NoData;
 }
 
+namespace {
+
+// A save goes ahead only while the home directory's lock is this
+// program's: a lock file deleted or replaced meanwhile is locked again,
+// and when another copy has it nothing is saved, and the teacher is told.
+bool HomeStillOurs(Program& p, const std::string& name) {
+  const LockOutcome lock = p.homeLock.confirm();
+  if (lock == LockOutcome::Held || lock == LockOutcome::Unavailable) return true;
+  FileQuestion q = FileQuestionAbout(FileQuestionKind::HomeTaken, name, "");
+  if (lock == LockOutcome::HeldElsewhere) {
+    const LockHolder& h = p.homeLock.holder();
+    q.why = "another copy of the program (" + (h.user.empty() ? std::string("an unknown user") : h.user) +
+            (h.machine.empty() ? "" : " on " + h.machine) + ") now holds this home directory";
+  } else {
+    q.why = "this home directory can no longer be locked (" + p.homeLock.reason() + ")";
+  }
+  AskAboutFile(p, q);
+  return false;
+}
+
+}  // namespace
+
 bool WriteDataFile(Program& p, FileKind kind, const std::string& directory, const std::string& name,
                    const std::string& bytes) {
+  if (!HomeStillOurs(p, name)) return false;
   for (;;) {
     std::string dir = directory;
     const ProbeResult probe = ProbeFile(p, kind, dir, name);

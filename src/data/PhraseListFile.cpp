@@ -24,18 +24,18 @@ bool HasCacheSlot(const Program& p, int area) {
          static_cast<size_t>(area) <= p.phraseCache.slots.size();
 }
 
-void StoreInCache(Program& p, int area) {
+void StoreInCache(Program& p, int area, const PhraseList& list) {
   auto& slot = p.phraseCache.slots[static_cast<size_t>(area - 1)];
   for (size_t i = 0; i < slot.size(); ++i) {
-    const std::string& phrase = p.phraseList.phrases[i];
+    const std::string& phrase = list.phrases[i];
     slot[i].assign(phrase, 0, std::min(phrase.size(), kCachedPhraseLength));
   }
   p.phraseCache.state[static_cast<size_t>(area)] = -1;
 }
 
-// The load proper; may run out of memory.
-bool LoadPhraseListOnce(Program& p, int area) {
-  PhraseList& list = p.phraseList;
+// The load proper into `list` (the one held when `held`); may run out of
+// memory.
+bool LoadPhraseListOnce(Program& p, int area, PhraseList& list, bool held) {
   if (HasCacheSlot(p, area) && p.phraseCache.state[static_cast<size_t>(area)] == -1) {
     list.phrases = p.phraseCache.slots[static_cast<size_t>(area - 1)];
     return true;
@@ -46,15 +46,30 @@ bool LoadPhraseListOnce(Program& p, int area) {
   // The data held is replaced from here on: until the new key is set it
   // belongs to no file, so nothing saves it over one (the corrupted-file
   // dialog below may be where the program is ended).
-  list.area.reset();
-  list.changed = false;
+  if (held) {
+    list.area.reset();
+    list.changed = false;
+  }
   if (bytes.empty()) {
     ClearPhraseList(list);
   } else if (!ParsePhraseList(bytes, list) && !ShowCorruptedFile(p, name, kPhraseDirectory)) {
     return false;  // the damaged file stays as it is, and its data is nobody's
   }
-  if (HasCacheSlot(p, area)) StoreInCache(p, area);
+  if (HasCacheSlot(p, area)) StoreInCache(p, area, list);
   return true;
+}
+
+// Runs a load, letting the cache go and trying again when memory runs out
+// with the cache in use; otherwise the program ends.
+bool LoadRetryingWithoutCache(Program& p, int area, PhraseList& list, bool held) {
+  for (;;) {
+    try {
+      return LoadPhraseListOnce(p, area, list, held);
+    } catch (const std::bad_alloc&) {
+      const ErrorContextScope none(p, context::kNone);
+      HandleFailure(p, DosError{dos::kOutOfMemory, {}});
+    }
+  }
 }
 
 }  // namespace
@@ -98,19 +113,20 @@ bool ParsePhraseList(const std::string& bytes, PhraseList& list) {
 bool LoadPhraseList(Program& p, int area) {
   PhraseList& list = p.phraseList;
   if (list.area == area) return true;
-  for (;;) {
-    try {
-      if (!LoadPhraseListOnce(p, area)) return false;
-      break;
-    } catch (const std::bad_alloc&) {
-      // With the cache in use the handler lets it go and the load is tried
-      // again from the file; otherwise the program ends.
-      p.errors.context = 0;
-      HandleFailure(p, DosError{dos::kOutOfMemory, {}});
-    }
-  }
+  if (!LoadRetryingWithoutCache(p, area, list, true)) return false;
   list.area = area;
   list.changed = false;
+  return true;
+}
+
+bool PhraseListOfArea(Program& p, int area, PhraseList& list) {
+  if (p.phraseList.area == area) {
+    list = p.phraseList;  // the list in memory may be newer than its file
+    return true;
+  }
+  list = PhraseList{};
+  if (!LoadRetryingWithoutCache(p, area, list, false)) return false;
+  list.area = area;
   return true;
 }
 
@@ -121,7 +137,7 @@ void SavePhraseList(Program& p, int area) {
   if (WriteDataFile(p, FileKind::DataWrite, kPhraseDirectory, PhraseListFileName(area), PhraseListBytes(list))) {
     list.changed = false;
   }
-  if (HasCacheSlot(p, area)) StoreInCache(p, area);
+  if (HasCacheSlot(p, area)) StoreInCache(p, area, list);
 }
 
 bool PhraseListHeldIsSaved(Program& p, int nextArea) {

@@ -29,6 +29,11 @@ void ClearPhraseList(PhraseList& list);
 // created; the list in memory is then as it was.
 bool LoadPhraseList(Program& p, int area);
 void SavePhraseList(Program& p, int area);
+// The phrase list of the area as a value, for a reader that must leave the
+// one held alone (the record file writer): the list held when it is that
+// area's, else the cache or the file, with the same dialogs as a load.
+// False when it cannot be read.
+bool PhraseListOfArea(Program& p, int area, PhraseList& list);
 // A list whose save was abandoned is still only in memory: it is offered to
 // the disk again before another area's list takes its place. False while
 // it could not be written.

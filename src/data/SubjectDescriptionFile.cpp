@@ -88,6 +88,25 @@ bool LoadSubjectDescriptions(Program& p, const std::string& yearGroup) {
   return true;
 }
 
+bool SubjectDescriptionsOf(Program& p, const std::string& yearGroup, SubjectDescriptions& set) {
+  if (p.descriptions.yearGroup == yearGroup) {
+    set = p.descriptions;  // the set in memory may be newer than its file
+    return true;
+  }
+  set = SubjectDescriptions{};
+  const std::string name = SubjectDescriptionFileName(yearGroup);
+  std::string bytes;
+  if (!ReadDataFile(p, kPhraseDirectory, name, bytes)) return false;
+  if (bytes.empty()) {
+    ClearSubjectDescriptions(set);
+  } else if (!ParseSubjectDescriptions(bytes, p.settings.areaCount, set) &&
+             !ShowCorruptedFile(p, name, kPhraseDirectory)) {
+    return false;
+  }
+  set.yearGroup = yearGroup;
+  return true;
+}
+
 void SaveSubjectDescriptions(Program& p, const std::string& yearGroup) {
   SubjectDescriptions& set = p.descriptions;
   if (!set.changed) return;

@@ -25,6 +25,11 @@ void ClearSubjectDescriptions(SubjectDescriptions& set);
 // is missing and was not created; the descriptions in memory are then as
 // they were.
 bool LoadSubjectDescriptions(Program& p, const std::string& yearGroup);
+// The subject descriptions of the year group as a value, for a reader that
+// must leave the set held alone (the record file writer): the set held when
+// it is that year group's, else the file, with the same dialogs as a load.
+// False when it cannot be read.
+bool SubjectDescriptionsOf(Program& p, const std::string& yearGroup, SubjectDescriptions& set);
 void SaveSubjectDescriptions(Program& p, const std::string& yearGroup);
 
 }  // namespace pel

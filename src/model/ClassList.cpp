@@ -1,11 +1,50 @@
 #include "model/ClassList.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
 #include "screen/Text.h"
 
 namespace pel {
+
+namespace {
+
+bool InUse(const ClassList& list, int n) {
+  for (const Pupil& pupil : list.slots) {
+    if (!pupil.empty() && pupil.recordNumber == n) return true;
+  }
+  return false;
+}
+
+// The first number from `from` up that no pupil has and is not `taken`,
+// wrapping round to 1 past the range. A class has at most 34 pupils, so
+// there always is one.
+int FreeFrom(const ClassList& list, int from, int taken) {
+  int n = from < 1 || from > kLastRecordNumber ? 1 : from;
+  for (int tries = 0; tries <= kLastRecordNumber; ++tries) {
+    if (n != taken && !InUse(list, n)) return n;
+    n = n == kLastRecordNumber ? 1 : n + 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int ClassList::takeRecordNumber() {
+  const int n = FreeFrom(*this, nextRecordNumber, 0);
+  nextRecordNumber = FreeFrom(*this, n + 1, n);
+  return n;
+}
+
+void ClassList::settleNextRecordNumber() {
+  int highest = 0;
+  for (const Pupil& pupil : slots) {
+    if (!pupil.empty()) highest = std::max(highest, pupil.recordNumber);
+  }
+  nextRecordNumber = std::max({nextRecordNumber, highest + 1, 1});
+  if (nextRecordNumber > kLastRecordNumber) nextRecordNumber = FreeFrom(*this, 1, 0);
+}
 
 namespace {
 

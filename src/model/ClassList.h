@@ -24,6 +24,9 @@ struct Pupil {
   friend bool operator==(const Pupil&, const Pupil&) = default;
 };
 
+// The largest record number a class list file holds.
+constexpr int kLastRecordNumber = 32767;
+
 struct ClassList {
   std::optional<int> year;  // the school year of the list held
   int nextRecordNumber = 1;
@@ -34,6 +37,16 @@ struct ClassList {
 
   Pupil& slot(int n) { return slots[static_cast<size_t>(n - 1)]; }
   const Pupil& slot(int n) const { return slots[static_cast<size_t>(n - 1)]; }
+  // Hands out a record number no pupil of the list has, within 1 to
+  // kLastRecordNumber: the next record number when it is free, else the
+  // next free one above it, else (the numbers above used up) the smallest
+  // free one. The next record number then moves to the free number after
+  // it the same way, so that it is always one the file can hold.
+  int takeRecordNumber();
+  // The next record number made one the file can hold and no pupil has
+  // (for a list read from a file): past every number in use, or the
+  // smallest free one when that is beyond the range.
+  void settleNextRecordNumber();
   int sessionsOf(int schoolYear) const {
     return schoolYear >= 0 && schoolYear <= kLastSchoolYear ? sessions[static_cast<size_t>(schoolYear)] : 0;
   }

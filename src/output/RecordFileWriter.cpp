@@ -153,8 +153,25 @@ std::string DateOfBirthLine(const Pupil& pupil, std::string_view yearGroup, int 
   return "Date of Birth: " + day + "/" + month + century + year;
 }
 
-void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descriptionsLoaded, bool& incomplete,
-                  const PhraseList* heldPhrases) {
+RecordSources ReadRecordSources(Program& p) {
+  RecordSources sources;
+  sources.descriptionsRead = SubjectDescriptionsOf(p, p.classList.yearGroup, sources.descriptions);
+  sources.incomplete = !sources.descriptionsRead;
+  const int areaCount = std::clamp(p.settings.areaCount, 0, kAreaSlots);
+  for (int a = 1; a <= areaCount; ++a) {
+    if (p.record.entry(a).count == 0) continue;
+    PhraseList list;
+    if (PhraseListOfArea(p, a, list)) {
+      sources.phrases[static_cast<size_t>(a)] = std::move(list);
+    } else {
+      sources.incomplete = true;
+    }
+  }
+  return sources;
+}
+
+void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, const RecordSources& sources) {
+  const bool incomplete = sources.incomplete;
   const Settings& s = p.settings;
   const Pupil& pupil = p.classList.slot(pupilSlot);
   const PupilRecord& record = p.record;
@@ -201,22 +218,9 @@ void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descrip
   for (int a = 1; a <= areaCount; ++a) {
     const RecordEntry& entry = record.entry(a);
     std::string text;
-    if (entry.count > 0) {
-      // Loading goes through the file guard, which leaves ErrorContext at
-      // 0; the record is still being written afterwards.
-      const int situation = p.errors.context;
-      bool loaded = true;
-      if (heldPhrases && heldPhrases->area == a) {
-        p.phraseList = *heldPhrases;  // the list in memory may be newer than its file
-      } else {
-        loaded = LoadPhraseList(p, a);
-      }
-      p.errors.context = situation;
-      if (!loaded) {
-        incomplete = true;
-      } else {
-        text = ComposeEntry(p, pupil, entry, 0);
-      }
+    const std::optional<PhraseList>& phrases = sources.phrases[static_cast<size_t>(a)];
+    if (entry.count > 0 && phrases) {
+      text = ComposeEntry(p, *phrases, pupil.firstName, pupil.sex, entry.count, entry.items, 0);
     }
     for (const AreaGroup& group : kAreaGroups) {
       if (!s[group.start].empty() && s.number(group.start) == a) {
@@ -239,8 +243,8 @@ void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descrip
     write(pageBreak + titlePrefix + RaiseLetters(s.area(a)), ItemKind::AreaTitle);
     pageBreak.clear();
 
-    const std::string& description = p.descriptions.text[static_cast<size_t>(a - 1)];
-    if (descriptionsLoaded && !description.empty()) {
+    const std::string& description = sources.descriptions.text[static_cast<size_t>(a - 1)];
+    if (sources.descriptionsRead && !description.empty()) {
       write("", ItemKind::BlankKeptWithNext);
       write(description, ItemKind::SubjectDescription);
     }
@@ -286,27 +290,15 @@ BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
                                 SubjectDescriptions* descriptions) {
   BuiltRecordFile built;
   if (!HoldsPupil(p, pupilSlot)) return built;
-  // The writer borrows the single phrase list and description set; the
-  // screen that asked for the file gets back the ones it held.
-  const PhraseList heldPhrases = p.phraseList;
-  const SubjectDescriptions heldDescriptions = p.descriptions;
-
-  const bool descriptionsLoaded = LoadSubjectDescriptions(p, p.classList.yearGroup);
-  built.incomplete = !descriptionsLoaded;
-
+  const RecordSources sources = ReadRecordSources(p);
+  built.incomplete = sources.incomplete;
   RecordFileOutput out(p.settings, format);
   out.lines = lines;
-  {
-    ErrorContextScope writing(p, context::kWritingRecordFile);
-    const Pupil& pupil = p.classList.slot(pupilSlot);
-    if (format == OutputFormat::RichText) WriteRtfHeader(p, out, pupil.firstName + " " + pupil.surname);
-    LayOutRecord(p, out, pupilSlot, descriptionsLoaded, built.incomplete, &heldPhrases);
-  }
+  const Pupil& pupil = p.classList.slot(pupilSlot);
+  if (format == OutputFormat::RichText) WriteRtfHeader(p, out, pupil.firstName + " " + pupil.surname);
+  LayOutRecord(p, out, pupilSlot, sources);
   built.bytes = std::move(out.bytes);
-
-  p.phraseList = heldPhrases;
-  if (descriptions != nullptr) *descriptions = std::move(p.descriptions);
-  p.descriptions = heldDescriptions;
+  if (descriptions != nullptr && sources.descriptionsRead) *descriptions = sources.descriptions;
   return built;
 }
 

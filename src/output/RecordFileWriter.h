@@ -11,11 +11,15 @@
 // is moved into place, so that a failed write (a full disk, say) leaves
 // the pupil's previous file as it was.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "model/PhraseList.h"
+#include "model/Settings.h"
 #include "model/SubjectDescriptions.h"
 #include "output/RichTextEncoding.h"
 
@@ -23,7 +27,6 @@ namespace pel {
 
 struct Program;
 struct Pupil;
-struct PhraseList;
 
 // Writes the pupil's record file from the pupil record in memory, with the
 // directory check, the overwrite question, the writing message and the
@@ -35,10 +38,10 @@ void WriteRecordFile(Program& p, int pupilSlot);
 void RecordFileNameDialog(Program& p, int pupilSlot);
 
 // The whole record file of the pupil in the slot, from the class list and
-// the pupil record in memory, in the given format. Loads the subject
-// descriptions of the class's year group and the phrase lists it needs;
-// the phrase list and the descriptions held before are held again
-// afterwards. `incomplete` tells whether some of them could not be loaded
+// the pupil record in memory, in the given format. Reads the subject
+// descriptions of the class's year group and the phrase lists it needs as
+// values (RecordSources), leaving the phrase list and the descriptions held
+// as they are. `incomplete` tells whether some of them could not be read
 // (the file then ends with a note saying so). `lines`, when given, gets
 // every line with its item kind as it was handed to WriteItem;
 // `descriptions`, the subject descriptions the file was built with (so that
@@ -52,11 +55,21 @@ BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
                                 std::vector<std::pair<ItemKind, std::string>>* lines = nullptr,
                                 SubjectDescriptions* descriptions = nullptr);
 
+// What a record file is laid out from besides the record: the subject
+// descriptions of the class's year group and the phrase list of every area
+// whose entry holds items, each as read (a list that could not be read is
+// missing, and the record is incomplete).
+struct RecordSources {
+  SubjectDescriptions descriptions;
+  bool descriptionsRead = false;
+  std::array<std::optional<PhraseList>, kAreaSlots + 1> phrases;  // by record area 1-17
+  bool incomplete = false;
+};
+RecordSources ReadRecordSources(Program& p);
+
 // Writes the lines of the record (everything after the Rich Text header)
-// into `out`. ErrorContext must be 10 (writing a record file). The phrase
-// list the caller held, when given, is used for its area as it is.
-void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, bool descriptionsLoaded, bool& incomplete,
-                  const PhraseList* heldPhrases = nullptr);
+// into `out`.
+void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, const RecordSources& sources);
 
 // "Date of Birth: 12/03/1987"; without a date of birth
 // "Date of Birth: __/__/19__", the century estimated from the calendar

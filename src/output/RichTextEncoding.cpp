@@ -391,7 +391,6 @@ std::string EncodeItem(Program& p, const RecordFileOutput& out, std::string_view
 }
 
 void WriteItem(Program& p, RecordFileOutput& out, std::string_view text, ItemKind kind) {
-  if (p.errors.context != context::kWritingRecordFile) return;
   if (out.lines) out.lines->emplace_back(kind, std::string(text));
   out.bytes += EncodeItem(p, out, text, kind);
   out.bytes += "\r\n";
@@ -410,7 +409,6 @@ std::string RtfInfoLine(Program& p, std::string_view title, std::string_view sub
 }
 
 void WriteRtfHeader(Program& p, RecordFileOutput& out, std::string_view pupilName) {
-  if (p.errors.context != context::kWritingRecordFile) return;
   const RichTextStyle& style = out.style;
   const std::string& yearText = p.startup.schoolYearText;
   std::string& b = out.bytes;

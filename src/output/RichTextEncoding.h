@@ -101,11 +101,10 @@ struct RecordFileOutput {
 };
 
 // Writes one line of the record file, ending it with carriage return and
-// line feed. Writes nothing while ErrorContext is not 10 (writing a
-// record file), so that after a failure the rest of the record is
-// skipped.
+// line feed. The record is built whole in memory, where a write cannot
+// fail; the file is written from it in one step.
 void WriteItem(Program& p, RecordFileOutput& out, std::string_view text, ItemKind kind);
-// The line as it is written (without the line end), whatever ErrorContext.
+// The line as it is written (without the line end).
 // With FractionCreation on, a lone "3/4" in the text formats other than
 // ASCII becomes the three-quarters sign.
 std::string EncodeItem(Program& p, const RecordFileOutput& out, std::string_view text, ItemKind kind);

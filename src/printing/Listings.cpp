@@ -64,13 +64,12 @@ std::string UnusedPhrasesLine(const std::string& letters) {
 }
 
 // The phrase list of an area, loaded for printing. A list edited and not
-// yet written is saved before another takes its place, and the printer's
-// situation is back in force afterwards. False when it cannot be loaded.
+// yet written is saved before another takes its place (the loads leave the
+// printer's error situation as they found it). False when it cannot be
+// loaded.
 bool HoldPhraseList(Program& p, int area) {
   if (p.phraseList.changed && p.phraseList.area && *p.phraseList.area != area) SavePhraseList(p, *p.phraseList.area);
-  const bool loaded = LoadPhraseList(p, area);
-  p.errors.context = context::kPrinting;
-  return loaded;
+  return LoadPhraseList(p, area);
 }
 
 // The same for the subject descriptions of a year group.
@@ -78,9 +77,7 @@ bool HoldSubjectDescriptions(Program& p, const std::string& yearGroup) {
   if (p.descriptions.changed && p.descriptions.yearGroup != yearGroup) {
     SaveSubjectDescriptions(p, p.descriptions.yearGroup);
   }
-  const bool loaded = LoadSubjectDescriptions(p, yearGroup);
-  p.errors.context = context::kPrinting;
-  return loaded;
+  return LoadSubjectDescriptions(p, yearGroup);
 }
 
 }  // namespace
@@ -136,7 +133,6 @@ void PrintPupilRecord(PrinterOutput& out, int slot, const std::string& name, boo
   out.line("  " + TitleUpperCase(name));
   bool incomplete = false;
   const bool recordLoaded = LoadPupilRecord(p, slot, p.startup.schoolYear);
-  p.errors.context = context::kPrinting;
   if (!recordLoaded) {
     incomplete = true;
   } else {

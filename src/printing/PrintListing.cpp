@@ -138,7 +138,7 @@ void PrintListing(Program& p, ListingKind kind, int context, const std::string& 
   // so its failure is the printer's too, unless one was already shown.
   const DosError closed = p.printers.close(port);
   if (closed && out.ok()) {
-    p.errors.context = context::kPrinting;
+    const ErrorContextScope closing(p, context::kPrinting);
     HandleFailure(p, closed);
   }
   // A printout that failed may never have reached the printer (a print

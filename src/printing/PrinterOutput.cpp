@@ -38,9 +38,9 @@ std::string DecodePrinterCodes(std::string_view codes) {
 bool PrinterOutput::send(std::string_view bytes) {
   if (failed_) return false;
   if (bytes.empty()) return true;
-  // Loads inside a printout set their own situations; sending is always
-  // in the printer's.
-  p_.errors.context = context::kPrinting;
+  // Sending is always in the printer's situation, also after a step that
+  // was abandoned.
+  const ErrorContextScope printing(p_, context::kPrinting);
   const std::string data(bytes);
   if (!Attempt(p_, [&] { return p_.printers.write(port_, data); })) failed_ = true;
   return !failed_;

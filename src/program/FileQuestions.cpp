@@ -30,6 +30,7 @@ FileAnswer UnattendedAnswer(const FileQuestion& question) {
       return FileAnswer::Stop;
     case FileQuestionKind::ReadOnly:
     case FileQuestionKind::NoDiskSpace:
+    case FileQuestionKind::HomeTaken:
       return FileAnswer::Stop;
   }
   return FileAnswer::Stop;
@@ -50,6 +51,8 @@ std::string FileQuestionText(const FileQuestion& q) {
     case FileQuestionKind::NoDiskSpace:
       return "Sorry!  Drive " + q.drive + " has insufficient free disk space for the file " + q.name +
              " to be saved on it.";
+    case FileQuestionKind::HomeTaken:
+      return "Sorry!  The file " + q.name + " cannot be saved: " + q.why + ".";
   }
   return {};
 }

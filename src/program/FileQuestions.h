@@ -17,6 +17,8 @@ enum class FileQuestionKind {
   Corrupted,        // a file ends in the middle of its data: discard it? (D/E)
   ReadOnly,         // news: a file cannot be updated
   NoDiskSpace,      // news: a drive lacks the room for a file
+  HomeTaken,        // news: the home directory's lock is no longer this
+                    // program's (another copy took it): nothing is saved
 };
 
 struct FileQuestion {
@@ -24,6 +26,7 @@ struct FileQuestion {
   std::string name;       // the file (Corrupted, ReadOnly, NoDiskSpace)
   std::string directory;  // its directory (CreateDirectory, Corrupted, ReadOnly)
   std::string drive;      // DiskProblem, NoDiskSpace
+  std::string why;        // HomeTaken: who holds the home directory, or why it cannot be locked
   // DiskProblem: the consequence code of the disk problem dialog (above 15:
   // the drive cannot be reached; modulo 16 what giving up means).
   int consequence = 0;

@@ -236,6 +236,11 @@ void JoinBracketedPhrases(std::string& text) {
 
 std::string ComposeEntry(Program& p, std::string_view firstName, std::string_view sex, int count,
                          std::string_view items, int highlight) {
+  return ComposeEntry(p, p.phraseList, firstName, sex, count, items, highlight);
+}
+
+std::string ComposeEntry(Program& p, const PhraseList& phrases, std::string_view firstName, std::string_view sex,
+                         int count, std::string_view items, int highlight) {
   // Only whole items are read, whatever the count claims.
   count = std::clamp(count, 0, static_cast<int>(items.size() / kEntryItemLength));
   std::string text;
@@ -260,7 +265,7 @@ std::string ComposeEntry(Program& p, std::string_view firstName, std::string_vie
     }
 
     const int slot = PhraseSlotOfKey(static_cast<unsigned char>(item[0]));
-    if (slot == 0 || p.phraseList.phrase(slot).empty()) {
+    if (slot == 0 || phrases.phrase(slot).empty()) {
       if (i == highlight) {
         AppendHighlighted(text, "{empty phrase}");
         text += ' ';
@@ -270,7 +275,7 @@ std::string ComposeEntry(Program& p, std::string_view firstName, std::string_vie
       continue;
     }
 
-    d = p.phraseList.phrase(slot);
+    d = phrases.phrase(slot);
     // Number codes take value slots 4, 3, 2, 1 from the left.
     size_t search = 0;
     for (int k = 1; k <= 4; ++k) {
@@ -318,7 +323,7 @@ std::string ComposeEntry(Program& p, std::string_view firstName, std::string_vie
 }
 
 std::string ComposeEntry(Program& p, const Pupil& pupil, const RecordEntry& entry, int highlight) {
-  return ComposeEntry(p, pupil.firstName, pupil.sex, entry.count, entry.items, highlight);
+  return ComposeEntry(p, p.phraseList, pupil.firstName, pupil.sex, entry.count, entry.items, highlight);
 }
 
 }  // namespace pel

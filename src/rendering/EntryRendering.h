@@ -25,6 +25,7 @@ namespace pel {
 struct Program;
 struct Pupil;
 struct RecordEntry;
+struct PhraseList;
 
 // `items` holds `count` entry items of nine characters. `highlight` 0 asks
 // for the output form; 1 to count + 1 for the display form with that item
@@ -32,6 +33,9 @@ struct RecordEntry;
 std::string ComposeEntry(Program& p, std::string_view firstName, std::string_view sex, int count,
                          std::string_view items, int highlight);
 std::string ComposeEntry(Program& p, const Pupil& pupil, const RecordEntry& entry, int highlight);
+// The same with the phrases of the given list in place of the one held.
+std::string ComposeEntry(Program& p, const PhraseList& phrases, std::string_view firstName, std::string_view sex,
+                         int count, std::string_view items, int highlight);
 
 // Fills the number code "#" at `offset` from a two-character value slot,
 // or removes it when the slot holds two blanks. Returns the offset from

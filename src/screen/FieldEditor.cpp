@@ -268,7 +268,6 @@ void EditLine(ScreenContext& p, std::string& text, int row, int column, int widt
         ShowCursor(p, false);
         p.showHelp(helpTopic, "$");
         ShowCursor(p, true);
-        p.errors.context = context::kEditingLine;
         continue;
       case key::kEnter:
         break;

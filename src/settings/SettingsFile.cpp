@@ -211,31 +211,29 @@ void KeepDamagedSettingsFile(Program& p) {
 
 bool WriteSettingsFile(Program& p, bool defaultForm) {
   if (defaultForm) {
-    InstallDefaultAreas(p.settings);
-    p.errors.context = context::kWritingDefaultSettings;
-  } else {
-    OpenWindow(p, 3, 16, colour::kBrown);
-    Print(p, "Please wait...");
-    p.machine.present();  // seen while the file is written
-  }
-  bool written = false;
-  if (defaultForm) {
     // Any failure here ends the program with its own message.
+    InstallDefaultAreas(p.settings);
+    const ErrorContextScope writingDefaults(p, context::kWritingDefaultSettings);
     std::string directory;
+    bool written = false;
     if (ProbeFile(p, FileKind::SettingsWrite, directory, kSettingsFileName).mayWrite()) {
       const std::string bytes = SettingsFileText(p);
-      p.errors.context = context::kWritingDefaultSettings;
       written = Attempt(p, [&] { return p.dos.replaceFile(directory + kSettingsFileName, bytes); });
     }
-  } else if (p.settings.fileUnread) {
-    if (!p.errors.unattended) p.startup.closingNotes.push_back(std::string("Not saved: the settings ") + kSettingsFileName +
-                                     " (the file there could not be read, so it was left as it is).");
-  } else {
-    written = WriteDataFile(p, FileKind::SettingsWrite, "", kSettingsFileName, SettingsFileText(p));
+    p.startup.defaultFileWritten = written;
+    return written;
   }
-  if (defaultForm) p.startup.defaultFileWritten = written;
-  p.errors.context = context::kNone;
-  return written;
+  OpenWindow(p, 3, 16, colour::kBrown);
+  Print(p, "Please wait...");
+  p.machine.present();  // seen while the file is written
+  if (p.settings.fileUnread) {
+    if (!p.errors.unattended) {
+      p.startup.closingNotes.push_back(std::string("Not saved: the settings ") + kSettingsFileName +
+                                       " (the file there could not be read, so it was left as it is).");
+    }
+    return false;
+  }
+  return WriteDataFile(p, FileKind::SettingsWrite, "", kSettingsFileName, SettingsFileText(p));
 }
 
 std::string NormaliseDirectory(std::string_view text) {

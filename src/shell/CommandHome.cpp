@@ -98,6 +98,10 @@ int OpenCommandHome(Program& p, const std::string& command, const CommandArgumen
       err << prefix << "the home directory " << hostHome << " is in use by " << LockHolderText(p)
           << ": nothing was read or written (end that copy of the program first)\n";
       return kCommandCannotRun;
+    case LockOutcome::Refused:
+      err << prefix << "the home directory " << hostHome << " cannot be locked (" << p.homeLock.reason()
+          << "): nothing was read or written\n";
+      return kCommandCannotRun;
     case LockOutcome::Unavailable:
       err << prefix << "warning: the home directory could not be locked (" << p.homeLock.reason()
           << "), so another copy of the program could use it at the same time\n";

@@ -116,7 +116,8 @@ void PrintCommandLineHelp(std::ostream& out, const DosFiles& dos, const Printers
     any = true;
   }
   if (!any) out << "  none\n";
-  out << "\nThe program always ends with exit status 0 (--export: 0 when every file was written).\n";
+  out << "\nThe program ends with exit status 0; 1 after a signal when not all work could be saved\n"
+         "(--export: 0 when every file was written).\n";
 }
 
 }  // namespace pel

@@ -63,6 +63,16 @@ void NoDiskSpaceWindow(Program& p, const std::string& name, const std::string& d
   SetColour(p, -1, colour::kBlack);
 }
 
+void HomeTakenDialog(Program& p, const FileQuestion& q) {
+  SavedScreen saved(p, 4);
+  OpenWindow(p, 6, 60, colour::kRed);
+  const int row = CursorRow(p);
+  const int column = CursorColumn(p);
+  PrintWrapped(p, FileQuestionText(q), row, column, 58, row + 2, -1);
+  Locate(p, row + 3, column);
+  WaitForSpacebar(p, HelpTopic::HomeInUse, true, true);
+}
+
 }  // namespace
 
 FileAnswer AskFileDialog(Program& p, const FileQuestion& q) {
@@ -75,6 +85,9 @@ FileAnswer AskFileDialog(Program& p, const FileQuestion& q) {
       return CorruptedFileDialog(p, q.name, q.directory);
     case FileQuestionKind::ReadOnly:
       ReadOnlyFileDialog(p, q.name, q.directory);
+      return FileAnswer::Stop;
+    case FileQuestionKind::HomeTaken:
+      HomeTakenDialog(p, q);
       return FileAnswer::Stop;
     case FileQuestionKind::NoDiskSpace:
       if (q.overScreen) {

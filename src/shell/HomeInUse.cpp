@@ -41,8 +41,12 @@ void HomeInUseDialog(Program& p) {
   OpenWindow(p, 7, 64, 4);
   const int row = CursorRow(p);
   const std::string message =
-      "Sorry!  The program cannot continue because another copy of it is using this home directory: " +
-      LockHolderText(p) + ".  Press E to exit the program and start it again when the other copy has ended. (E)";
+      !p.homeLock.reason().empty()
+          ? "Sorry!  The program cannot continue because the lock file " + std::string(kHomeLockFileName) +
+                " of this home directory cannot be used: " + p.homeLock.reason() +
+                ", so another copy of the program may be using it.  Press E to exit the program. (E)"
+          : "Sorry!  The program cannot continue because another copy of it is using this home directory: " +
+                LockHolderText(p) + ".  Press E to exit the program and start it again when the other copy has ended. (E)";
   PrintWrapped(p, message, row, 10, 61, row + 4, -2);
   p.machine.beep();
   AskChoice(p, "E", HelpTopic::HomeInUse);

@@ -11,6 +11,7 @@
 #include "data/SubjectDescriptionFile.h"
 #include "model/SettingsSchema.h"
 #include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "screen/platform/ProgramEnd.h"
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
@@ -19,68 +20,79 @@ namespace pel {
 
 namespace {
 
-// Runs one save; a failure that would end the program ends only this save.
-// True when the save says it worked.
-bool Saved(Program& p, const std::function<bool()>& save) {
+// Runs one save of `what`; a failure that would end the program ends only
+// this save. The console knows the save is in progress, so that a slow
+// disk gets its time. True when the save says it worked; otherwise the
+// closing lines say what was not saved.
+bool Saved(Program& p, const std::string& what, const std::function<bool()>& save) {
+  Console& console = p.machine.console();
+  console.noteSaveInProgress(what);
   bool ok = false;
   try {
+    const ErrorContextScope none(p, context::kNone);
     ok = save();
   } catch (const ProgramEnd&) {
   } catch (const std::exception&) {
   }
-  p.errors.context = 0;
+  console.noteSaveInProgress("");
+  if (!ok) p.startup.closingNotes.push_back("Not saved: " + what + ".");
   return ok;
 }
 
 }  // namespace
 
-void SaveOnSignal(Program& p) {
+bool SaveOnSignal(Program& p) {
   // Before the main menu nothing has been edited, and the settings are
   // not due to be written (a copy turned away from a home directory in use
   // must write nothing at all).
-  if (!p.startup.menuReached) return;
+  if (!p.startup.menuReached) return true;
   p.errors.unattended = true;
-  p.errors.context = 0;
-  auto notSaved = [&](const std::string& what) {
-    p.startup.closingNotes.push_back("Not saved: " + what + ".");
-  };
+  const ErrorContextScope none(p, context::kNone);
+  bool all = true;
+  auto save = [&](const std::string& what, const std::function<bool()>& step) { all = Saved(p, what, step) && all; };
 
   // The pupils' data first: the time left is short.
   ClassList& list = p.classList;
   if (list.changed && list.year) {
-    const std::string file = SchoolYearDirectory(*list.year) + "CLIST.DAT";
-    if (!Saved(p, [&] { SaveClassList(p, *list.year); return !list.changed; })) notSaved("the class list " + file);
+    save("the class list " + SchoolYearDirectory(*list.year) + "CLIST.DAT", [&] {
+      SaveClassList(p, *list.year);
+      return !list.changed;
+    });
   }
   PupilRecord& record = p.record;
   if (record.changed && record.key) {
-    const std::string file = SchoolYearDirectory(record.key->first) + PupilRecordFileName(record.key->second);
-    if (!Saved(p, [&] { SaveHeldPupilRecord(p); return !record.changed; })) notSaved("the pupil's record " + file);
+    save("the pupil's record " + SchoolYearDirectory(record.key->first) + PupilRecordFileName(record.key->second), [&] {
+      SaveHeldPupilRecord(p);
+      return !record.changed;
+    });
   }
   PhraseList& phrases = p.phraseList;
   if (phrases.changed && phrases.area) {
-    const std::string file = "PHRASES\\" + PhraseListFileName(*phrases.area);
-    if (!Saved(p, [&] { SavePhraseList(p, *phrases.area); return !phrases.changed; })) notSaved("the phrase list " + file);
+    save("the phrase list PHRASES\\" + PhraseListFileName(*phrases.area), [&] {
+      SavePhraseList(p, *phrases.area);
+      return !phrases.changed;
+    });
   }
   SubjectDescriptions& descriptions = p.descriptions;
   if (descriptions.changed && !descriptions.yearGroup.empty()) {
-    const std::string file = "PHRASES\\" + SubjectDescriptionFileName(descriptions.yearGroup);
-    if (!Saved(p, [&] { SaveSubjectDescriptions(p, descriptions.yearGroup); return !descriptions.changed; })) {
-      notSaved("the subject descriptions " + file);
-    }
+    save("the subject descriptions PHRASES\\" + SubjectDescriptionFileName(descriptions.yearGroup), [&] {
+      SaveSubjectDescriptions(p, descriptions.yearGroup);
+      return !descriptions.changed;
+    });
   }
   if (p.reference.changed) {
-    if (!Saved(p, [&] { SaveReferenceData(p, false); return !p.reference.changed; })) {
-      notSaved(std::string("the word lists ") + kReferenceFileName);
-    }
+    save(std::string("the word lists ") + kReferenceFileName, [&] {
+      SaveReferenceData(p, false);
+      return !p.reference.changed;
+    });
   }
   if (p.settings[Setting::SaveSettingsOnExit] == "Yes") {
-    if (!Saved(p, [&] { return WriteSettingsFile(p, false); })) {
-      notSaved(std::string("the settings ") + kSettingsFileName);
-    } else if (!Saved(p, [&] { return WriteSchoolNames(p); })) {
-      notSaved(std::string("the names ") + kSchoolNamesFileName);
-    }
+    const bool settings = Saved(p, std::string("the settings ") + kSettingsFileName, [&] { return WriteSettingsFile(p, false); });
+    all = all && settings;
+    if (settings) save(std::string("the names ") + kSchoolNamesFileName, [&] { return WriteSchoolNames(p); });
   }
   p.errors.unattended = false;
+  return all;
 }
 
 }  // namespace pel

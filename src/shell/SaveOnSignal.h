@@ -12,6 +12,8 @@ namespace pel {
 
 struct Program;
 
-void SaveOnSignal(Program& p);
+// True when everything due was saved. Also run on the way out after a
+// fatal error ("Error NN has occurred."), so that its edits are not lost.
+bool SaveOnSignal(Program& p);
 
 }  // namespace pel

@@ -32,6 +32,8 @@ namespace {
 
 // The error number of a failure the platform gave no number for.
 constexpr int kInternalError = 51;
+// The exit status of a run ended by a signal whose work was not all saved.
+constexpr int kUnsavedExitStatus = 1;
 
 bool IsDriveLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
@@ -178,9 +180,12 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
     if (!home.empty() && EnterHomeDirectory(p)) SelectDrive(p, home, "");
     // The defaults must not land under a copy that is running there.
     const LockOutcome lock = LockHomeDirectory(p);
-    if (lock == LockOutcome::HeldElsewhere) {
-      p.startup.closingNotes.push_back("The home directory is in use by " + LockHolderText(p) +
-                                       ": nothing was written.");
+    if (lock == LockOutcome::HeldElsewhere || lock == LockOutcome::Refused) {
+      p.startup.closingNotes.push_back(lock == LockOutcome::Refused
+                                           ? "The home directory cannot be locked (" + p.homeLock.reason() +
+                                                 "): nothing was written."
+                                           : "The home directory is in use by " + LockHolderText(p) +
+                                                 ": nothing was written.");
       EndProgram(0);
     }
     if (WriteSettingsFile(p, true) && lock == LockOutcome::Unavailable) NoteUnlockedHome(p);
@@ -198,13 +203,14 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
     case LockOutcome::Held: break;
     case LockOutcome::Unavailable: NoteUnlockedHome(p); break;
     case LockOutcome::HeldElsewhere:
-      // Another copy works here: nothing is read or written by this one.
+    case LockOutcome::Refused:
+      // Another copy works here, or may: nothing is read or written by
+      // this one.
       ShowMainFrame(p, 25);
       HomeInUseDialog(p);
       EndProgram(0);
   }
 
-  p.errors.context = context::kNone;
   FurnishNewHome(p);
   ReadSettingsFile(p);
   ReadSchoolNames(p);
@@ -246,7 +252,12 @@ int RunProgram(Program& p, const std::string& tail, const std::string& peldir, s
     end = ProgramEnd{kInternalError, {}};
   }
   Console& console = p.machine.console();
-  if (console.endRequested()) SaveOnSignal(p);
+  // A run ended by a signal, or by a failure the program cannot go on
+  // after, first saves what is marked changed, unattended; what could not
+  // be saved is said in the closing lines.
+  const bool signalled = console.endRequested();
+  const bool fatal = end.error != 0 && end.error != kExitRequestError;
+  const bool allSaved = signalled || fatal ? SaveOnSignal(p) : true;
   const ShutDownLines lines = ShutDown(p, end);
   // The terminal is given back as it was: the cleared screen of the end is
   // never drawn on it.
@@ -261,7 +272,9 @@ int RunProgram(Program& p, const std::string& tail, const std::string& peldir, s
     out << lines.lines[i] << "\n";
   }
   out.flush();
-  return 0;
+  // A run ended by a signal that could not save everything did not end
+  // cleanly, and says so to whoever started it.
+  return signalled && !allSaved ? kUnsavedExitStatus : 0;
 }
 
 }  // namespace pel

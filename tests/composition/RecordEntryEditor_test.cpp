@@ -15,6 +15,7 @@
 #include "data/WordLists.h"
 #include "model/SettingsSchema.h"
 #include "rendering/PhraseLetters.h"
+#include "screen/platform/ProgramEnd.h"
 #include "shell/Startup.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScreenReference.h"
@@ -281,6 +282,28 @@ TEST(RecordEntryEditorTest, AnEntryEditedBackAsItWasIsNotMarkedChanged) {
   h.edit("Right Enter Backspace");
   EXPECT_EQ(Letters(h.entry()), "AB");
   EXPECT_FALSE(h.program.record.changed);
+}
+
+// An end request (a hang-up, a termination signal) at any moment in the
+// editor finds every edit made so far marked: the save on the way out
+// keeps it. Each row: the keys before the end, the letters then held.
+TEST(RecordEntryEditorTest, EveryEditIsMarkedAtOnceForTheSaveOnTheWayOut) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Alt+A", "A"},            // a phrase inserted at once
+      {"Alt+A Alt+G", "AG"},     // two
+      {"Del", "B"},              // one removed
+      {"Alt+A Enter", "A/"},  // a paragraph break
+      {"Del Ins", "AB"},         // removed and put back: still an edit
+  };
+  for (const auto& [keys, letters] : cases) {
+    SCOPED_TRACE(keys);
+    EditorHome h;
+    h.entry() = std::string_view(keys).starts_with("Del") ? Entry("AB") : RecordEntry{};
+    h.console.keys(keys).then([&] { h.console.requestEnd(); });
+    EXPECT_THROW(RecordEntryEditor(h.program, kArea, kTom, "TOM SMITH"), ProgramEnd);
+    EXPECT_EQ(Letters(h.entry()), letters);
+    EXPECT_TRUE(h.program.record.changed);
+  }
 }
 
 TEST(RecordEntryEditorTest, ShowsTheEntryAsItWillReadWithThePositionHighlighted) {

@@ -422,3 +422,61 @@ TEST(ClassListFile, AFullDiskIsToldAndTheOldFileKept) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+// Record numbers handed out stay ones the file can hold: the next number
+// when free, else the next free one above it, else the smallest free one.
+// Each row: the next number, the numbers in use, the number handed out and
+// the next number after it.
+TEST(ClassListRecordNumbers, TheNextFreeNumberWithinRange) {
+  struct Case {
+    int next;
+    std::vector<int> used;
+    int given, after;
+  };
+  const Case cases[] = {
+      {1, {}, 1, 2},
+      {5, {1, 2, 3, 4}, 5, 6},
+      {3, {3, 4}, 5, 6},                   // in use: the next free one above
+      {32767, {1, 2}, 32767, 3},           // the last one, then back to the smallest free
+      {32767, {32767, 1}, 2, 3},           // the last one in use
+      {32768, {1, 2, 3}, 4, 5},            // out of range (an older file): the smallest free
+      {0, {1}, 2, 3},
+      {32766, {32767, 1, 2}, 32766, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "next " << c.next);
+    ClassList list;
+    list.nextRecordNumber = c.next;
+    for (size_t i = 0; i < c.used.size(); ++i) list.slots[i] = Pupil{c.used[i], "P" + std::to_string(i), "", "", ""};
+    EXPECT_EQ(list.takeRecordNumber(), c.given);
+    EXPECT_EQ(list.nextRecordNumber, c.after);
+  }
+}
+
+// A class whose next record number is the last one the file holds, and a
+// pupil added: the list written reads back whole, not as a damaged file.
+TEST(ClassListRecordNumbers, ThePupilGivenTheLastNumberReadsBack) {
+  ClassList list;
+  ASSERT_TRUE(ParseClassList("32767,190,\"Year 3\"\r\n", 99, list));
+  list.slot(1) = Pupil{list.takeRecordNumber(), "Ames", "Ann", "F", ""};
+  EXPECT_EQ(list.slot(1).recordNumber, 32767);
+  const std::string bytes = ClassListBytes(list, 99);
+  ClassList again;
+  ASSERT_TRUE(ParseClassList(bytes, 99, again)) << bytes;
+  EXPECT_EQ(again.slot(1).recordNumber, 32767);
+  EXPECT_EQ(again.nextRecordNumber, list.nextRecordNumber);
+  EXPECT_LE(again.nextRecordNumber, kLastRecordNumber);
+  EXPECT_FALSE(again.changed);
+  // A file that holds a pupil with the last number reads with a next
+  // number the file can hold.
+  ClassList read;
+  ASSERT_TRUE(ParseClassList("5,0,\"\"\r\n32767,\"Cole\",\"Cy\",\"\",\"\"\r\n", 99, read));
+  EXPECT_EQ(read.nextRecordNumber, 1);
+  EXPECT_TRUE(ParseClassList(ClassListBytes(read, 99), 99, again));
+}
+
+}  // namespace
+}  // namespace pel

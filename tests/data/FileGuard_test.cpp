@@ -1,6 +1,7 @@
 #include "data/FileGuard.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "data/DataHome.h"
 #include "screen/ErrorHandling.h"
@@ -145,6 +146,36 @@ TEST(ShowNoDiskSpace, TellsTheDriveAndTheFile) {
   }).keys("Space");
   ShowNoDiskSpace(h.program, "SMITH12.REC", "A:");
   EXPECT_EQ(h.console.beeps(), 1);
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// A second copy that got the home directory while this one runs (its lock
+// file deleted and made anew): this copy's next save writes nothing and
+// says why; once the other copy has ended, the save goes ahead again.
+TEST(WriteDataFile, NothingIsSavedOnceAnotherCopyHoldsTheHomeDirectory) {
+  testing::DataHome h;
+  Program& p = h.program;
+  const std::string home = h.c().string();
+  ASSERT_EQ(p.homeLock.acquire(home, {"teacher", "pc", "24/12/2026 09:00"}), LockOutcome::Held);
+  std::filesystem::remove(h.c() / kHomeLockFileName);
+  HomeLock other;
+  ASSERT_EQ(other.acquire(home, {"head", "office", "24/12/2026 09:05"}), LockOutcome::Held);
+  h.console.then([&] {
+    EXPECT_NE(h.dump().find("Sorry!  The file ONE.DAT cannot be saved: another copy of"), std::string::npos)
+        << h.dump();
+  }).keys("Space");
+  EXPECT_FALSE(WriteDataFile(p, FileKind::DataWrite, "", "ONE.DAT", "x"));
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_FALSE(h.exists("ONE.DAT"));
+
+  other.release();
+  EXPECT_TRUE(WriteDataFile(p, FileKind::DataWrite, "", "ONE.DAT", "x"));
+  EXPECT_EQ(h.read("ONE.DAT"), "x");
 }
 
 }  // namespace

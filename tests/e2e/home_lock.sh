@@ -3,7 +3,9 @@
 # in two terminals: the second is told who has the directory and ends
 # without changing a file; once the first has ended (normally, or killed
 # with SIGKILL, which leaves its lock file behind) the second starts. /W is
-# refused while a copy runs. A home directory that cannot be locked (a
+# refused while a copy runs. A lock file that cannot be used (a pipe, a
+# link) is refused, and a lock file deleted while a copy runs is noticed
+# before its next save. A home directory that cannot be locked (a
 # read-only one) is used as before and the closing lines say so.
 #   bash home_lock.sh <path of pelmorin> <build directory>
 set -u
@@ -85,6 +87,39 @@ expect_in a "exit status 0"
 # /W once nobody runs there.
 out=$(PELDIR="$home" "$program" /W </dev/null 2>&1)
 [ "$out" = $'\nDefault initialisation file successfully written.\n\nEnding.' ] || fail "/W alone said: $out"
+
+# A lock file that cannot be used (a named pipe, a symbolic link in its
+# place) is no reason to run unlocked: the copy refuses, saying why.
+for kind in pipe link; do
+  rm -f "$home/PELMORIN.LCK"
+  if [ $kind = pipe ]; then mkfifo "$home/PELMORIN.LCK"; else ln -s /dev/null "$home/PELMORIN.LCK"; fi
+  before=$(snapshot)
+  start b "'$program'"
+  expect_in b "cannot be used"
+  PANE=b press e
+  expect_in b "exit status 0"
+  [ "$(snapshot)" = "$before" ] || fail "the copy refused for a $kind changed the home directory"
+done
+rm -f "$home/PELMORIN.LCK"
+
+# The lock file deleted while a copy runs: a second copy gets in, and the
+# first saves nothing from then on, saying why, instead of overwriting the
+# second's work.
+start a "'$program'"
+to_menu a
+rm -f "$home/PELMORIN.LCK"
+start b "'$program'"
+to_menu b
+PANE=a press 7
+expect_in a "cannot be saved: another"
+for i in 1 2 3; do
+  PANE=a screen | grep -q "exit status" && break
+  PANE=a press Space
+  sleep 0.3
+done
+expect_in a "exit status 0"
+PANE=b press 7
+expect_in b "exit status 0"
 
 # A read-only home directory cannot be locked: the program runs as before
 # and says so once at the end. Needs a private mount namespace.

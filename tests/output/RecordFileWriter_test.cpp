@@ -425,3 +425,40 @@ TEST(RecordFileName, CleaningAndTheDefault) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+// A phrase list that cannot be read while the record file is built (a read
+// error at its open): the teacher is told (the drive dialog), the area is
+// left out and the record ends with the incomplete line. The phrase list
+// and the descriptions held stay as they were: the writer reads its own.
+TEST(RecordFile, APhraseListThatCannotBeReadMakesTheRecordIncompleteAndSaysSo) {
+  testing::FullRecord h;
+  Program& p = h.program;
+  p.phraseList.area = 7;
+  p.phraseList.phrase(1) = "Held, not yet saved.";
+  p.phraseList.changed = true;
+  auto left = std::make_shared<int>(1);
+  p.dos.setHostFaults([left](HostCall call, const std::string& host) {
+    if (call != HostCall::Open || !host.ends_with("PHRASE16.DAT") || *left == 0) return 0;
+    --*left;
+    return EIO;
+  });
+  h.console.then([&] {
+    EXPECT_EQ(h.at(12, 15, "Cannot access drive C:!"), "Cannot access drive C:!");
+  }).keys("A");
+  const BuiltRecordFile built = BuildRecordFile(p, 1, OutputFormat::Ascii);
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_TRUE(built.incomplete);
+  EXPECT_NE(built.bytes.find("This record is incomplete due to disk accessing problems."), std::string::npos);
+  EXPECT_NE(built.bytes.find("reads \"Matilda\" well"), std::string::npos);  // the lists that could be read
+  EXPECT_EQ(built.bytes.find("star"), std::string::npos);
+  EXPECT_EQ(p.phraseList.area, 7);
+  EXPECT_EQ(p.phraseList.phrase(1), "Held, not yet saved.");
+  EXPECT_TRUE(p.phraseList.changed);
+  EXPECT_TRUE(p.descriptions.yearGroup.empty());
+}
+
+}  // namespace
+}  // namespace pel

@@ -190,19 +190,17 @@ TEST(TextLines, TheTwoTextFormatsAndFractions) {
   EXPECT_EQ(h.encode(OutputFormat::Ansi, "3/4", ItemKind::EntryParagraph), "3/4");
 }
 
-TEST(WriteItem, WritesOnlyWhileARecordFileIsBeingWritten) {
+// The record is built in memory, where nothing can fail: every line is
+// written, whatever error situation is in force (none decides it).
+TEST(WriteItem, WritesEveryLineWhateverTheErrorSituation) {
   Harness h;
   Program& p = h.program;
   RecordFileOutput out(p.settings, OutputFormat::Ascii);
-  WriteItem(p, out, "before", ItemKind::EntryParagraph);
-  EXPECT_EQ(out.bytes, "");
-  p.errors.context = context::kWritingRecordFile;
-  WriteItem(p, out, "one", ItemKind::EntryParagraph);
-  WriteItem(p, out, "", ItemKind::BlankKeptWithNext);
-  // A write error clears ErrorContext: nothing more is written.
-  p.errors.context = context::kNone;
-  WriteItem(p, out, "two", ItemKind::EntryParagraph);
-  EXPECT_EQ(out.bytes, "one\r\n\r\n");
+  for (int situation : {context::kNone, context::kWritingRecordFile, context::kFileGuard}) {
+    p.errors.context = situation;
+    WriteItem(p, out, "line " + std::to_string(situation), ItemKind::EntryParagraph);
+  }
+  EXPECT_EQ(out.bytes, "line 0\r\nline 10\r\nline 6\r\n");
 }
 
 TEST(WriteRtfHeader, TheFiveHeaderLines) {

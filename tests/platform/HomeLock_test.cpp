@@ -61,7 +61,10 @@ TEST_F(HomeLockTest, AFileLeftByAKilledCopyDoesNotBlock) {
   EXPECT_EQ(read(), LockFileText(first));
 }
 
-TEST_F(HomeLockTest, SomethingOtherThanAFileInItsPlaceIsNoLock) {
+// Something other than an ordinary file where the lock file should be is a
+// sign of trouble (a copy could be sidestepped): refused with the reason,
+// never taken for a file system without locks.
+TEST_F(HomeLockTest, SomethingOtherThanAFileInItsPlaceIsRefused) {
   // A named pipe would hold an ordinary open for good; a directory or a
   // link is not the lock file either.
   struct Case {
@@ -76,7 +79,7 @@ TEST_F(HomeLockTest, SomethingOtherThanAFileInItsPlaceIsNoLock) {
     std::filesystem::remove_all(lockFile());
     c.make(lockFile());
     HomeLock a;
-    EXPECT_EQ(a.acquire(dir.string(), first), LockOutcome::Unavailable) << c.what;
+    EXPECT_EQ(a.acquire(dir.string(), first), LockOutcome::Refused) << c.what;
     EXPECT_FALSE(a.held()) << c.what;
     EXPECT_FALSE(a.reason().empty()) << c.what;
   }
@@ -87,6 +90,46 @@ TEST_F(HomeLockTest, AMissingDirectoryCannotBeLocked) {
   EXPECT_EQ(a.acquire((dir / "missing").string(), first), LockOutcome::Unavailable);
 }
 
+TEST_F(HomeLockTest, ALockFileThisUserMayNotWriteIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
+  std::ofstream(lockFile()) << "This home directory is in use by PELMORIN.\nuser=other\n";
+  std::filesystem::permissions(lockFile(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+  HomeLock a;
+  EXPECT_EQ(a.acquire(dir.string(), first), LockOutcome::Refused);
+  EXPECT_FALSE(a.reason().empty());
+}
+
+// The lock file deleted or replaced while the program runs: before the
+// next save the program finds that the path no longer names the file it
+// locked, and takes the lock again, or, when another copy has taken it,
+// learns who has.
+TEST_F(HomeLockTest, ALockFileDeletedOrReplacedMeanwhileIsNoticedBeforeTheNextSave) {
+  HomeLock a;
+  ASSERT_EQ(a.acquire(dir.string(), first), LockOutcome::Held);
+  EXPECT_EQ(a.confirm(), LockOutcome::Held);
+
+  std::filesystem::remove(lockFile());
+  EXPECT_EQ(a.confirm(), LockOutcome::Held);  // taken again on a new file
+  EXPECT_TRUE(std::filesystem::exists(lockFile()));
+  HomeLock b;
+  EXPECT_EQ(b.acquire(dir.string(), second), LockOutcome::HeldElsewhere);  // which counts for others
+
+  std::filesystem::remove(lockFile());
+  HomeLock c;
+  ASSERT_EQ(c.acquire(dir.string(), second), LockOutcome::Held);  // a second copy slipped in
+  EXPECT_EQ(a.confirm(), LockOutcome::HeldElsewhere);
+  EXPECT_EQ(a.holder().user, "head");
+  EXPECT_EQ(a.confirm(), LockOutcome::HeldElsewhere);  // and at every save after
+
+  c.release();
+  std::filesystem::remove(lockFile());
+  ASSERT_EQ(::mkfifo(lockFile().c_str(), 0600), 0);
+  HomeLock d;
+  ASSERT_EQ(d.acquire((dir / "elsewhere").string(), first), LockOutcome::Unavailable);
+  EXPECT_EQ(d.confirm(), LockOutcome::Unavailable);  // never held: nothing to confirm
+}
+
 TEST(HomeLockErrors, HeldOrNoLockingAtAll) {
   struct Case {
     int err;
@@ -95,7 +138,7 @@ TEST(HomeLockErrors, HeldOrNoLockingAtAll) {
       {EAGAIN, LockOutcome::HeldElsewhere}, {EACCES, LockOutcome::HeldElsewhere},
       {ENOLCK, LockOutcome::Unavailable},   {EOPNOTSUPP, LockOutcome::Unavailable},
       {ENOSYS, LockOutcome::Unavailable},   {EINVAL, LockOutcome::Unavailable},
-      {EIO, LockOutcome::Unavailable},
+      {EIO, LockOutcome::Refused},
   };
   for (const Case& c : cases) EXPECT_EQ(LockOutcomeOfErrno(c.err), c.outcome) << c.err;
 }

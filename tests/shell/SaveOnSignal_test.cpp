@@ -14,6 +14,7 @@
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
 #include "program/Program.h"
+#include "screen/ErrorHandling.h"
 #include "shell/Startup.h"
 #include "support/TempHome.h"
 
@@ -37,12 +38,12 @@ class SaveOnSignalRun : public ::testing::Test {
   }
   // Past the title screen to the main menu, where `edit` changes what the
   // teacher would have confirmed in the editors; then the hang-up.
-  void RunAndHangUp(const std::function<void(Program&)>& edit) {
+  int RunAndHangUp(const std::function<void(Program&)>& edit) {
     h.console.keys("Space").then([&] {
       edit(h.program);
       h.console.requestEnd();
     });
-    RunProgram(h.program, "", "", out);
+    return RunProgram(h.program, "", "", out);
   }
 };
 
@@ -97,7 +98,7 @@ TEST_F(SaveOnSignalRun, WhatCannotBeSavedIsToldAtTheEnd) {
   // nowhere to go, and no dialog may ask about it.
   h.write("-27", "not a directory");
   h.write("PELM_V22.INI", "SaveSettingsOnExit=No\r\nArea1=Reading\r\n");
-  RunAndHangUp([](Program& p) {
+  const int status = RunAndHangUp([](Program& p) {
     p.classList.year = 127;
     p.classList.slot(1) = Pupil{1, "Smith", "Tom", "M", ""};
     p.classList.changed = true;
@@ -105,6 +106,30 @@ TEST_F(SaveOnSignalRun, WhatCannotBeSavedIsToldAtTheEnd) {
   EXPECT_EQ(out.str(), "Not saved: the class list -27\\CLIST.DAT.\nEnding.\n");
   EXPECT_TRUE(h.console.scriptDone());
   EXPECT_EQ(h.read("-27"), "not a directory");
+  EXPECT_EQ(status, 1);  // the run did not end cleanly, and says so
+}
+
+// A failure the program cannot go on after ("Error NN has occurred.")
+// first saves what is marked changed, the same unattended way, then ends
+// as before.
+TEST_F(SaveOnSignalRun, AFatalErrorSavesWhatIsMarkedChangedFirst) {
+  h.mkdir("-27");
+  h.write("PELM_V22.INI", "SaveSettingsOnExit=No\r\nArea1=Reading\r\nArea2=Maths\r\n");
+  h.console.keys("Space").then([&] {
+    Program& p = h.program;
+    p.classList.year = 127;
+    p.classList.slot(1) = Pupil{1, "Smith", "Tom", "M", ""};
+    p.record.key = std::pair{127, 1};
+    p.record.entry(1) = RecordEntry{1, "A        "};
+    p.record.recordFileName = "SMITH1";
+    p.record.changed = true;
+    HandleFailure(p, DosError{dos::kMediaError, "C:"});  // under no error situation: the end
+  });
+  const int status = RunProgram(h.program, "", "", out);
+  EXPECT_EQ(out.str(), "Error 72 has occurred.\nError device is C:.\n\nEnding.\n");
+  EXPECT_EQ(h.read("-27/REC2_1.DAT"), PupilRecordBytes(h.program.record, 2));
+  EXPECT_NE(h.read("-27/REC2_1.DAT").find("1,\"A        \""), std::string::npos);
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(SaveOnSignalRun, AMissingDataDirectoryIsMadeUnasked) {

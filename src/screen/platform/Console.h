@@ -57,6 +57,12 @@ class Console {
   // terminal hung up, SIGTERM, SIGINT): the machine then ends the program
   // in order at its next look at the keyboard.
   virtual bool endRequested() const { return false; }
+  // The save on the way out (after such a request) is writing `what` ("the
+  // class list -27\CLIST.DAT"); empty: no save is in progress. A save in
+  // progress is let finish past the time the program has to end in order,
+  // up to a bound for a disk that hangs; cut off there, the run ends
+  // saying that `what` was not saved, with exit status 1.
+  virtual void noteSaveInProgress(const std::string& what) { (void)what; }
 
   // Text pasted into the terminal since the last call (bracketed paste),
   // as code page 437 characters without control characters. Pasted text

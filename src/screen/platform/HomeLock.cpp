@@ -77,7 +77,10 @@ std::string ReasonOf(int err) {
 }  // namespace
 
 LockOutcome LockOutcomeOfErrno(int err) {
-  return err == EAGAIN || err == EACCES ? LockOutcome::HeldElsewhere : LockOutcome::Unavailable;
+  if (err == EAGAIN || err == EACCES) return LockOutcome::HeldElsewhere;
+  // Only a file system that has no locks at all runs unlocked.
+  if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL) return LockOutcome::Unavailable;
+  return LockOutcome::Refused;
 }
 
 std::string LockFileText(const LockHolder& holder) {
@@ -130,6 +133,8 @@ LockOutcome HomeLock::acquire(const std::string& hostDirectory, const LockHolder
   release();
   holder_ = {};
   reason_.clear();
+  directory_ = hostDirectory;
+  me_ = me;
   std::string path = hostDirectory;
   if (path.empty() || path.back() != '/') path += '/';
   path += kHomeLockFileName;
@@ -137,14 +142,31 @@ LockOutcome HomeLock::acquire(const std::string& hostDirectory, const LockHolder
   // below instead of holding the start up.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
-    reason_ = ReasonOf(errno);
+    const int err = errno;
+    struct stat there {};
+    const bool exists = ::lstat(path.c_str(), &there) == 0;
+    reason_ = ReasonOf(err);
+    if (exists && S_ISLNK(there.st_mode)) {
+      reason_ = "the lock file is a symbolic link";
+      return LockOutcome::Refused;
+    }
+    if (exists && (err == EACCES || err == EPERM)) {
+      // Another user's lock file: that copy's lock cannot be tested, so
+      // it may be at work here.
+      reason_ = "the lock file may not be written by this user";
+      return LockOutcome::Refused;
+    }
+    if (exists && !S_ISREG(there.st_mode)) {
+      reason_ = "the lock file is not an ordinary file";
+      return LockOutcome::Refused;
+    }
     return LockOutcome::Unavailable;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     reason_ = "the lock file is not an ordinary file";
-    return LockOutcome::Unavailable;
+    return LockOutcome::Refused;
   }
   if (const int err = TryLock(fd); err != 0) {
     const LockOutcome outcome = LockOutcomeOfErrno(err);
@@ -176,7 +198,28 @@ LockOutcome HomeLock::acquire(const std::string& hostDirectory, const LockHolder
   if (::ftruncate(fd, static_cast<off_t>(done)) != 0) { /* a longer old text stays behind its end */ }
   fd_ = fd;
   holder_ = me;
+  taken_ = true;
   return LockOutcome::Held;
+}
+
+LockOutcome HomeLock::confirm() {
+  if (!taken_) return LockOutcome::Unavailable;
+  std::string path = directory_;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += kHomeLockFileName;
+  struct stat named {};
+  struct stat held {};
+  if (fd_ >= 0 && ::lstat(path.c_str(), &named) == 0 && ::fstat(fd_, &held) == 0 && named.st_dev == held.st_dev &&
+      named.st_ino == held.st_ino) {
+    return LockOutcome::Held;
+  }
+  // The path no longer names the file this program locked.
+  const std::string directory = directory_;
+  const LockHolder me = me_;
+  const LockOutcome again = acquire(directory, me);
+  // Still without locks there (it was lockable before): take it as
+  // refused, not as a file system that never had them.
+  return again == LockOutcome::Unavailable ? LockOutcome::Refused : again;
 }
 
 void HomeLock::release() {

@@ -31,7 +31,11 @@ enum class LockOutcome {
   Held,         // this program holds the lock
   HeldElsewhere,  // another running program holds it
   Unavailable,  // the directory cannot be locked (no locking on its file
-                // system, or the lock file cannot be made there)
+                // system, a read-only disk, or no lock file can be made)
+  Refused,      // the lock file is there but cannot be used: not an
+                // ordinary file (a named pipe, a link), or not writable by
+                // this user. That is a sign of trouble, not of a file
+                // system without locks: the program must not run unlocked.
 };
 
 // What a lock error number means: another holder, or no locking here.
@@ -57,12 +61,22 @@ class HomeLock {
   LockOutcome acquire(const std::string& hostDirectory, const LockHolder& me);
   // Lets the lock go (the file stays).
   void release();
+  // Before a save: whether the lock is still this program's. The lock
+  // file may have been deleted or replaced while the program runs (the
+  // lock then holds a file nobody else sees): the lock is taken again on
+  // the file the path names now. Held: go ahead; HeldElsewhere (holder()
+  // tells who) or Refused: another copy may be at work, nothing may be
+  // saved. A program that never held the lock gets Unavailable.
+  LockOutcome confirm();
   bool held() const { return fd_ >= 0; }
   const LockHolder& holder() const { return holder_; }
   const std::string& reason() const { return reason_; }
 
  private:
   int fd_ = -1;
+  std::string directory_;  // where the lock was taken, for confirm()
+  bool taken_ = false;     // the lock was this program's at some time
+  LockHolder me_;
   LockHolder holder_;
   std::string reason_;
 };

@@ -7,6 +7,9 @@
 
 namespace pel {
 
+// The error number of ExitRequest's end, which shows no message.
+inline constexpr int kExitRequestError = 98;
+
 struct ProgramEnd {
   int error = 0;       // the error number for "Error N has occurred.", 0 for none
   std::string device;  // the device that reported it, when known

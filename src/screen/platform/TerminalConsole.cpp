@@ -116,6 +116,11 @@ constexpr double kPasteSilenceSeconds = 2.0;
 // How long the program has, after a termination signal, to come back to
 // the keyboard and end in order.
 constexpr unsigned kOrderlyEndSeconds = 2;
+// How long a save in progress then may still take (a slow disk, a network
+// file system) before the disk counts as hung and the run is ended.
+constexpr unsigned kHungDiskSeconds = 30;
+// The exit status of a run cut off in the middle of a save.
+constexpr int kSaveCutOffStatus = 1;
 
 // What the signal handlers need to put the terminal back. The process
 // drives one terminal, and a handler can reach nothing but statics, so
@@ -132,6 +137,12 @@ struct RestoreState {
   volatile sig_atomic_t endRequested = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t continued = 0;
+  // The save on the way out in progress, as the line that says it was not
+  // saved (ready-made for write(2) in a handler), and whether its time was
+  // already lengthened once.
+  char unsaved[512] = {};
+  volatile sig_atomic_t unsavedLength = 0;
+  volatile sig_atomic_t saveLengthened = 0;
   bool installed = false;
   bool atexitRegistered = false;
 };
@@ -173,9 +184,33 @@ void RequestEndInOrder() {
   ::alarm(kOrderlyEndSeconds);
 }
 
+void WriteAll(int fd, const char* bytes, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::write(fd, bytes + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
 extern "C" void OnAlarm(int) {
+  const int savedErrno = errno;
   // The program did not come back to the keyboard in time to end in order.
+  // The terminal is given back now, whatever the program is doing.
   RestoreTerminalNow();
+  if (g_restore.unsavedLength > 0 && !g_restore.saveLengthened) {
+    // A save is being written (a slow disk): it may finish, within the
+    // bound for a disk that hangs.
+    g_restore.saveLengthened = 1;
+    ::alarm(kHungDiskSeconds);
+    errno = savedErrno;
+    return;
+  }
+  if (g_restore.unsavedLength > 0) {
+    WriteAll(STDOUT_FILENO, g_restore.unsaved, static_cast<size_t>(g_restore.unsavedLength));
+    ::_exit(kSaveCutOffStatus);
+  }
   ::_exit(0);
 }
 
@@ -668,6 +703,18 @@ void TerminalConsole::sleep(double seconds) {
 }
 
 bool TerminalConsole::endRequested() const { return g_restore.endRequested != 0; }
+
+void TerminalConsole::noteSaveInProgress(const std::string& what) {
+  if (what.empty()) {
+    g_restore.unsavedLength = 0;
+    return;
+  }
+  std::string line = "Not saved: " + what + " (the disk did not answer in time).\n";
+  if (line.size() > sizeof g_restore.unsaved) line.resize(sizeof g_restore.unsaved);
+  g_restore.unsavedLength = 0;  // never half a line for the handler
+  std::copy(line.begin(), line.end(), g_restore.unsaved);
+  g_restore.unsavedLength = static_cast<sig_atomic_t>(line.size());
+}
 
 bool TerminalConsole::takePastedText(std::string& text) {
   if (pasted_.empty()) return false;

@@ -55,6 +55,7 @@ class TerminalConsole : public Console {
   CivilDate today() override;
   void sleep(double seconds) override;
   bool endRequested() const override;
+  void noteSaveInProgress(const std::string& what) override;
   bool takePastedText(std::string& text) override;
   void restore() override;
 
