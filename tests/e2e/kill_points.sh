@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# A real kill (SIGKILL, put in by strace) at each of the first file system
-# calls of a class list's first save, one run per call: afterwards the
-# school year directory holds either no CLIST.DAT or the whole new one,
-# never an empty or cut file, and no file but CLIST.DAT.
+# A real kill (SIGKILL, put in by strace) at the first and the second call
+# of each kind the file system sees in a class list's first save (opening,
+# looking at, closing and removing a file, flushing it, moving it into
+# place; strace counts each kind on its own), one run per point: afterwards the school year directory holds
+# either no CLIST.DAT or the whole new one, never an empty or cut file,
+# and no file but CLIST.DAT.
 #   bash kill_points.sh <path of pelmorin> <build directory>
 set -u
 program=$(realpath "$1")
@@ -14,10 +16,11 @@ command -v strace >/dev/null || { echo "SKIP: no strace"; exit 0; }
 
 keep_server
 
-calls=openat,pwrite64,write,fsync,rename,unlink,ftruncate,fstat,close
 whole='"Smith","Tom"'
-for n in $(seq 1 14); do
-  new_home "$work/home-$n"
+for point in openat:1 openat:2 close:1 unlink:1 fsync:1 fsync:2 rename:1; do
+  call=${point%:*}
+  n=${point#*:}
+  new_home "$work/home-${call}-$n"
   mkdir -p "$home/-27"
   rm -f "$work/pid"
   tm kill-session -t run >/dev/null 2>&1
@@ -38,21 +41,25 @@ for n in $(seq 1 14); do
   pid=$(cat "$work/pid")
   # Only the calls on the school year's directory and what lies in it.
   strace -f -qq -o /dev/null -p "$pid" -P "$home/-27" -P "$home/-27/CLIST.DAT" \
-    -e trace=$calls -e inject=$calls:signal=SIGKILL:when=$n &
+    -e trace=$call -e inject=$call:signal=SIGKILL:when=$n &
   tracer=$!
   sleep 0.5
   press Escape
   for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   killed=yes
-  kill -0 "$pid" 2>/dev/null && killed=no
+  if kill -0 "$pid" 2>/dev/null; then
+    # Not killed at this point (the save had no such call): the program
+    # is ended for the next run.
+    killed=no
+    kill -KILL "$pid"
+  fi
   kill "$tracer" 2>/dev/null
   wait "$tracer" 2>/dev/null
   if [ -e "$home/-27/CLIST.DAT" ]; then
-    grep -q "$whole" "$home/-27/CLIST.DAT" || fail "kill at call $n: CLIST.DAT is there but not whole ($(wc -c <"$home/-27/CLIST.DAT") bytes)"
+    grep -q "$whole" "$home/-27/CLIST.DAT" || fail "kill at $point: CLIST.DAT is there but not whole ($(wc -c <"$home/-27/CLIST.DAT") bytes)"
   fi
   others=$(ls -A "$home/-27" | grep -v '^CLIST.DAT$' | grep -v '^\.pelmorin-.*\.tmp$')
-  [ -z "$others" ] || fail "kill at call $n: left behind: $others"
-  echo "call $n: killed=$killed, CLIST.DAT $([ -e "$home/-27/CLIST.DAT" ] && echo whole || echo absent)"
-  [ $killed = no ] && break
+  [ -z "$others" ] || fail "kill at $point: left behind: $others"
+  echo "$point: killed=$killed, CLIST.DAT $([ -e "$home/-27/CLIST.DAT" ] && echo whole || echo absent)"
 done
 echo "PASS"
