@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "program/Program.h"
 #include "screen/platform/HeadlessConsole.h"
 #include "screen/platform/HostMapping.h"
@@ -67,7 +65,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(first, "--export") == 0) {
     // The record files of a whole class, without the screen.
     return pel::RunExportCommand(std::vector<std::string>(argv + 2, argv + argc), peldir, std::cout, std::cerr,
-                                 ::isatty(STDOUT_FILENO) != 0);
+                                 pel::StandardOutputIsTerminal());
   }
   if (std::strcmp(first, "--review") == 0) {
     return pel::RunReviewCommand(std::vector<std::string>(argv + 2, argv + argc), peldir, std::cout, std::cerr);

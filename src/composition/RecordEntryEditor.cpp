@@ -29,10 +29,6 @@ namespace {
 // Key names in the instruction lines stand between the key-name markers,
 // characters 174 and 175, written here in octal ("\256ESCAPE\257").
 
-// The page that keeps the progress window of adding a phrase to every
-// record while the value dialogs use the others.
-constexpr int kProgressPage = 6;
-
 bool IsParagraphItem(std::string_view item) { return !item.empty() && item.front() == kParagraphItem.front(); }
 
 // The pupil's name as the value dialogs show it, so that a teacher adding
@@ -57,6 +53,25 @@ int UseScreenRows(Program& p, int rows) {
   }
   ApplyColourScheme(p, 0);
   return rows;
+}
+
+// The editor's keys that open a dialog or the help viewer.
+bool OpensADialog(int k) {
+  switch (k) {
+    case key::kCtrlH:
+    case key::kCtrlW:
+    case key::kCtrlE:
+    case key::kCtrlA:
+    case key::kCtrlF:
+    case key::kCtrlI:
+    case key::kCtrlO:
+    case key::kCtrlN:
+    case key::kCtrlS:
+    case key::kPrintRequest:
+      return true;
+    default:
+      return false;
+  }
 }
 
 class EntryEditor {
@@ -245,9 +260,19 @@ void EntryEditor::run() {
     rebuild = true;
     const ScreenKeys keys = ScreenKeys(KeyScreen::RecordEntryEditor, HelpTopic::RecordEntryEditor).about(pupil_);
     int k = 0;
+    bool recompose = true;
     do {
-      refresh();
-      k = handleKey(ReadScreenKey(p_, keys));
+      if (recompose) refresh();
+      const RecordEntry shown = entry();
+      const int positionBefore = position_;
+      const int pressed = ReadScreenKey(p_, keys);
+      k = handleKey(pressed);
+      // The entry is composed and printed again only when what it shows
+      // may have changed: the entry, the edit position, or anything a
+      // dialog of the editor's keys (or a key served for every screen,
+      // read as 0) changes or draws over it: the pupil's sex, the name
+      // and apostrophe rules.
+      recompose = pressed == 0 || OpensADialog(pressed) || !(entry() == shown) || position_ != positionBefore;
     } while (!endsKeyLoop(k));
     if (k < key::kPrintRequest) UseScreenRows(p_, 25);
     if (k == key::kEscape) break;
@@ -280,7 +305,7 @@ int RecordEntryRowsSetting(Program& p) {
 }
 
 void RecordEntryEditor(Program& p, int area, int pupilSlot, const std::string& title) {
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   // An edited list that could not be written yet is not dropped for this one.
   if (!PhraseListHeldIsSaved(p, area) || !LoadPhraseList(p, area)) return;
   EntryEditor(p, area, pupilSlot, title).run();
@@ -334,7 +359,7 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
   const int percentRow = CursorRow(p);
   const int percentColumn = CursorColumn(p);
   Print(p, "  0% Completed.  Please wait...");
-  CopyPage(p, 0, kProgressPage);
+  CopyPage(p, page::kShown, page::kProgress);
   p.machine.present();
   PupilRecord current = p.record;  // the current pupil's record, set aside
 
@@ -366,18 +391,18 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
         AddPhraseToEntry(p, place, area, phraseSlot, k);
         p.record.changed = true;
       }
-      CopyPage(p, kProgressPage, 0);
+      CopyPage(p, page::kProgress, page::kShown);
       SavePupilRecord(p, k, year);
       // A record that could not be written stops the run, so that no
       // further records are changed unsaved.
       if (p.record.changed) break;
     }
-    CopyPage(p, kProgressPage, 0);
+    CopyPage(p, page::kProgress, page::kShown);
     std::string percent = NumberText(std::lround(k * 100.0 / last));
     percent.insert(0, 3 - std::min<size_t>(percent.size(), 3), ' ');
     SetColour(p, colour::kBrightWhite, colour::kBrown);
     PrintAt(p, percentRow, percentColumn, percent);
-    CopyPage(p, 0, kProgressPage);
+    CopyPage(p, page::kShown, page::kProgress);
     p.machine.present();  // the progress is seen while the next record is written
   }
   p.record = current;

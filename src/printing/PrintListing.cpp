@@ -9,6 +9,7 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/Text.h"
 
 namespace pel {
 
@@ -16,17 +17,9 @@ namespace {
 
 constexpr double kReadyWaitSeconds = 10.0;
 constexpr double kReadyCodeShownSeconds = 1.5;
-constexpr double kSecondsPerDay = 86400.0;
 constexpr char kEscapeCharacter = 27;
 constexpr char kCtrlHCharacter = 8;
 constexpr char kCtrlOCharacter = 15;
-
-std::string LowerLetters(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // What the question asks to print.
 std::string Subject(Program& p, ListingKind kind, const std::string& contextText) {
@@ -53,12 +46,6 @@ void ShowOneLineWindow(Program& p, const std::string& text, int width = 0) {
   Print(p, text);
 }
 
-double SecondsSince(Program& p, double reference) {
-  double elapsed = p.machine.timeOfDay() - reference;
-  if (elapsed < 0) elapsed += kSecondsPerDay;  // past midnight
-  return elapsed;
-}
-
 bool IsEscape(const KeyStroke& stroke) { return stroke.ch == kEscapeCharacter || (stroke.ch == 0 && stroke.scan == 1); }
 
 std::string PortName(int port) { return "LPT" + std::to_string(port) + ":"; }
@@ -66,7 +53,7 @@ std::string PortName(int port) { return "LPT" + std::to_string(port) + ":"; }
 // A printout that did not happen, told in the printer problem's red
 // window and waiting for the space bar.
 void ShowNotPrinted(Program& p, const std::string& text) {
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
   OpenWindow(p, 4, static_cast<int>(text.size()) + 4, colour::kRed);
   const int row = CursorRow(p);
   const int column = CursorColumn(p);
@@ -74,7 +61,7 @@ void ShowNotPrinted(Program& p, const std::string& text) {
   Locate(p, row + 1, column);
   WaitForSpacebar(p, HelpTopic::PrinterProblem, true, true);
   SetColour(p, -1, colour::kBlack);
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
 }
 
 enum class ReadyWait { Ready, Escaped, TimedOut };
@@ -87,7 +74,7 @@ ReadyWait WaitUntilReady(Program& p, int port, int& readyCode) {
   Keyboard& keyboard = p.machine.keyboard;
   for (;;) {
     if (p.printers.status(port) == readyCode) return ReadyWait::Ready;
-    if (SecondsSince(p, reference) > kReadyWaitSeconds) return ReadyWait::TimedOut;
+    if (p.machine.secondsSince(reference) > kReadyWaitSeconds) return ReadyWait::TimedOut;
     p.machine.pump(kKeyPollMilliseconds);  // the status is looked at again after each slice
     p.serviceTraps();
     if (keyboard.empty()) continue;
@@ -98,7 +85,7 @@ ReadyWait WaitUntilReady(Program& p, int port, int& readyCode) {
       reference = p.machine.timeOfDay();
     } else if (stroke.ch == kCtrlOCharacter) {
       readyCode = p.printers.status(port);
-      CopyPage(p, 1, 0);
+      CopyPage(p, page::kBehindDialog, page::kShown);
       ShowOneLineWindow(p, "Ready code now set to " + NumberText(readyCode) + ".");
       p.settings[Setting::PrinterReady] = NumberText(readyCode);
       p.machine.pause(kReadyCodeShownSeconds);
@@ -113,7 +100,7 @@ ReadyWait WaitUntilReady(Program& p, int port, int& readyCode) {
 bool KeepSending(Program& p, int port, bool& shown) {
   if (!shown) {
     shown = true;
-    CopyPage(p, 1, 0);
+    CopyPage(p, page::kBehindDialog, page::kShown);
     ShowOneLineWindow(p, "Sending the printout to " + PortName(port) + "...  Press Escape to stop.");
   }
   p.machine.pump(kKeyPollMilliseconds);
@@ -134,7 +121,7 @@ int PrinterPortNumber(const Program& p) {
 
 bool PrinterReadyCheck(Program& p, int port, ListingKind& kind, const std::string& contextText, bool* offLine) {
   if (offLine != nullptr) *offLine = false;
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   int readyCode = p.settings.number(Setting::PrinterReady);
   if (p.printers.status(port) != readyCode) {
     const ReadyWait wait = WaitUntilReady(p, port, readyCode);
@@ -142,12 +129,12 @@ bool PrinterReadyCheck(Program& p, int port, ListingKind& kind, const std::strin
       if (offLine != nullptr) *offLine = wait == ReadyWait::TimedOut;
       return false;
     }
-    CopyPage(p, 1, 0);
+    CopyPage(p, page::kBehindDialog, page::kShown);
   }
   ShowOneLineWindow(p, "Do you want to print " + Subject(p, kind, contextText) + "? (Y/N)");
   if (AskChoice(p, "YN", QuestionTopic(kind)) != "Y") return false;
   if (kind != ListingKind::PupilRecord) return true;
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
   ShowOneLineWindow(p, "Do you want to include subject descriptions in this printout? (Y/N)", 69);
   const std::string answer = AskChoice(p, "YN", HelpTopic::PrintWithDescriptions);
   if (answer == "Y") kind = ListingKind::PupilRecordWithDescriptions;
@@ -159,7 +146,7 @@ void PrintListing(Program& p, ListingKind kind, int context, const std::string& 
   // The screen as it was comes back at the end, whatever happened.
   SavedScreen screen(p);
   if (p.printers.destination(port).empty()) {
-    CopyPage(p, 0, 1);
+    CopyPage(p, page::kShown, page::kBehindDialog);
     ShowNotPrinted(p, "No printer is set up for " + PortName(port));
     return;
   }

@@ -200,8 +200,8 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   if (s.adapterState == 0) EndProgram(0);
 
   p.machine.setScreenRows(25);
-  p.video().setWritePage(0);
-  p.video().setShownPage(0);
+  p.video().setWritePage(page::kShown);
+  p.video().setShownPage(page::kShown);
   p.machine.keyboard.setShiftFlags(0);
   if (!home.empty() && EnterHomeDirectory(p)) s.startDrive = SelectDrive(p, home, s.startDrive);
   switch (LockHomeDirectory(p)) {
@@ -233,7 +233,7 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   if (p.settings.isOn(Setting::InternalPhraseListCaching)) SizeCacheFromMemory(p);
   s.menuReached = true;
   MainMenu(p);
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   bool settingsWritten = false;
   if (p.settings.isOn(Setting::SaveSettingsOnExit)) {
     settingsWritten = WriteSettingsFile(p, false);

@@ -5,8 +5,9 @@
 # reference data and starter phrase lists, so the program goes straight
 # from the title screen to the main menu (no START-UP PROBLEMS, no
 # reference data failure), the help file is found in the installed data,
-# and the first record reaches its record file without a "Sorry!" dialog. The manual page renders without
-# warnings and the desktop entry is valid.
+# and the first record reaches its record file without a "Sorry!" dialog;
+# its class review finds the installed spelling companion. The manual page
+# renders without warnings and the desktop entry is valid.
 #   bash install.sh <path of pelmorin> <build directory>
 set -u
 build=$(realpath "$2")
@@ -77,4 +78,15 @@ tm new-session -d -s run -x 80 -y 25 \
 first_record "$home/reports/RECORDS"
 grep -q '^1,"Smith","Tom","M","010318"' "$home/reports/-"*/CLIST.DAT ||
   fail "the class list in the new home does not hold Tom Smith as a boy"
+
+# The class review of the installed program checks the spelling through
+# the companion installed beside it (a dictionary of a few words here).
+[ -x "$prefix/libexec/pelmorin/pelmorin-spell" ] || fail "not installed: libexec/pelmorin/pelmorin-spell"
+mkdir -p "$WORK/dictionary"
+printf 'SET UTF-8\n' >"$WORK/dictionary/en_GB.aff"
+printf '1\ncolour\n' >"$WORK/dictionary/en_GB.dic"
+(cd "$home/reports" && env -u PELDIR -u PELMORIN_DATA HOME="$home" PELMORIN_DICTIONARY_DIR="$WORK/dictionary" "$program" --review) \
+  >"$WORK/review.txt" 2>&1
+grep -qF "Spelling (British English dictionary $WORK/dictionary/en_GB.aff)" "$WORK/review.txt" ||
+  fail "the installed review did not check the spelling: $(cat "$WORK/review.txt")"
 echo "PASS"

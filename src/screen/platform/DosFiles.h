@@ -61,6 +61,7 @@ struct DosError {
 namespace dos {
 constexpr int kRefused = 5;
 constexpr int kOutOfMemory = 7;
+constexpr int kOutOfTextSpace = 14;
 constexpr int kDeviceTimeout = 24;
 constexpr int kDeviceFault = 25;
 constexpr int kOutOfPaper = 27;

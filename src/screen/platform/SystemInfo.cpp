@@ -68,6 +68,8 @@ std::string EnvironmentValue(const char* name) {
   return value != nullptr ? value : std::string();
 }
 
+bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) != 0; }
+
 std::string AbsoluteHostPath(const std::string& path) {
   if (path.empty()) return path;
   std::error_code failed;

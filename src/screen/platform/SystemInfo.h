@@ -17,6 +17,9 @@ std::string CommandTail(int argc, char** argv);
 // The value of an environment variable; empty when it is not set.
 std::string EnvironmentValue(const char* name);
 
+// Whether the program's standard output goes to a terminal.
+bool StandardOutputIsTerminal();
+
 // A host path given on the command line made absolute from the directory
 // the program was started in ("class.csv" gives "/home/me/class.csv").
 std::string AbsoluteHostPath(const std::string& path);
