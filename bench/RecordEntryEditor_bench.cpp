@@ -33,7 +33,7 @@ class KeystrokeConsole : public Console {
     benchmark::DoNotOptimize(out_.data());
   }
   bool poll(int timeoutMs, size_t room, std::vector<KeyStroke>& strokes) override {
-    if (timeoutMs <= 0 || room == 0) return false;  // nothing typed ahead
+    if (timeoutMs == 0 || room == 0) return false;  // nothing typed ahead
     if (done_ || !state_.KeepRunning()) {
       done_ = true;
       strokes.push_back(*StrokeForName("Esc"));

@@ -8,6 +8,7 @@
 
 #include "program/Program.h"
 #include "screen/platform/HeadlessConsole.h"
+#include "screen/platform/HostMapping.h"
 #include "screen/platform/ProgramEnd.h"
 #include "screen/platform/SystemInfo.h"
 #include "screen/platform/TerminalConsole.h"
@@ -45,6 +46,13 @@ int main(int argc, char** argv) {
   if (std::strcmp(first, "--help") == 0) {
     pel::DosFiles dos;
     pel::Printers printers;
+    // The drives and printers of the home a run would use: its PELHOST.INI
+    // under the environment's own choices.
+    const std::string home = pel::EnvironmentValue("PELDIR");
+    if (home.empty() || !dos.changeDirectory(home)) {
+      pel::HostMapping mapping;
+      if (pel::ReadHostMapping(dos, mapping)) pel::ApplyHostMapping(mapping, dos, printers);
+    }
     pel::PrintCommandLineHelp(std::cout, dos, printers);
     return 0;
   }

@@ -55,10 +55,29 @@ int UseScreenRows(Program& p, int rows) {
   return rows;
 }
 
+// The editor's keys that open a dialog or the help viewer.
+bool OpensADialog(int k) {
+  switch (k) {
+    case key::kCtrlH:
+    case key::kCtrlW:
+    case key::kCtrlE:
+    case key::kCtrlA:
+    case key::kCtrlF:
+    case key::kCtrlI:
+    case key::kCtrlO:
+    case key::kCtrlN:
+    case key::kCtrlS:
+    case key::kPrintRequest:
+      return true;
+    default:
+      return false;
+  }
+}
+
 class EntryEditor {
  public:
   EntryEditor(Program& p, int area, int pupil, const std::string& title)
-      : p_(p), area_(area), pupil_(pupil), title_(title), rows_(RecordEntryRowsSetting(p)) {}
+      : p_(p), area_(area), pupil_(pupil), title_(title), chosenRows_(RecordEntryRowsSetting(p)), rows_(chosenRows_) {}
 
   void run();
 
@@ -96,13 +115,17 @@ class EntryEditor {
   const int area_;
   const int pupil_;
   const std::string title_;
+  // The rows the teacher asked for (the setting, then Ctrl+R) and the rows
+  // in use, fewer when the window cannot show as many: only the choice is
+  // remembered, so a session in a small window does not lose it.
+  int chosenRows_;
   int rows_;
   int position_ = 1;
   std::vector<std::string> deleted_;  // the deleted-phrase stack, top last
 };
 
 void EntryEditor::build() {
-  rows_ = UseScreenRows(p_, rows_);
+  rows_ = UseScreenRows(p_, chosenRows_);
   ShowMainFrame(p_, rows_);
   const int row = CursorRow(p_);
   Print(p_, "Use the arrow keys to select the edit position in the entry.  Type the");
@@ -192,7 +215,7 @@ int EntryEditor::handleKey(int k) {
       }
       break;
     case key::kCtrlR:
-      rows_ = rows_ == 25 ? 43 : rows_ == 43 ? 50 : 25;
+      chosenRows_ = chosenRows_ == 25 ? 43 : chosenRows_ == 43 ? 50 : 25;
       break;
     case key::kCtrlA:
       AskApostropheRule(p_);
@@ -237,9 +260,19 @@ void EntryEditor::run() {
     rebuild = true;
     const ScreenKeys keys = ScreenKeys(KeyScreen::RecordEntryEditor, HelpTopic::RecordEntryEditor).about(pupil_);
     int k = 0;
+    bool recompose = true;
     do {
-      refresh();
-      k = handleKey(ReadScreenKey(p_, keys));
+      if (recompose) refresh();
+      const RecordEntry shown = entry();
+      const int positionBefore = position_;
+      const int pressed = ReadScreenKey(p_, keys);
+      k = handleKey(pressed);
+      // The entry is composed and printed again only when what it shows
+      // may have changed: the entry, the edit position, or anything a
+      // dialog of the editor's keys (or a key served for every screen,
+      // read as 0) changes or draws over it: the pupil's sex, the name
+      // and apostrophe rules.
+      recompose = pressed == 0 || OpensADialog(pressed) || !(entry() == shown) || position_ != positionBefore;
     } while (!endsKeyLoop(k));
     if (k < key::kPrintRequest) UseScreenRows(p_, 25);
     if (k == key::kEscape) break;
@@ -256,7 +289,7 @@ void EntryEditor::run() {
       AddPhraseToEntry(p_, position_, area_, slot, pupil_);
     }
   }
-  p_.settings[Setting::RecordEntryRows] = NumberText(rows_);
+  p_.settings[Setting::RecordEntryRows] = NumberText(chosenRows_);
   const PupilRecord& now = p_.record;
   if (!before.changed && now.entries == before.entries && now.recordFileName == before.recordFileName &&
       now.absences == before.absences && now.matters == before.matters) {

@@ -46,6 +46,12 @@ void DrawBorder(Program& p, int bottom) {
   for (int r = bottom - 2; r >= 4; r -= 2) DrawBlock(p, r, 1);
 }
 
+// The animation turns the palette once each half second: armed once the
+// half second is past this fraction of it, turned in the next below the
+// other.
+constexpr double kArmAbove = 0.7;
+constexpr double kTurnBelow = 0.3;
+
 // Entries 1-4 of the title palette move one place, against the drawing
 // order of the blocks.
 void TurnTitlePalette(Program& p) {
@@ -122,17 +128,26 @@ void ShowTitleScreen(Program& p, int mode) {
   KeyStroke stroke;
   for (;;) {
     if (p.machine.takePending(stroke)) break;
-    if (!mono) {
-      const double twice = 2.0 * p.machine.timeOfDay();
-      const double f = twice - std::floor(twice);
-      if (f < 0.3 && armed) {
-        TurnTitlePalette(p);
-        armed = false;
-      } else if (f > 0.7) {
-        armed = true;
-      }
+    if (mono) {
+      p.machine.pump(-1);  // nothing moves: wait for the key
+      continue;
     }
-    p.machine.pump(kKeyPollMilliseconds);
+    const double now = p.machine.timeOfDay();
+    const double twice = 2.0 * now;
+    const double f = twice - std::floor(twice);
+    if (f < kTurnBelow && armed) {
+      TurnTitlePalette(p);
+      armed = false;
+    } else if (f > kArmAbove) {
+      armed = true;
+    }
+    // The picture changes only when the palette turns, so the program
+    // sleeps until the next half second begins or a key comes; a sleep
+    // that went past the arming point arms the animation as a look at
+    // that moment would have (a clock gone back past midnight too).
+    p.machine.pump(static_cast<int>(std::ceil((1.0 - f) / 2.0 * 1000.0)) + 1);
+    const double slept = p.machine.timeOfDay() - now;
+    if (!armed && (slept > (kArmAbove - f) / 2.0 || slept < 0)) armed = true;
   }
   SetColour(p, -1, colour::kBlack);
   ClearScreen(p);

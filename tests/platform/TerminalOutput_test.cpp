@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +46,141 @@ std::string Frame(TerminalRenderer& r, const VideoMemory& v) {
   return out;
 }
 
+// A small model of a terminal: it keeps what the renderer's output would
+// leave on the screen (glyph and 24-bit colours of each cell).
+struct ModelTerminal {
+  struct Cell {
+    std::string glyph = " ";
+    std::string fg, bg;
+  };
+  int rows, cols;
+  std::vector<Cell> cells;
+  int row = 1, col = 1;
+  int scrollTop = 1, scrollBottom = 0;  // 0: the last row
+  std::string fg, bg;
+  ModelTerminal(int r, int c) : rows(r), cols(c), cells(static_cast<size_t>(r * c)) {}
+
+  Cell& at(int r, int c) { return cells[static_cast<size_t>((r - 1) * cols + c - 1)]; }
+  // The rows of the scroll region move one up (direction 1) or down (-1).
+  void scrollRegion(int direction) {
+    const int bottomRow = scrollBottom == 0 ? rows : scrollBottom;
+    if (direction > 0) {
+      for (int r = scrollTop; r < bottomRow; ++r)
+        for (int c = 1; c <= cols; ++c) at(r, c) = at(r + 1, c);
+      for (int c = 1; c <= cols; ++c) at(bottomRow, c) = Cell{" ", fg, bg};
+    } else {
+      for (int r = bottomRow; r > scrollTop; --r)
+        for (int c = 1; c <= cols; ++c) at(r, c) = at(r - 1, c);
+      for (int c = 1; c <= cols; ++c) at(scrollTop, c) = Cell{" ", fg, bg};
+    }
+  }
+
+  void apply(const std::string& out) {
+    size_t i = 0;
+    while (i < out.size()) {
+      if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+        size_t j = i + 2;
+        while (j < out.size() && !(out[j] >= 0x40 && out[j] <= 0x7E)) ++j;
+        control(out.substr(i + 2, j - i - 2), out[j]);
+        i = j + 1;
+        continue;
+      }
+      if (out[i] == '\r') {
+        col = 1;
+        ++i;
+        continue;
+      }
+      if (out[i] == '\b') {
+        if (col > 1) --col;
+        ++i;
+        continue;
+      }
+      if (out[i] == '\n') {
+        if (row == (scrollBottom == 0 ? rows : scrollBottom)) {
+          scrollRegion(1);
+        } else if (row < rows) {
+          ++row;
+        }
+        ++i;
+        continue;
+      }
+      if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == 'M') {
+        if (row == scrollTop) {
+          scrollRegion(-1);
+        } else if (row > 1) {
+          --row;
+        }
+        i += 2;
+        continue;
+      }
+      size_t len = 1;
+      while (i + len < out.size() && (static_cast<unsigned char>(out[i + len]) & 0xC0) == 0x80) ++len;
+      if (row >= 1 && row <= rows && col >= 1 && col <= cols)
+        cells[static_cast<size_t>((row - 1) * cols + col - 1)] = Cell{out.substr(i, len), fg, bg};
+      if (col < cols) ++col;  // no autowrap: the last column is overwritten
+      i += len;
+    }
+  }
+  void control(const std::string& params, char final) {
+    auto number = [](const std::string& text, int fallback) { return text.empty() ? fallback : std::stoi(text); };
+    if (final == 'H') {
+      const size_t semi = params.find(';');
+      row = number(params.substr(0, semi), 1);
+      col = semi == std::string::npos ? 1 : number(params.substr(semi + 1), 1);
+    } else if (final == 'r') {
+      const size_t semi = params.find(';');
+      scrollTop = params.empty() ? 1 : number(params.substr(0, semi), 1);
+      scrollBottom = semi == std::string::npos ? 0 : number(params.substr(semi + 1), 0);
+      row = col = 1;
+    } else if (final == 'C') {
+      col = std::min(col + number(params, 1), cols);
+    } else if (final == 'D') {
+      col = std::max(col - number(params, 1), 1);
+    } else if (final == 'A') {
+      row = std::max(row - number(params, 1), 1);
+    } else if (final == 'B') {
+      row = std::min(row + number(params, 1), rows);
+    } else if (final == '@' || final == 'P') {
+      // Characters inserted (pushing the rest of the row right, off its
+      // end) or deleted (pulling it left); the cells opened take the
+      // background in force.
+      const int n = std::min(number(params, 1), cols - col + 1);
+      Cell* line = &cells[static_cast<size_t>((row - 1) * cols)];
+      if (final == '@') {
+        for (int c = cols; c >= col + n; --c) line[c - 1] = line[c - 1 - n];
+        for (int c = col; c < col + n; ++c) line[c - 1] = Cell{" ", fg, bg};
+      } else {
+        for (int c = col; c <= cols - n; ++c) line[c - 1] = line[c - 1 + n];
+        for (int c = cols - n + 1; c <= cols; ++c) line[c - 1] = Cell{" ", fg, bg};
+      }
+    } else if (final == 'X' || final == 'K') {
+      // Erased cells take the background in force.
+      const int last = final == 'K' ? cols : std::min(col + number(params, 1) - 1, cols);
+      for (int c = col; c <= last; ++c) cells[static_cast<size_t>((row - 1) * cols + c - 1)] = Cell{" ", fg, bg};
+    } else if (final == 'J' && params == "2") {
+      for (Cell& c : cells) c = Cell{" ", "", ""};
+    } else if (final == 'm') {
+      std::vector<std::string> parts;
+      size_t start = 0;
+      for (size_t k = 0; k <= params.size(); ++k) {
+        if (k == params.size() || params[k] == ';') {
+          parts.push_back(params.substr(start, k - start));
+          start = k + 1;
+        }
+      }
+      for (size_t k = 0; k < parts.size(); ++k) {
+        if (parts[k] == "0" || parts[k].empty()) {
+          fg.clear();
+          bg.clear();
+        } else if ((parts[k] == "38" || parts[k] == "48") && k + 4 < parts.size() && parts[k + 1] == "2") {
+          (parts[k] == "38" ? fg : bg) = parts[k + 2] + "," + parts[k + 3] + "," + parts[k + 4];
+          k += 4;
+        }
+      }
+    }
+  }
+};
+
 TEST(TerminalRenderer, FirstFrameDrawsEveryCellThenNothingUntilAChange) {
   VideoMemory v;
   Fill(v, 0x07);
@@ -53,9 +189,9 @@ TEST(TerminalRenderer, FirstFrameDrawsEveryCellThenNothingUntilAChange) {
   EXPECT_NE(first.find("\x1b[2J"), std::string::npos);
   EXPECT_EQ(GlyphCount(Visible(first)), static_cast<size_t>(80 * 25));
   EXPECT_EQ(Frame(r, v), "");
-  // A write that changes nothing bumps the generation but sends no cell.
+  // A write that changes nothing sends nothing.
   v.setCell(0, 3, 3, Cell{'.', 0x07});
-  EXPECT_EQ(GlyphCount(Visible(Frame(r, v))), 0u);
+  EXPECT_EQ(Frame(r, v), "");
 }
 
 TEST(TerminalRenderer, OneChangedCellSendsOnlyThatCell) {
@@ -82,6 +218,112 @@ TEST(TerminalRenderer, NeighbouringChangesNeedNoSecondCursorMove) {
   v.setCell(0, 2, 2, Cell{'b', 0x07});
   const std::string out = Frame(r, v);
   EXPECT_NE(out.find("\x1b[2Hab"), std::string::npos);
+}
+
+// What wraps a frame follows what it changes: a change on the cursor's own
+// row, where the cursor stays, goes out bare; cells changed away from the
+// cursor hide it while they are drawn; a frame of several rows is one
+// synchronised update.
+TEST(TerminalRenderer, FrameWrappingFollowsWhatChanged) {
+  const std::string hide = "\x1b[?25l", show = "\x1b[?25h", begin = "\x1b[?2026h", end = "\x1b[?2026l";
+  struct Case {
+    const char* what;
+    std::function<void(VideoMemory&)> change;
+    std::string exactly;  // empty: only the wrapping is checked
+    bool hidden, wrapped;
+  };
+  const std::vector<Case> cases = {
+      {"a character typed at the cursor", [](VideoMemory& v) {
+         v.setCell(0, 10, 20, Cell{'x', 0x07});
+         v.setCursor(10, 21);
+       }, "x", false, false},
+      {"the cursor to the next field", [](VideoMemory& v) { v.setCursor(12, 30); }, "\x1b[12;30H", false, false},
+      {"a character inserted, the rest of the field pushed along", [](VideoMemory& v) {
+         for (int c = 20; c <= 30; ++c) v.setCell(0, 10, c, Cell{static_cast<uint8_t>('a' + c - 20), 0x07});
+         v.setCursor(10, 21);
+       }, "", false, false},
+      {"a cell on another row", [](VideoMemory& v) { v.setCell(0, 3, 5, Cell{'y', 0x07}); }, "", true, false},
+      {"the cursor's row changed and the cursor moved off it", [](VideoMemory& v) {
+         v.setCell(0, 10, 20, Cell{'x', 0x07});
+         v.setCursor(11, 1);
+       }, "", true, false},
+      {"two rows", [](VideoMemory& v) {
+         v.setCell(0, 10, 20, Cell{'x', 0x07});
+         v.setCell(0, 11, 20, Cell{'x', 0x07});
+       }, "", true, true},
+  };
+  for (const Case& c : cases) {
+    VideoMemory v;
+    Fill(v, 0x07);
+    v.setCursor(10, 20);
+    TerminalRenderer r(ColourDepth::Colours16);
+    ModelTerminal t(25, 80);
+    t.apply(Frame(r, v));
+    c.change(v);
+    const std::string out = Frame(r, v);
+    t.apply(out);
+    if (!c.exactly.empty()) {
+      EXPECT_EQ(out, c.exactly) << c.what;
+    }
+    EXPECT_EQ(out.find(hide) != std::string::npos, c.hidden) << c.what << ": " << out;
+    if (c.hidden) {
+      // Shown again at the end.
+      EXPECT_EQ(out.substr(out.size() - show.size() - (c.wrapped ? end.size() : 0), show.size()), show) << c.what;
+    }
+    EXPECT_EQ(out.find(begin) != std::string::npos, c.wrapped) << c.what;
+    EXPECT_EQ(out.find(end) != std::string::npos, c.wrapped) << c.what;
+    for (int row = 1; row <= 25; ++row)
+      for (int col = 1; col <= kColumns; ++col)
+        ASSERT_EQ(t.at(row, col).glyph, std::string(Cp437Utf8(v.cell(0, row, col).ch))) << c.what;
+    EXPECT_EQ(t.row, v.cursorRow()) << c.what;
+    EXPECT_EQ(t.col, v.cursorCol()) << c.what;
+  }
+}
+
+// A row whose cells only moved sideways (a border of coloured blocks
+// turning by one block, text pushed along) is moved with one delete or
+// insert character and the cells it opens drawn, not drawn again whole.
+TEST(TerminalRenderer, CellsMovedAlongARowAreShiftedNotRedrawn) {
+  auto blocks = [](VideoMemory& v, int phase) {
+    for (int c = 1; c <= kColumns; ++c)
+      v.setCell(0, 2, c, Cell{' ', static_cast<uint8_t>((1 + ((c - 1) / 2 + phase) % 4) << 4)});
+  };
+  for (const int by : {1, -1}) {
+    for (ColourDepth depth : {ColourDepth::Colours16, ColourDepth::Colours256, ColourDepth::TrueColour}) {
+      VideoMemory v;
+      Fill(v, 0x07);
+      blocks(v, 0);
+      v.setCursorVisible(false);
+      TerminalRenderer r(depth);
+      ModelTerminal t(25, 80);
+      t.apply(Frame(r, v));
+      std::string redrawn;
+      {
+        // The same change for a renderer that cannot shift cells.
+        TerminalRenderer plain(depth);
+        plain.setCharacterShifts(false);
+        VideoMemory before;
+        Fill(before, 0x07);
+        blocks(before, 0);
+        before.setCursorVisible(false);
+        Frame(plain, before);
+        blocks(before, by);
+        redrawn = Frame(plain, before);
+      }
+      blocks(v, by);
+      const std::string out = Frame(r, v);
+      t.apply(out);
+      EXPECT_NE(out.find(by > 0 ? "\x1b[2P" : "\x1b[2@"), std::string::npos) << out;
+      EXPECT_LT(out.size() * 5, redrawn.size()) << out;
+      for (int col = 1; col <= kColumns; ++col) {
+        const Rgb b = EgaToRgb(v.palette()[(v.cell(0, 2, col).attr >> 4) & 7]);
+        if (depth == ColourDepth::TrueColour) {
+          ASSERT_EQ(t.at(2, col).bg, std::to_string(b.r) + "," + std::to_string(b.g) + "," + std::to_string(b.b))
+              << col;
+        }
+      }
+    }
+  }
 }
 
 TEST(TerminalRenderer, BlankRunsAreErasedAndShortGapsRewritten) {
@@ -129,6 +371,7 @@ TEST(TerminalRenderer, PaletteChangeRepaintsTheCellsItChanges) {
 TEST(TerminalRenderer, ControlPositionsAreDrawnAsGlyphs) {
   VideoMemory v;
   Fill(v, 0x07);
+  v.setCursorVisible(false);  // no cursor move back along the row after the cells
   TerminalRenderer r;
   Frame(r, v);
   const uint8_t chars[] = {0, 1, 2, 7, 8, 10, 13, 27, 127, 255};
@@ -238,116 +481,6 @@ TEST(TerminalRenderer, TooSmallTerminalGetsAMessageUntilResized) {
   EXPECT_TRUE(r.tooSmall(43));
 }
 
-// A small model of a terminal: it keeps what the renderer's output would
-// leave on the screen (glyph and 24-bit colours of each cell).
-struct ModelTerminal {
-  struct Cell {
-    std::string glyph = " ";
-    std::string fg, bg;
-  };
-  int rows, cols;
-  std::vector<Cell> cells;
-  int row = 1, col = 1;
-  int scrollTop = 1, scrollBottom = 0;  // 0: the last row
-  std::string fg, bg;
-  ModelTerminal(int r, int c) : rows(r), cols(c), cells(static_cast<size_t>(r * c)) {}
-
-  Cell& at(int r, int c) { return cells[static_cast<size_t>((r - 1) * cols + c - 1)]; }
-  // The rows of the scroll region move one up (direction 1) or down (-1).
-  void scrollRegion(int direction) {
-    const int bottomRow = scrollBottom == 0 ? rows : scrollBottom;
-    if (direction > 0) {
-      for (int r = scrollTop; r < bottomRow; ++r)
-        for (int c = 1; c <= cols; ++c) at(r, c) = at(r + 1, c);
-      for (int c = 1; c <= cols; ++c) at(bottomRow, c) = Cell{" ", fg, bg};
-    } else {
-      for (int r = bottomRow; r > scrollTop; --r)
-        for (int c = 1; c <= cols; ++c) at(r, c) = at(r - 1, c);
-      for (int c = 1; c <= cols; ++c) at(scrollTop, c) = Cell{" ", fg, bg};
-    }
-  }
-
-  void apply(const std::string& out) {
-    size_t i = 0;
-    while (i < out.size()) {
-      if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
-        size_t j = i + 2;
-        while (j < out.size() && !(out[j] >= 0x40 && out[j] <= 0x7E)) ++j;
-        control(out.substr(i + 2, j - i - 2), out[j]);
-        i = j + 1;
-        continue;
-      }
-      if (out[i] == '\r') {
-        col = 1;
-        ++i;
-        continue;
-      }
-      if (out[i] == '\n') {
-        if (row == (scrollBottom == 0 ? rows : scrollBottom)) {
-          scrollRegion(1);
-        } else if (row < rows) {
-          ++row;
-        }
-        ++i;
-        continue;
-      }
-      if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == 'M') {
-        if (row == scrollTop) {
-          scrollRegion(-1);
-        } else if (row > 1) {
-          --row;
-        }
-        i += 2;
-        continue;
-      }
-      size_t len = 1;
-      while (i + len < out.size() && (static_cast<unsigned char>(out[i + len]) & 0xC0) == 0x80) ++len;
-      if (row >= 1 && row <= rows && col >= 1 && col <= cols)
-        cells[static_cast<size_t>((row - 1) * cols + col - 1)] = Cell{out.substr(i, len), fg, bg};
-      if (col < cols) ++col;  // no autowrap: the last column is overwritten
-      i += len;
-    }
-  }
-  void control(const std::string& params, char final) {
-    auto number = [](const std::string& text, int fallback) { return text.empty() ? fallback : std::stoi(text); };
-    if (final == 'H') {
-      const size_t semi = params.find(';');
-      row = number(params.substr(0, semi), 1);
-      col = semi == std::string::npos ? 1 : number(params.substr(semi + 1), 1);
-    } else if (final == 'r') {
-      const size_t semi = params.find(';');
-      scrollTop = params.empty() ? 1 : number(params.substr(0, semi), 1);
-      scrollBottom = semi == std::string::npos ? 0 : number(params.substr(semi + 1), 0);
-      row = col = 1;
-    } else if (final == 'C') {
-      col = std::min(col + number(params, 1), cols);
-    } else if (final == 'X' || final == 'K') {
-      // Erased cells take the background in force.
-      const int last = final == 'K' ? cols : std::min(col + number(params, 1) - 1, cols);
-      for (int c = col; c <= last; ++c) cells[static_cast<size_t>((row - 1) * cols + c - 1)] = Cell{" ", fg, bg};
-    } else if (final == 'J' && params == "2") {
-      for (Cell& c : cells) c = Cell{" ", "", ""};
-    } else if (final == 'm') {
-      std::vector<std::string> parts;
-      size_t start = 0;
-      for (size_t k = 0; k <= params.size(); ++k) {
-        if (k == params.size() || params[k] == ';') {
-          parts.push_back(params.substr(start, k - start));
-          start = k + 1;
-        }
-      }
-      for (size_t k = 0; k < parts.size(); ++k) {
-        if (parts[k] == "0" || parts[k].empty()) {
-          fg.clear();
-          bg.clear();
-        } else if ((parts[k] == "38" || parts[k] == "48") && k + 4 < parts.size() && parts[k + 1] == "2") {
-          (parts[k] == "38" ? fg : bg) = parts[k + 2] + "," + parts[k + 3] + "," + parts[k + 4];
-          k += 4;
-        }
-      }
-    }
-  }
-};
 
 TEST(TerminalRenderer, AScrolledWindowScrollsTheTerminalsRows) {
   // A text window inside frames, as the help viewer shows it: scrolling
@@ -417,6 +550,17 @@ TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
         v.scrollDown(top, left, bottom, right, lines, attr);
       }
       if (rng() % 2) v.setCell(0, top + 1, left + 1, Cell{'#', attr});
+    } else if (action <= 10 && action % 2 == 1) {
+      // A row's cells from some column on moved sideways by one to five,
+      // as a border turning or text pushed along a field.
+      const int row = 1 + static_cast<int>(rng() % 50), from = 1 + static_cast<int>(rng() % 60);
+      const int by = (1 + static_cast<int>(rng() % 5)) * (rng() % 2 ? 1 : -1);
+      std::vector<Cell> line;
+      for (int col = 1; col <= kColumns; ++col) line.push_back(v.cell(0, row, col));
+      for (int col = from; col <= kColumns; ++col) {
+        const int source = col - by;
+        if (source >= from && source <= kColumns) v.setCell(0, row, col, line[static_cast<size_t>(source - 1)]);
+      }
     } else if (action <= 10) {
       // A window opened or cleared: a rectangle of blanks on one background,
       // some of them written as character 0 or 255.

@@ -85,6 +85,24 @@ TEST_F(ShellScreen, TitlePaletteTurnsEveryHalfSecond) {
   EXPECT_EQ(PaletteAt(h.program, kTitlePalette)[1], before[2]);
 }
 
+// Between two turns of the palette nothing on the title screen changes:
+// the program sleeps through to the next turn instead of looking at the
+// clock many times a second, and still turns on every half second.
+TEST_F(ShellScreen, TitleScreenWakesOnlyToTurnThePalette) {
+  const Palette before = PaletteAt(h.program, kTitlePalette);
+  h.console.setTime(36000.1);
+  int waitsBefore = 0;
+  h.console.then([&] { waitsBefore = h.console.waitCount(); });
+  h.console.wait(9.6).then([&] {  // nineteen half seconds began: 36000.5 ... 36009.5
+    const Palette now = h.program.video().palette();
+    EXPECT_EQ(now[1], before[4]);  // three steps round
+    EXPECT_EQ(now[2], before[1]);
+    EXPECT_LE(h.console.waitCount() - waitsBefore, 21);
+  });
+  h.console.keys("Enter");
+  ShowTitleScreen(h.program, 0);
+}
+
 TEST_F(ShellScreen, TitleScreenWithMemoryReportAndSchemeSwitch) {
   h.program.startup.memoryReport = true;
   h.console.then([&] {
@@ -300,9 +318,13 @@ TEST_F(ShellScreen, PrintScreenBecomesThePrintRequest) {
   LoadPalettes(none.program);
   InstallHotKeys(none.program);
   InstallDefaultSettings(none.program.settings);
+  // Without any printer the request still reaches the screen, which says
+  // that no printer is set up.
   for (int port = 1; port <= 3; ++port) none.program.printers.configure(port, "");
+  none.program.settings[Setting::PrinterPort] = "LPT3:";
   none.console.keys("PrtSc Enter");
-  EXPECT_EQ(ReadKey(none.program, true), key::kEnter);
+  EXPECT_EQ(ReadKey(none.program, true), key::kPrintRequest);
+  EXPECT_EQ(none.program.settings[Setting::PrinterPort], "LPT1:");
 }
 
 TEST_F(ShellScreen, PrintScreenWhileNoKeyIsReadIsLost) {

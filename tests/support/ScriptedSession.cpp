@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -13,7 +14,10 @@
 
 #include "program/Program.h"
 #include "screen/platform/Cp437Unicode.h"
+#include "screen/Palettes.h"
+#include "shell/HotKeys.h"
 #include "shell/Startup.h"
+#include "shell/TitleScreen.h"
 #include "support/ProgramHarness.h"
 #include "support/TempHome.h"
 
@@ -83,8 +87,78 @@ std::vector<VideoMemory> RecordScriptedSession(const std::string& shareDirectory
   return std::move(console.frames);
 }
 
+FormKeyFrames RecordFormKeys(const std::string& shareDirectory) {
+  RecordingConsole console;
+  console.setDate(CivilDate{2026, 12, 22});
+  FormKeyFrames result;
+  // Marks the frame the key before made.
+  auto mark = [&](std::vector<size_t>& kind) {
+    console.then([&console, &kind] { kind.push_back(console.frames.size() - 1); });
+  };
+  {
+    Program program(console);
+    InstallShellHooks(program);
+    TempHome home(program.dos);
+    home.write("PELMORIN.INF", ReadFile(shareDirectory + "/PELMORIN.INF"));
+    home.write("PELM_V22.HLP", ReadFile(shareDirectory + "/PELM_V22.HLP"));
+    console.keys("Space D 2 C 3");
+    console.text("190").keys("Enter");
+    console.keys("Enter");  // the first pupil's form
+    for (const char* field : {"smith", "tom", "010318"}) {
+      for (const char* ch = field; *ch != '\0'; ++ch) {
+        console.text(std::string(1, *ch));
+        mark(result.typed);
+      }
+      console.keys("Enter");
+      mark(result.nextField);
+    }
+    console.keys("Esc Esc 7");
+    std::ostringstream out;
+    RunProgram(program, "", "", out);
+  }
+  result.frames = std::move(console.frames);
+  return result;
+}
+
+std::vector<size_t> FrameBytes(const std::vector<VideoMemory>& frames, ColourDepth depth) {
+  TerminalRenderer renderer(depth);
+  std::vector<size_t> bytes;
+  std::string out;
+  for (const VideoMemory& v : frames) {
+    out.clear();
+    renderer.render(v, out);
+    bytes.push_back(out.size());
+  }
+  return bytes;
+}
+
+std::vector<VideoMemory> RecordTitleTurns(int rows, int turns) {
+  RecordingConsole console;
+  {
+    Program program(console);
+    InstallShellHooks(program);
+    LoadPalettes(program);
+    InstallHotKeys(program);
+    program.machine.setScreenRows(rows);
+    console.setTime(36000.1);
+    // The first turn comes at 36000.5, then one each half second.
+    console.wait(0.5 * turns + 0.1);
+    console.keys("Space");
+    ShowTitleScreen(program, 0);
+  }
+  // The first frame is the title screen as drawn; the frames after the key
+  // are the screen cleared again.
+  std::vector<VideoMemory> frames;
+  for (const VideoMemory& v : console.frames) {
+    if (frames.size() == static_cast<size_t>(turns) + 1) break;
+    frames.push_back(v);
+  }
+  return frames;
+}
+
 size_t RendererBytes(const std::vector<VideoMemory>& frames, ColourDepth depth) {
   TerminalRenderer renderer(depth);
+  if (!frames.empty()) renderer.setSize(std::max(frames.front().rows(), 25), kColumns);
   size_t bytes = 0;
   std::string out;
   for (size_t i = 0; i < frames.size(); ++i) {
@@ -107,7 +181,8 @@ size_t CursesBytes(const std::vector<VideoMemory>& frames, ColourDepth depth) {
     struct stat st {};
     return ::fstat(::fileno(out), &st) == 0 ? static_cast<size_t>(st.st_size) : size_t{0};
   };
-  ::setenv("LINES", "25", 1);
+  const int rows = frames.front().rows();
+  ::setenv("LINES", std::to_string(rows).c_str(), 1);
   ::setenv("COLUMNS", "80", 1);
   const char* term = depth == ColourDepth::TrueColour ? "xterm-direct" : "xterm-256color";
   SCREEN* screen = newterm(term, out, in);
@@ -130,7 +205,7 @@ size_t CursesBytes(const std::vector<VideoMemory>& frames, ColourDepth depth) {
   size_t before = 0;
   for (size_t i = 0; i < frames.size(); ++i) {
     const VideoMemory& v = frames[i];
-    for (int r = 1; r <= v.rows() && r <= 25; ++r) {
+    for (int r = 1; r <= v.rows() && r <= rows; ++r) {
       for (int c = 1; c <= kColumns; ++c) {
         const Cell cell = v.cell(0, r, c);
         int pair = pairOf(Resolved(colours, v, cell.attr & 15), Resolved(colours, v, (cell.attr >> 4) & 7));

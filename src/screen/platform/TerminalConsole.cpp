@@ -45,8 +45,11 @@ double EscapeWaitSeconds(double fallback) {
   return fallback;
 }
 
-// How long a terminal asked to grow has to report its new size.
-constexpr double kResizeWaitSeconds = 0.5;
+// How long a terminal asked to grow has to report its new size, and how
+// often the request is made again meanwhile (a window still being mapped
+// when the program starts may miss the first).
+constexpr double kResizeWaitSeconds = 1.0;
+constexpr double kResizeRepeatSeconds = 0.25;
 // The size a screen of 25 rows needs.
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
@@ -448,9 +451,15 @@ bool TerminalConsole::growTo(int rows) {
       g_restore.length = restoreLength_ + back.size();
     }
   }
-  writeAll(WindowSizeRequest(rows, columns));
+  const std::string request = WindowSizeRequest(rows, columns);
+  writeAll(request);
   const double until = Now() + kResizeWaitSeconds;
+  double again = Now() + kResizeRepeatSeconds;
   while (Now() < until) {
+    if (Now() >= again) {
+      writeAll(request);
+      again += kResizeRepeatSeconds;
+    }
     readSize();
     if (renderer_.terminalRows() >= rows && renderer_.terminalColumns() >= kScreenColumns) {
       g_restore.resized = 0;
@@ -477,7 +486,12 @@ void TerminalConsole::readSize() {
 
 void TerminalConsole::serviceSignals() {
   if (closed_) return;
+  // Only a terminal taken back or resized is drawn again here: the frame
+  // of the program's own changes goes out whole when it next waits, in one
+  // write, not piecemeal each time it merely looks at the keyboard.
+  bool disturbed = false;
   if (g_restore.continued) {
+    disturbed = true;
     // Running again after a stop: whoever had the terminal meanwhile may
     // have changed its modes and its screen.
     g_restore.continued = 0;
@@ -491,10 +505,11 @@ void TerminalConsole::serviceSignals() {
   }
   if (g_restore.resized) {
     g_restore.resized = 0;
+    disturbed = true;
     readSize();
     renderer_.invalidate();
   }
-  if (lastVideo_ != nullptr && g_restore.active) {
+  if (disturbed && lastVideo_ != nullptr && g_restore.active) {
     frame_.clear();
     renderer_.render(*lastVideo_, frame_);
     if (!frame_.empty()) writeAll(frame_);

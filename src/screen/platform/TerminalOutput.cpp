@@ -200,6 +200,37 @@ void TerminalRenderer::moveCheaplyTo(std::string& out, int row, int col, Wanted 
     cursorCol_ = col;
     return;
   }
+  const int absolute = 3 + DigitCount(row) + (col != 1 ? 1 + DigitCount(col) : 0);
+  if (row == cursorRow_ && cursorCol_ > 0 && col < cursorCol_) {
+    // Back along the row: carriage return to its start, backspaces for a
+    // step or two, else cursor left.
+    const int back = cursorCol_ - col;
+    const int left = back == 1 ? 3 : 3 + DigitCount(back);
+    if (col == 1) {
+      out += '\r';
+    } else if (back <= 2) {
+      out.append(static_cast<size_t>(back), '\b');
+    } else if (left < absolute) {
+      out += "\x1b[";
+      AppendNumber(out, static_cast<unsigned>(back));
+      out += 'D';
+    } else {
+      moveTo(out, row, col);
+    }
+    cursorCol_ = col;
+    return;
+  }
+  if (cursorRow_ > 0 && cursorCol_ == col && row != cursorRow_) {
+    // Straight up or down the column.
+    const int rowsApart = std::abs(row - cursorRow_);
+    if ((rowsApart == 1 ? 3 : 3 + DigitCount(rowsApart)) < absolute) {
+      out += "\x1b[";
+      if (rowsApart > 1) AppendNumber(out, static_cast<unsigned>(rowsApart));
+      out += row > cursorRow_ ? 'B' : 'A';
+      cursorRow_ = row;
+      return;
+    }
+  }
   if (cursorRow_ > 0 && row == cursorRow_ + 1 && col == 1) {
     out += "\r\n";
   } else {
@@ -226,13 +257,13 @@ void TerminalRenderer::moveTo(std::string& out, int row, int col) {
   cursorCol_ = col;
 }
 
-void TerminalRenderer::scrollLikeTheWindow(const VideoMemory& video, const std::array<uint32_t, 16>& colours,
-                                           std::string& out, bool& drew) {
+bool TerminalRenderer::scrollLikeTheWindow(const VideoMemory& video, const std::array<uint32_t, 16>& colours,
+                                           std::string& out, int& top, int& bottom) {
   const VideoMemory::ScrollHint& hint = video.lastScroll();
-  const int top = hint.top;
-  const int bottom = std::min(hint.bottom, video.rows());
+  top = hint.top;
+  bottom = std::min(hint.bottom, video.rows());
   const int lines = std::abs(hint.lines);
-  if (hint.lines == 0 || top < 1 || bottom - top + 1 <= lines || lines > 3) return;
+  if (hint.lines == 0 || top < 1 || bottom - top + 1 <= lines || lines > 3) return false;
   const Page& page = video.page(0);
   auto wanted = [&](int r, int c) {
     const Cell cell = page[static_cast<size_t>((r - 1) * kColumns + (c - 1))];
@@ -252,12 +283,7 @@ void TerminalRenderer::scrollLikeTheWindow(const VideoMemory& video, const std::
     }
   }
   // A scroll costs some 20 bytes; a changed cell at least one.
-  if (scrolled + 20 >= now) return;
-  if (cursorVisible_ != 0) {
-    out += "\x1b[?25l";
-    cursorVisible_ = 0;
-  }
-  drew = true;
+  if (scrolled + 20 >= now) return false;
   out += "\x1b[";
   AppendNumber(out, static_cast<unsigned>(top));
   out += ';';
@@ -282,6 +308,7 @@ void TerminalRenderer::scrollLikeTheWindow(const VideoMemory& video, const std::
       for (int c = 1; c <= kColumns; ++c)
         shownAt(r, c) = r - lines >= top ? shownAt(r - lines, c) : Shown{' ', kUnknown, kUnknown};
   }
+  return true;
 }
 
 void TerminalRenderer::renderTooSmall(const VideoMemory& video, std::string& out) {
@@ -313,6 +340,127 @@ void TerminalRenderer::renderTooSmall(const VideoMemory& video, std::string& out
   cursorRow_ = cursorCol_ = 0;
 }
 
+void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int from) {
+  Shown* shown = &shown_[static_cast<size_t>((r - 1) * kColumns)];
+  auto wanted = [want](int col) { return want[col - 1]; };
+  int c = from;
+  while (c <= kColumns) {
+    const Shown w = want[c - 1];
+    if (SameOnScreen(shown[c - 1], w)) {
+      ++c;
+      continue;
+    }
+    if (IsBlank(w.ch)) {
+      // A run of blanks on one background, through cells that already
+      // show it too, is erased in one go when that is shorter.
+      int end = c;
+      while (end < kColumns && IsBlank(want[end].ch) && want[end].bg == w.bg) ++end;
+      const int length = end - c + 1;
+      const bool toRowEnd = end == kColumns;
+      if (EraseCost(length, toRowEnd) < length) {
+        moveCheaplyTo(out, r, c, wanted);
+        appendColours(out, sgrFg_ == kUnknown ? w.fg : sgrFg_, w.bg);
+        if (toRowEnd) {
+          out += "\x1b[K";
+        } else {
+          out += "\x1b[";
+          AppendNumber(out, static_cast<unsigned>(length));
+          out += 'X';
+        }
+        for (int k = c; k <= end; ++k) shown[k - 1] = Shown{' ', sgrFg_, w.bg};
+        c = end + 1;
+        continue;
+      }
+    }
+    moveCheaplyTo(out, r, c, wanted);
+    writeCell(out, w);
+    shown[c - 1] = Shown{w.ch, IsBlank(w.ch) ? sgrFg_ : w.fg, w.bg};
+    // With autowrap off the terminal's cursor stays in the last column.
+    if (c < kColumns) {
+      cursorCol_ = c + 1;
+    } else {
+      cursorRow_ = cursorCol_ = 0;
+    }
+    ++c;
+  }
+}
+
+void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* want, int from) {
+  Shown* shown = &shown_[static_cast<size_t>((r - 1) * kColumns)];
+  int differing = 0;
+  for (int c = from; c <= kColumns; ++c)
+    if (!SameOnScreen(shown[c - 1], want[c - 1])) ++differing;
+  if (!characterShifts_ || differing < kShiftWorthCells) {
+    drawRow(out, r, want, from);
+    return;
+  }
+  // The shift that leaves the fewest cells to draw: positive moves the
+  // row's cells from `from` on to the right, negative to the left.
+  int best = 0;
+  int bestLeft = differing;
+  for (int k = -kMaxShift; k <= kMaxShift; ++k) {
+    if (k == 0) continue;
+    int left = 0;
+    for (int c = from; c <= kColumns && left < bestLeft; ++c) {
+      const int source = c - k;
+      if (source < from || source > kColumns || !SameOnScreen(shown[source - 1], want[c - 1])) ++left;
+    }
+    if (left < bestLeft) {
+      best = k;
+      bestLeft = left;
+    }
+  }
+  if (best == 0 || bestLeft * 2 > differing) {
+    drawRow(out, r, want, from);
+    return;
+  }
+  // Both ways are drawn; the shorter is kept, with the state it leaves.
+  std::array<Shown, kColumns> before;
+  std::copy(shown, shown + kColumns, before.begin());
+  const uint32_t fg = sgrFg_, bg = sgrBg_;
+  const int row = cursorRow_, col = cursorCol_;
+  direct_.clear();
+  drawRow(direct_, r, want, from);
+  std::array<Shown, kColumns> afterDirect;
+  std::copy(shown, shown + kColumns, afterDirect.begin());
+  const uint32_t directFg = sgrFg_, directBg = sgrBg_;
+  const int directRow = cursorRow_, directCol = cursorCol_;
+
+  std::copy(before.begin(), before.end(), shown);
+  sgrFg_ = fg;
+  sgrBg_ = bg;
+  cursorRow_ = row;
+  cursorCol_ = col;
+  shifted_.clear();
+  moveCheaplyTo(shifted_, r, from, [want](int c) { return want[c - 1]; });
+  const int n = std::abs(best);
+  shifted_ += "\x1b[";
+  if (n > 1) AppendNumber(shifted_, static_cast<unsigned>(n));
+  // Insert character pushes the cells right, delete character pulls them
+  // left; the cells it opens are taken as unknown, since terminals fill
+  // them differently.
+  shifted_ += best > 0 ? '@' : 'P';
+  const Shown opened{' ', kUnknown, kUnknown};
+  if (best > 0) {
+    for (int c = kColumns; c >= from + n; --c) shown[c - 1] = shown[c - 1 - n];
+    for (int c = from; c < from + n; ++c) shown[c - 1] = opened;
+  } else {
+    for (int c = from; c <= kColumns - n; ++c) shown[c - 1] = shown[c - 1 + n];
+    for (int c = kColumns - n + 1; c <= kColumns; ++c) shown[c - 1] = opened;
+  }
+  drawRow(shifted_, r, want, from);
+  if (shifted_.size() < direct_.size()) {
+    out += shifted_;
+    return;
+  }
+  std::copy(afterDirect.begin(), afterDirect.end(), shown);
+  sgrFg_ = directFg;
+  sgrBg_ = directBg;
+  cursorRow_ = directRow;
+  cursorCol_ = directCol;
+  out += direct_;
+}
+
 void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
   const int rows = video.rows();
   if (rows != lastRows_) invalid_ = true;
@@ -326,13 +474,13 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
     return;
   }
 
-  const size_t start = out.size();
-  const std::string_view beginFrame = "\x1b[?2026h";
-  out += beginFrame;
-  if (invalid_ || tooSmallShown_) {
+  std::string& body = body_;
+  body.clear();
+  const bool full = invalid_ || tooSmallShown_;
+  if (full) {
     // Everything is drawn again; whatever lies beyond the screen's 80 by
     // `rows` cells is cleared once here.
-    out += "\x1b[0m\x1b[2J";
+    body += "\x1b[0m\x1b[2J";
     sgrFg_ = sgrBg_ = kUnknown;
     cursorRow_ = cursorCol_ = 0;
     for (Shown& s : shown_) s = Shown{};
@@ -345,73 +493,66 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
   const bool mono = video.monochrome();
   std::array<uint32_t, 16> colours{};
   for (size_t i = 0; i < 16; ++i) colours[i] = resolve(video.palette()[i], mono);
+  const int shownPage = video.shownPage();
+  // Only rows written since the last frame can differ, unless the page
+  // shown or the colours changed.
+  const bool compareAll = full || shownPage != lastShownPage_ || colours != lastColours_;
+  const uint64_t seen = lastChanges_;
+  lastShownPage_ = shownPage;
+  lastColours_ = colours;
+  lastChanges_ = video.changeCount();
 
-  const Page& page = video.page(video.shownPage());
-  bool drew = false;
-  if (video.scrollCount() == lastScrollCount_ + 1 && !tooSmallShown_) scrollLikeTheWindow(video, colours, out, drew);
+  const int startRow = cursorRow_;
+  int scrollTop = 0, scrollBottom = -1;
+  bool scrolled = false;
+  if (video.scrollCount() == lastScrollCount_ + 1 && !full)
+    scrolled = scrollLikeTheWindow(video, colours, body, scrollTop, scrollBottom);
   lastScrollCount_ = video.scrollCount();
-  auto hideCursor = [&] {
-    if (!drew && cursorVisible_ != 0) {
-      // Keep the cursor out of sight while cells change under it.
-      out += "\x1b[?25l";
-      cursorVisible_ = 0;
-    }
-    drew = true;
-  };
+
+  const Page& page = video.page(shownPage);
+  int changedRows = 0;
+  bool otherRows = false;  // rows changed other than the cursor's
+  std::array<Shown, kColumns> want;
   for (int r = 1; r <= rows; ++r) {
+    if (!compareAll && !(scrolled && r >= scrollTop && r <= scrollBottom) && video.rowChangedAt(shownPage, r) <= seen)
+      continue;
     const size_t rowStart = static_cast<size_t>((r - 1) * kColumns);
-    auto wanted = [&](int c) {
+    int from = 0;
+    for (int c = 1; c <= kColumns; ++c) {
       const Cell cell = page[rowStart + static_cast<size_t>(c - 1)];
-      return Shown{cell.ch, colours[cell.attr & 15], colours[(cell.attr >> 4) & 7]};
-    };
-    auto shownAt = [&](int c) -> Shown& { return shown_[rowStart + static_cast<size_t>(c - 1)]; };
-    int c = 1;
-    while (c <= kColumns) {
-      const Shown want = wanted(c);
-      if (SameOnScreen(shownAt(c), want)) {
-        ++c;
-        continue;
-      }
-      hideCursor();
-      if (IsBlank(want.ch)) {
-        // A run of blanks on one background, through cells that already
-        // show it too, is erased in one go when that is shorter.
-        int end = c;
-        while (end < kColumns && IsBlank(wanted(end + 1).ch) && wanted(end + 1).bg == want.bg) ++end;
-        const int length = end - c + 1;
-        const bool toRowEnd = end == kColumns;
-        if (EraseCost(length, toRowEnd) < length) {
-          moveCheaplyTo(out, r, c, [&](int col) { return wanted(col); });
-          appendColours(out, sgrFg_ == kUnknown ? want.fg : sgrFg_, want.bg);
-          if (toRowEnd) {
-            out += "\x1b[K";
-          } else {
-            out += "\x1b[";
-            AppendNumber(out, static_cast<unsigned>(length));
-            out += 'X';
-          }
-          for (int k = c; k <= end; ++k) shownAt(k) = Shown{' ', sgrFg_, want.bg};
-          c = end + 1;
-          continue;
-        }
-      }
-      moveCheaplyTo(out, r, c, [&](int col) { return wanted(col); });
-      writeCell(out, want);
-      shownAt(c) = Shown{want.ch, IsBlank(want.ch) ? sgrFg_ : want.fg, want.bg};
-      // With autowrap off the terminal's cursor stays in the last column.
-      if (c < kColumns) {
-        cursorCol_ = c + 1;
-      } else {
-        cursorRow_ = cursorCol_ = 0;
-      }
-      ++c;
+      want[static_cast<size_t>(c - 1)] = Shown{cell.ch, colours[cell.attr & 15], colours[(cell.attr >> 4) & 7]};
+      if (from == 0 && !SameOnScreen(shown_[rowStart + static_cast<size_t>(c - 1)], want[static_cast<size_t>(c - 1)]))
+        from = c;
     }
+    if (from == 0) continue;
+    ++changedRows;
+    if (r != startRow) otherRows = true;
+    drawRowCheapest(body, r, want.data(), from);
   }
 
   const bool wantVisible = video.cursorVisible() && video.cursorRow() >= 1 && video.cursorRow() <= rows &&
                            video.cursorCol() >= 1 && video.cursorCol() <= kColumns;
+  const bool drew = !body.empty();
+  // A frame that changes more than one row is shown whole or not at all
+  // (synchronised update); the cursor is kept out of sight while cells
+  // change away from it, but a change on its own row, where it stays,
+  // shows no cursor jumping about.
+  const bool wrap = full || scrolled || changedRows > 1;
+  const bool hide = drew && cursorVisible_ != 0 &&
+                    (!wantVisible || cursorVisible_ != 1 || scrolled || otherRows || video.cursorRow() != startRow);
+  if (wrap) out += "\x1b[?2026h";
+  if (hide) {
+    out += "\x1b[?25l";
+    cursorVisible_ = 0;
+  }
+  out += body;
+
   if (wantVisible) {
-    moveTo(out, video.cursorRow(), video.cursorCol());
+    const size_t cursorRowStart = static_cast<size_t>((video.cursorRow() - 1) * kColumns);
+    moveCheaplyTo(out, video.cursorRow(), video.cursorCol(), [&](int c) {
+      const Cell cell = page[cursorRowStart + static_cast<size_t>(c - 1)];
+      return Shown{cell.ch, colours[cell.attr & 15], colours[(cell.attr >> 4) & 7]};
+    });
     const int block = video.cursorBlock() ? 1 : 0;
     if (block != cursorBlock_) {
       // Blinking block for overwrite, blinking low bar for insert.
@@ -430,16 +571,7 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
     out += "\x1b[?25l";
     cursorVisible_ = 0;
   }
-
-  if (out.size() == start + beginFrame.size()) {
-    out.resize(start);
-  } else if (!drew) {
-    // Only the cursor changed: nothing can tear, so the frame needs no
-    // synchronised update around it.
-    out.erase(start, beginFrame.size());
-  } else {
-    out += "\x1b[?2026l";
-  }
+  if (wrap) out += "\x1b[?2026l";
 }
 
 std::string WindowTitle(bool scrollLock) { return scrollLock ? "PELMORIN (Scroll Lock)" : "PELMORIN"; }

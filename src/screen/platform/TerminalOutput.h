@@ -59,6 +59,9 @@ class TerminalRenderer {
   // The Linux console shapes its cursor with its own sequence (CSI ? n c)
   // instead of DECSCUSR.
   void setLinuxCursorShapes(bool linux) { linuxCursor_ = linux; }
+  // Whether the terminal inserts and deletes characters in a row (ICH,
+  // DCH); every terminal of the VT102 line does.
+  void setCharacterShifts(bool available) { characterShifts_ = available; }
 
   // Appends to `out` what brings the terminal up to date with the shown
   // page of `video`, its cursor and its palette. Appends nothing when
@@ -89,9 +92,16 @@ class TerminalRenderer {
   void writeCell(std::string& out, const Shown& cell);
   // When the program scrolled a window of the screen since the last frame
   // and scrolling the terminal's rows too leaves fewer cells to draw, the
-  // terminal scrolls them.
-  void scrollLikeTheWindow(const VideoMemory& video, const std::array<uint32_t, 16>& colours, std::string& out,
-                           bool& drew);
+  // terminal scrolls them; returns whether it did, with the rows moved.
+  bool scrollLikeTheWindow(const VideoMemory& video, const std::array<uint32_t, 16>& colours, std::string& out,
+                           int& top, int& bottom);
+  // Draws the cells of row `row` from column `from` on that differ from
+  // what the terminal shows (`want` holds the row's 80 cells).
+  void drawRow(std::string& out, int row, const Shown* want, int from);
+  // The same, by the shorter of two ways when most of the row's cells
+  // only moved sideways (a border turning, text pushed along): drawn as
+  // they are, or moved with one insert or delete character first.
+  void drawRowCheapest(std::string& out, int row, const Shown* want, int from);
   void renderTooSmall(const VideoMemory& video, std::string& out);
 
   ColourDepth depth_;
@@ -111,6 +121,18 @@ class TerminalRenderer {
   int cursorVisible_ = -1;  // -1 unknown
   int cursorBlock_ = -1;
   bool linuxCursor_ = false;
+  bool characterShifts_ = true;
+  // What the last frame was drawn from: the page shown, its colours and
+  // the video memory's change count, so that rows not written since need
+  // no comparing.
+  int lastShownPage_ = -1;
+  std::array<uint32_t, 16> lastColours_{};
+  uint64_t lastChanges_ = 0;
+  // A row needs this many changed cells before a sideways move is tried,
+  // by at most this many cells.
+  static constexpr int kShiftWorthCells = 4;
+  static constexpr int kMaxShift = 4;
+  std::string body_, direct_, shifted_;
 };
 
 }  // namespace pel

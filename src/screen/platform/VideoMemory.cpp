@@ -21,6 +21,7 @@ VideoMemory::VideoMemory() = default;
 void VideoMemory::setRows(int rows) {
   rows_ = (rows == 43 || rows == 50) ? rows : 25;
   for (auto& p : pages_) p = BlankPage();
+  for (int page = 0; page < kPageCount; ++page) stampPage(page);
   cursorRow_ = 1;
   cursorCol_ = 1;
   ++generation_;
@@ -33,14 +34,26 @@ Cell VideoMemory::cell(int page, int row, int col) const {
 
 void VideoMemory::setCell(int page, int row, int col, Cell c) {
   if (page < 0 || page >= kPageCount || !inside(row, col)) return;
-  pages_[static_cast<size_t>(page)][static_cast<size_t>((row - 1) * kColumns + col - 1)] = c;
+  Cell& at = pages_[static_cast<size_t>(page)][static_cast<size_t>((row - 1) * kColumns + col - 1)];
+  if (at == c) return;
+  at = c;
+  stampRow(page, row);
   if (page == shownPage_) ++generation_;
 }
 
 void VideoMemory::copyPage(int from, int to) {
   if (from < 0 || from >= kPageCount || to < 0 || to >= kPageCount || from == to) return;
-  pages_[static_cast<size_t>(to)] = pages_[static_cast<size_t>(from)];
-  if (to == shownPage_) ++generation_;
+  const Page& source = pages_[static_cast<size_t>(from)];
+  Page& target = pages_[static_cast<size_t>(to)];
+  bool changed = false;
+  for (int r = 1; r <= kMaxRows; ++r) {
+    const auto first = static_cast<std::ptrdiff_t>((r - 1) * kColumns);
+    if (std::equal(source.begin() + first, source.begin() + first + kColumns, target.begin() + first)) continue;
+    std::copy(source.begin() + first, source.begin() + first + kColumns, target.begin() + first);
+    stampRow(to, r);
+    changed = true;
+  }
+  if (changed && to == shownPage_) ++generation_;
 }
 
 void VideoMemory::setWritePage(int page) {
@@ -89,6 +102,7 @@ void VideoMemory::scroll(int top, int left, int bottom, int right, int lines, ui
 void VideoMemory::clearPage(int page, uint8_t attr) {
   if (page < 0 || page >= kPageCount) return;
   pages_[static_cast<size_t>(page)].fill(Cell{' ', attr});
+  stampPage(page);
   if (page == shownPage_) ++generation_;
 }
 

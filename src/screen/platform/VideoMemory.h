@@ -79,6 +79,15 @@ class VideoMemory {
 
   // Bumped on every change; a console compares it to skip idle frames.
   uint64_t generation() const { return generation_; }
+  // The count of cell changes of any page so far, and when row `row`
+  // (1-based) of `page` last changed: a row whose stamp is not above the
+  // count a console saw at its last frame holds what it held then, so the
+  // console need not compare it. A write that leaves a cell as it was is
+  // no change.
+  uint64_t changeCount() const { return changes_; }
+  uint64_t rowChangedAt(int page, int row) const {
+    return rowStamps_[static_cast<size_t>(page)][static_cast<size_t>(row - 1)];
+  }
 
   // The last window scroll of page 0, so that a terminal can scroll its
   // rows too instead of drawing them again: rows (1-based) and how far,
@@ -96,7 +105,15 @@ class VideoMemory {
  private:
   void scroll(int top, int left, int bottom, int right, int lines, uint8_t attr, int direction);
   static bool inside(int row, int col) { return row >= 1 && row <= kMaxRows && col >= 1 && col <= kColumns; }
+  void stampRow(int page, int row) {
+    rowStamps_[static_cast<size_t>(page)][static_cast<size_t>(row - 1)] = ++changes_;
+  }
+  void stampPage(int page) {
+    for (int r = 1; r <= kMaxRows; ++r) stampRow(page, r);
+  }
   std::array<Page, kPageCount> pages_{};
+  std::array<std::array<uint64_t, kMaxRows>, kPageCount> rowStamps_{};
+  uint64_t changes_ = 0;
   int rows_ = 25;
   int writePage_ = 0;
   int shownPage_ = 0;
