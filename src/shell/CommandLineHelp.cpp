@@ -111,7 +111,8 @@ void PrintCommandLineHelp(std::ostream& out, const DosFiles& dos, const Printers
     any = true;
   }
   if (!any) out << "  none\n";
-  out << "\nThe program ends with exit status 0; 1 after a signal when not all work could be saved\n"
+  out << "\nThe program ends with exit status 0; 1 after a signal when not all work could be saved,\n"
+         "and without a terminal or in one that cannot place its cursor (TERM=dumb)\n"
          "(--export: 0 when every file was written).\n";
 }
 
