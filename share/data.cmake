@@ -4,6 +4,7 @@
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share)
 include(${CMAKE_SOURCE_DIR}/share/reference/reference.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/share/help/help.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/share/phrases/phrases.cmake OPTIONAL)
 # The default settings file PELM_V22.INI, written by the program itself
 # (/W) and installed beside the other data, so that a new home directory
 # of an installed program starts with the default record areas.

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "program/Program.h"
 #include "screen/platform/HeadlessConsole.h"
+#include "screen/platform/HostMapping.h"
 #include "screen/platform/ProgramEnd.h"
 #include "screen/platform/SystemInfo.h"
 #include "screen/platform/TerminalConsole.h"
@@ -47,6 +46,13 @@ int main(int argc, char** argv) {
   if (std::strcmp(first, "--help") == 0) {
     pel::DosFiles dos;
     pel::Printers printers;
+    // The drives and printers of the home a run would use: its PELHOST.INI
+    // under the environment's own choices.
+    const std::string home = pel::EnvironmentValue("PELDIR");
+    if (home.empty() || !dos.changeDirectory(home)) {
+      pel::HostMapping mapping;
+      if (pel::ReadHostMapping(dos, mapping)) pel::ApplyHostMapping(mapping, dos, printers);
+    }
     pel::PrintCommandLineHelp(std::cout, dos, printers);
     return 0;
   }
@@ -59,7 +65,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(first, "--export") == 0) {
     // The record files of a whole class, without the screen.
     return pel::RunExportCommand(std::vector<std::string>(argv + 2, argv + argc), peldir, std::cout, std::cerr,
-                                 ::isatty(STDOUT_FILENO) != 0);
+                                 pel::StandardOutputIsTerminal());
   }
   if (std::strcmp(first, "--review") == 0) {
     return pel::RunReviewCommand(std::vector<std::string>(argv + 2, argv + argc), peldir, std::cout, std::cerr);

@@ -214,7 +214,7 @@ void EditClassList(Program& p) {
   PrintAt(p, 24, 4, KeyName("RETURN") + ".  Press " + KeyName("ESCAPE") + " when you have finished.");
   int key = 0;
   ClassListScreen(p, ClassListMode::Edit, p.classListScreen.currentSlot, key);
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   SaveClassList(p, p.startup.schoolYear);
 }
 
@@ -224,7 +224,7 @@ void StorePupil(Program& p, const std::string& surname, const std::string& first
   Pupil pupil{0, surname, firstName, "", dateOfBirth};
   if (!surname.empty()) {
     if (SlotWithSameName(list, surname, firstName, slot) != 0) {
-      CopyPage(p, 1, 0);
+      CopyPage(p, page::kBehindDialog, page::kShown);
       const std::string message = firstName + " " + surname + " is already on the class list!";
       const int split = MessageSplitPoint(message);
       OpenWindow(p, 5, std::max(split, 30) + 2, colour::kRed);

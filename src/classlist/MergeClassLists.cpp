@@ -109,7 +109,7 @@ void MergeLastYearsClassList(Program& p) {
     list.nextRecordNumber = savedNext;
     Locate(p, row + 2, 21);
     WaitForSpacebar(p, HelpTopic::MergeRefused, true, true);
-    CopyPage(p, 1, 0);
+    CopyPage(p, page::kBehindDialog, page::kShown);
     restoreThisYear();
   } else {
     list.changed = true;

@@ -135,7 +135,7 @@ void FormatPupilName(Program& p, std::string& surname, std::string& firstName) {
     std::string joined = firstName + surname;
     ApplyAccentCodes(joined);
     if (joined == firstName + surname) return;
-    CopyPage(p, 1, 0);
+    CopyPage(p, page::kBehindDialog, page::kShown);
     OpenWindow(p, 5, 56, colour::kBrown);
     const int row = CursorRow(p);
     PrintAt(p, row, 14, "The name you have just entered contians accent codes,");

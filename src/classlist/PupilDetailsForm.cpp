@@ -55,7 +55,7 @@ void PupilDetailsForm(Program& p, int& slot) {
       {.row = 11, .column = 31, .width = 26, .maxLength = -2, .lastRow = 11},
       {.row = 13, .column = 34, .width = 26, .maxLength = -1, .lastRow = 13},
       {.row = 15, .column = 37, .width = 6, .maxLength = 6, .lastRow = 15, .kind = FieldKind::Date, .squeezeBlanks = 0,
-       .check = 3},
+       .check = check::kDateNotAhead},
   };
   const bool done = EditField(p, fields, kForm, HelpTopic::PupilDetails);
   if (done) {
@@ -114,7 +114,7 @@ void SessionsDialog(Program& p, int schoolYear, bool loadAndSave) {
   std::vector<std::string> fields = {count == 0 ? std::string() : NumberText(count)};
   const FormField form[] = {
       {.row = 13, .column = CursorColumn(p), .width = 3, .maxLength = 3, .lastRow = 13, .kind = FieldKind::Number,
-       .squeezeBlanks = 0, .check = 19},
+       .squeezeBlanks = 0, .check = check::kSessionsInYear},
   };
   if (EditField(p, fields, form, HelpTopic::Sessions)) {
     const int value = std::atoi(fields[0].c_str());

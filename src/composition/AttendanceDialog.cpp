@@ -18,9 +18,9 @@ namespace {
 // tidied as a sentence with a capital first letter.
 constexpr FormField kAttendanceForm[] = {
     {.row = 8, .column = 43, .width = 3, .maxLength = 3, .lastRow = 8, .kind = FieldKind::Number,
-     .squeezeBlanks = 0, .check = 7, .finish = 0},
+     .squeezeBlanks = 0, .check = check::kSessionsAttended, .finish = finish::kNone},
     {.row = 13, .column = 10, .width = 61, .maxLength = 245, .lastRow = 17, .kind = FieldKind::Text,
-     .squeezeBlanks = 3, .check = 0, .finish = 5},
+     .squeezeBlanks = 3, .check = check::kNone, .finish = finish::kTidyCapital},
 };
 
 }  // namespace

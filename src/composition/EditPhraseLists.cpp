@@ -29,9 +29,9 @@ void EditPhraseLists(Program& p) {
       redraw = false;
     }
     if (RecordAreaScreen(p, RecordAreaMode::Phrase, 0, "", area) == key::kEscape) return;
-    CopyPage(p, 0, 1);
+    CopyPage(p, page::kShown, page::kBehindDialog);
     if (!PhraseListHeldIsSaved(p, area) || !LoadPhraseList(p, area)) {
-      CopyPage(p, 1, 0);
+      CopyPage(p, page::kBehindDialog, page::kShown);
       continue;
     }
     ShowMainFrameWithInstructions(p, "Use the arrow keys to select, or type the letter of, the phrase you wish to",
@@ -40,7 +40,7 @@ void EditPhraseLists(Program& p) {
     int slot = remembered == 0 ? 1 : remembered;
     PhraseListScreen(p, PhraseListMode::Edit, area, 0, slot);
     remembered = slot;
-    CopyPage(p, 0, 1);
+    CopyPage(p, page::kShown, page::kBehindDialog);
     SavePhraseList(p, area);
     redraw = true;
   }

@@ -50,7 +50,7 @@ void EditOnePupil(Program& p, int slot) {
     if (key == key::kEscape) break;
     RecordEntryEditor(p, p.recordEditing.selectedArea, slot, title);
   }
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   SavePupilRecord(p, slot, p.startup.schoolYear);
   ShowMessageWindow(p,
                     "Do you want to send " + pupil.firstName + " " + PossessiveOf(p, pupil.surname) +
@@ -79,19 +79,19 @@ void EditPupilRecords(Program& p, bool& redraw) {
     int key = 0;
     ClassListScreen(p, ClassListMode::Choose, slot, key);
     if (key == key::kEscape) break;
-    CopyPage(p, 0, 1);
+    CopyPage(p, page::kShown, page::kBehindDialog);
     if (!RecordHeldIsSaved(p, slot)) {
-      CopyPage(p, 1, 0);
+      CopyPage(p, page::kBehindDialog, page::kShown);
       continue;
     }
     if (!LoadPupilRecord(p, slot, p.startup.schoolYear)) {
-      CopyPage(p, 1, 0);
+      CopyPage(p, page::kBehindDialog, page::kShown);
       continue;
     }
     EditOnePupil(p, slot);
     redraw = true;
   }
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   SaveClassList(p, p.startup.schoolYear);
   redraw = true;
 }

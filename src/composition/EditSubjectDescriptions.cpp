@@ -33,7 +33,7 @@ void EditSubjectDescriptions(Program& p) {
   PrintAt(p, 24, 4, "then press " + KeyName("RETURN") + ".  Press " + KeyName("ESCAPE") + " when you have finished.");
   DrawTitle(p, RaiseLetters(yearGroupName) + " SUBJECT DESCRIPTIONS");
   RecordAreaScreen(p, RecordAreaMode::Description, 0, yearGroupName, p.descriptionsEditor.area);
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   SaveSubjectDescriptions(p, yearGroupName);
 }
 

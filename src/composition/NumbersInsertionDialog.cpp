@@ -24,7 +24,7 @@ constexpr FormField kNumberForm[] = {
      .lastRow = 13,
      .kind = FieldKind::Number,
      .squeezeBlanks = 4,
-     .check = 2},
+     .check = check::kNotADash},
 };
 
 // The copy with the code at `at` between highlight markers.

@@ -29,10 +29,6 @@ namespace {
 // Key names in the instruction lines stand between the key-name markers,
 // characters 174 and 175, written here in octal ("\256ESCAPE\257").
 
-// The page that keeps the progress window of adding a phrase to every
-// record while the value dialogs use the others.
-constexpr int kProgressPage = 6;
-
 bool IsParagraphItem(std::string_view item) { return !item.empty() && item.front() == kParagraphItem.front(); }
 
 // The pupil's name as the value dialogs show it, so that a teacher adding
@@ -81,7 +77,7 @@ bool OpensADialog(int k) {
 class EntryEditor {
  public:
   EntryEditor(Program& p, int area, int pupil, const std::string& title)
-      : p_(p), area_(area), pupil_(pupil), title_(title), rows_(RecordEntryRowsSetting(p)) {}
+      : p_(p), area_(area), pupil_(pupil), title_(title), chosenRows_(RecordEntryRowsSetting(p)), rows_(chosenRows_) {}
 
   void run();
 
@@ -119,13 +115,17 @@ class EntryEditor {
   const int area_;
   const int pupil_;
   const std::string title_;
+  // The rows the teacher asked for (the setting, then Ctrl+R) and the rows
+  // in use, fewer when the window cannot show as many: only the choice is
+  // remembered, so a session in a small window does not lose it.
+  int chosenRows_;
   int rows_;
   int position_ = 1;
   std::vector<std::string> deleted_;  // the deleted-phrase stack, top last
 };
 
 void EntryEditor::build() {
-  rows_ = UseScreenRows(p_, rows_);
+  rows_ = UseScreenRows(p_, chosenRows_);
   ShowMainFrame(p_, rows_);
   const int row = CursorRow(p_);
   Print(p_, "Use the arrow keys to select the edit position in the entry.  Type the");
@@ -215,7 +215,7 @@ int EntryEditor::handleKey(int k) {
       }
       break;
     case key::kCtrlR:
-      rows_ = rows_ == 25 ? 43 : rows_ == 43 ? 50 : 25;
+      chosenRows_ = chosenRows_ == 25 ? 43 : chosenRows_ == 43 ? 50 : 25;
       break;
     case key::kCtrlA:
       AskApostropheRule(p_);
@@ -289,7 +289,7 @@ void EntryEditor::run() {
       AddPhraseToEntry(p_, position_, area_, slot, pupil_);
     }
   }
-  p_.settings[Setting::RecordEntryRows] = NumberText(rows_);
+  p_.settings[Setting::RecordEntryRows] = NumberText(chosenRows_);
   const PupilRecord& now = p_.record;
   if (!before.changed && now.entries == before.entries && now.recordFileName == before.recordFileName &&
       now.absences == before.absences && now.matters == before.matters) {
@@ -305,7 +305,7 @@ int RecordEntryRowsSetting(Program& p) {
 }
 
 void RecordEntryEditor(Program& p, int area, int pupilSlot, const std::string& title) {
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   // An edited list that could not be written yet is not dropped for this one.
   if (!PhraseListHeldIsSaved(p, area) || !LoadPhraseList(p, area)) return;
   EntryEditor(p, area, pupilSlot, title).run();
@@ -359,7 +359,7 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
   const int percentRow = CursorRow(p);
   const int percentColumn = CursorColumn(p);
   Print(p, "  0% Completed.  Please wait...");
-  CopyPage(p, 0, kProgressPage);
+  CopyPage(p, page::kShown, page::kProgress);
   p.machine.present();
   PupilRecord current = p.record;  // the current pupil's record, set aside
 
@@ -391,18 +391,18 @@ void AddPhraseToAllRecords(Program& p, int& position, int area, int phraseSlot, 
         AddPhraseToEntry(p, place, area, phraseSlot, k);
         p.record.changed = true;
       }
-      CopyPage(p, kProgressPage, 0);
+      CopyPage(p, page::kProgress, page::kShown);
       SavePupilRecord(p, k, year);
       // A record that could not be written stops the run, so that no
       // further records are changed unsaved.
       if (p.record.changed) break;
     }
-    CopyPage(p, kProgressPage, 0);
+    CopyPage(p, page::kProgress, page::kShown);
     std::string percent = NumberText(std::lround(k * 100.0 / last));
     percent.insert(0, 3 - std::min<size_t>(percent.size(), 3), ' ');
     SetColour(p, colour::kBrightWhite, colour::kBrown);
     PrintAt(p, percentRow, percentColumn, percent);
-    CopyPage(p, 0, kProgressPage);
+    CopyPage(p, page::kShown, page::kProgress);
     p.machine.present();  // the progress is seen while the next record is written
   }
   p.record = current;

@@ -10,6 +10,7 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/Text.h"
 
 namespace pel {
 
@@ -24,22 +25,15 @@ constexpr FormField kOwnWordForm[] = {
      .lastRow = 14,
      .kind = FieldKind::Text,
      .squeezeBlanks = 18,
-     .finish = 7},
+     .finish = finish::kLowerLetters},
 };
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
 
 }  // namespace
 
 std::string UserWordDialog(Program& p, int list, std::string_view listName, int& page, int& item) {
   SavedScreen saved(p);
-  const std::string name = Lowered(listName);
+  const std::string name = LowerLetters(listName);
   OpenWindow(p, 6, 47, colour::kBrown);
   const int row = CursorRow(p);
   Print(p, "Type the " + name + " with which you would like");

@@ -73,15 +73,30 @@ bool MissingDirectoryDialog(Program& p, const std::string& directory) {
   }
 }
 
+// What a probe does when the file's directory is missing.
+enum class MissingDirectory { Nothing, OfferToCreate, AskForWordProcessorDirectory };
+
+MissingDirectory WhenDirectoryMissing(FileKind kind) {
+  switch (kind) {
+    case FileKind::DataWrite:
+    case FileKind::DataRead: return MissingDirectory::OfferToCreate;
+    case FileKind::OutputWrite:
+    case FileKind::OutputDirectoryRead: return MissingDirectory::AskForWordProcessorDirectory;
+    default: return MissingDirectory::Nothing;
+  }
+}
+
+bool IsWriteKind(FileKind kind) { return static_cast<int>(kind) < static_cast<int>(FileKind::HelpRead); }
+
 }  // namespace
 
 ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, const std::string& name) {
-  // The kind's number says what a missing directory means (modulo 8) and
-  // which failure dialog serves it (the number itself, + 16 for a drive
-  // that is not ready).
+  // The kind's number also says which failure dialog serves it (the number
+  // itself, + 16 for a drive that cannot be reached).
   const int kind = static_cast<int>(fileKind);
-  const bool writing = kind < 8;
-  const bool asksToRetry = kind <= 4 || fileKind == FileKind::DataRead || fileKind == FileKind::OutputDirectoryRead;
+  const bool writing = IsWriteKind(fileKind);
+  const MissingDirectory whenMissing = WhenDirectoryMissing(fileKind);
+  const bool asksToRetry = writing || fileKind == FileKind::DataRead || fileKind == FileKind::OutputDirectoryRead;
   using Verdict = ProbeResult::Verdict;
   DosError failure;
   auto result = [&](bool found, bool data, Verdict verdict) {
@@ -90,7 +105,7 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
   for (;;) {
     int handle = -1;
     failure = {};
-    if (directory.empty() && kind % 8 == 2) {
+    if (directory.empty() && whenMissing == MissingDirectory::AskForWordProcessorDirectory) {
       failure.code = dos::kPathNotFound;
     } else {
       const OpenMode mode = writing ? OpenMode::ReadWrite : OpenMode::Read;
@@ -104,7 +119,7 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
         if (asksToRetry && RetryChosen(p, kind + kUnreachable, directory, failure)) continue;
         return result(false, false, writing ? Verdict::Refused : Verdict::CannotRead);
       case dos::kPathNotFound:
-        if (kind % 8 == 2) {
+        if (whenMissing == MissingDirectory::AskForWordProcessorDirectory) {
           // The word-processor directory is missing or unreachable: the
           // teacher is asked for the right one, and the probe goes on with
           // it, until one works or the teacher gives up.
@@ -119,7 +134,7 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
           directory = chosen;
           continue;
         }
-        if (kind % 8 == 1) {
+        if (whenMissing == MissingDirectory::OfferToCreate) {
           if (MissingDirectoryDialog(p, directory)) return result(true, false, Verdict::GoAhead);
           return result(false, false, Verdict::Refused);
         }

@@ -17,8 +17,9 @@ namespace pel {
 struct Program;
 
 // File kinds passed to ProbeFile. Write kinds are 1-4, read kinds 8-13;
-// the kind modulo 8 says what happens when the directory is missing
-// (1: offer to create it, 2: ask for the word-processor directory).
+// the number of a write kind also picks the consequence the failure dialog
+// names. The data files offer to create a missing directory, the
+// word-processor files ask for the word-processor directory.
 enum class FileKind {
   DataWrite = 1,
   OutputWrite = 2,

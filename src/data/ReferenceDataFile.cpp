@@ -88,7 +88,7 @@ void ShowLoadFailure(Program& p, bool startupProblemsShown, const ReferenceParse
     PrintAt(p, 23, 3, "Hold down " + KeyName("CTRL") + " and press H for additional advice.");
     DrawTitle(p, "START-UP PROBLEMS");
   }
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   for (int part = 1; part <= 2; ++part) {
     if (part == 1 && !parse.firstNamesMissing) continue;
     if (part == 2 && !parse.wordListsMissing) continue;
@@ -103,7 +103,7 @@ void ShowLoadFailure(Program& p, bool startupProblemsShown, const ReferenceParse
     const HelpTopic topic = part == 1 ? HelpTopic::FirstNamesNotLoaded : HelpTopic::WordListsNotLoaded;
     const std::string answer = AskChoice(p, "CE", topic);
     if (answer == "E") ExitRequest();
-    CopyPage(p, 1, 0);
+    CopyPage(p, page::kBehindDialog, page::kShown);
   }
   SetColour(p, -1, colour::kBlack);
 }

@@ -20,7 +20,7 @@ namespace {
 // blanks. Runs of four or more blanks are cut to three.
 constexpr FormField kPhraseForm[] = {
     {.row = 13, .column = 5, .width = 71, .maxLength = 253, .lastRow = 17, .kind = FieldKind::Text,
-     .squeezeBlanks = 3, .check = 1, .finish = 1},
+     .squeezeBlanks = 3, .check = check::kPhrase, .finish = finish::kTidy},
 };
 
 std::string LetterOf(int slot) { return std::string(1, static_cast<char>(PhraseLetterOfSlot(slot))); }

@@ -41,7 +41,7 @@ std::string OfferedYearGroups(const std::string& codes, char current) {
 
 constexpr FormField kDescriptionField[] = {
     {.row = 7, .column = 4, .width = 73, .maxLength = 720, .lastRow = 21, .kind = FieldKind::Text,
-     .squeezeBlanks = 3, .check = 0, .finish = 5},
+     .squeezeBlanks = 3, .check = check::kNone, .finish = finish::kTidyCapital},
 };
 
 }  // namespace

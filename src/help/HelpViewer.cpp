@@ -129,7 +129,7 @@ bool ServesWholeScreen(HelpTopic topic) {
 }
 
 void ShowFailure(Program& p, HelpTopic topic) {
-  if (!ServesWholeScreen(topic)) CopyPage(p, 1, 0);
+  if (!ServesWholeScreen(topic)) CopyPage(p, page::kBehindDialog, page::kShown);
   OpenWindow(p, 4, 31, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Unable to access help file!");
@@ -143,7 +143,7 @@ bool RunHelpViewer(Program& p, HelpBytes& file, HelpTopic topic, std::string_vie
   HelpView view;
   if (LoadHelpTopic(file, TopicNumber(topic), choice, view) != HelpFault::None) return false;
 
-  if (KeepsScreenBehind(topic)) CopyPage(p, 1, 0);
+  if (KeepsScreenBehind(topic)) CopyPage(p, page::kBehindDialog, page::kShown);
   OpenWindow(p, 17, 76, colour::kGreen);
   const int r = CursorRow(p);
   SetColour(p, colour::kYellow);
@@ -251,7 +251,7 @@ void ShowHelp(Program& p, HelpTopic topic, std::string_view choice) {
   const int cursorColumn = CursorColumn(p);
   const int background = (ScreenAttribute(p, cursorRow, cursorColumn) >> 4) & 7;
   {
-    SavedScreen saved(p, 2);
+    SavedScreen saved(p, page::kBehindHelp);
     if (!p.help.initialised) {
       p.help.directory = p.startup.helpDirectory;
       p.help.initialised = true;

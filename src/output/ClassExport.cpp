@@ -1,10 +1,13 @@
 #include "output/ClassExport.h"
 
+#include <chrono>
+
 #include "data/ClassListFile.h"
 #include "data/FileGuard.h"
 #include "data/PupilRecordFile.h"
 #include "output/RecordFileWriter.h"
 #include "output/Utf8RecordFile.h"
+#include "screen/platform/PdfConverter.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
 #include "screen/Screen.h"
@@ -40,7 +43,15 @@ namespace {
 
 constexpr size_t kDosBaseNameLength = 8;
 constexpr size_t kDosExtensionLength = 3;
-constexpr int kRtfInfoLine = 3;  // the document information: the fourth header line, from 0
+constexpr int kRtfInfoLine = 3;
+constexpr const char* kPdfExtension = "PDF";
+
+// The converter's time: a start and a few seconds a record.
+std::chrono::seconds PdfTimeLimit(size_t records) {
+  constexpr int kStart = 60;
+  constexpr int kPerRecord = 10;
+  return std::chrono::seconds(kStart + kPerRecord * static_cast<int>(records));
+}  // the document information: the fourth header line, from 0
 
 // A part of a DOS file name that is kept as given: every character one a
 // file name may hold, at most `longest` of them.
@@ -161,13 +172,16 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
     files.push_back(none);
     return files;
   }
-  const OutputFormat format = OutputFormatOf(p.settings);
+  // A PDF is made from the Rich Text file, whatever format the settings name.
+  const OutputFormat format = options.pdf ? OutputFormat::RichText : OutputFormatOf(p.settings);
   std::vector<int> slots;
   for (int slot = 1; slot <= kClassSlots; ++slot) {
     if (!p.classList.slot(slot).empty()) slots.push_back(slot);
   }
   const int total = static_cast<int>(slots.size());
-  const std::string& extension = p.settings[Setting::RecordFileExtension];
+  const std::string extension = options.pdf ? std::string(kPdfExtension) : p.settings[Setting::RecordFileExtension];
+  // With --pdf the files are written once they are all converted, in one run of the converter.
+  std::vector<std::pair<ExportedFile, std::string>> toConvert;
 
   std::string document;
   ExportedFile whole;
@@ -182,6 +196,11 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
     file.pupilName = pupil.firstName + " " + pupil.surname;
     std::string bytes;
     if (BuildPupil(p, questions, slot, format, file, bytes)) {
+      if (options.oneFile.empty() && options.pdf) {
+        file.path = directory + RecordFileBaseName(p, slot) + "." + kPdfExtension;
+        toConvert.emplace_back(file, std::move(bytes));
+        continue;
+      }
       if (options.oneFile.empty()) {
         file.path = directory + RecordFileName(p, slot);
         const std::string missing = file.problem;
@@ -197,16 +216,52 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
         file.written = true;
       }
     }
+    if (options.pdf && options.oneFile.empty()) {
+      toConvert.emplace_back(file, std::string());  // not built: reported in its turn
+      continue;
+    }
     ++done;
     if (progress) progress(file, done, total);
     if (options.oneFile.empty() || !file.problem.empty()) files.push_back(file);
+  }
+  if (options.pdf && options.oneFile.empty()) {
+    std::vector<std::string> documents;
+    for (const auto& [file, bytes] : toConvert) {
+      if (!bytes.empty()) documents.push_back(bytes);
+    }
+    const PdfConversion pdf = ConvertRichTextToPdf(documents, PdfTimeLimit(documents.size()));
+    size_t next = 0;
+    for (auto& [file, bytes] : toConvert) {
+      if (!bytes.empty()) {
+        const std::string& converted = pdf.pdfs[next++];
+        if (converted.empty()) {
+          file.problem = "not converted to PDF: " + pdf.problem;
+        } else {
+          const std::string missing = file.problem;
+          WriteExported(p, file, converted, options.overwrite);
+          if (file.problem.empty()) file.problem = missing;
+        }
+      }
+      ++done;
+      if (progress) progress(file, done, total);
+      files.push_back(file);
+    }
   }
   if (!options.oneFile.empty()) {
     if (firstInDocument) {
       whole.problem = "no record could be put into it";
     } else {
       if (format == OutputFormat::RichText) NameClassInDocument(p, document);
-      WriteExported(p, whole, options.utf8 ? RecordFileAsUtf8(document, format) : document, options.overwrite);
+      if (options.pdf) {
+        const PdfConversion pdf = ConvertRichTextToPdf({document}, PdfTimeLimit(slots.size()));
+        if (pdf.pdfs[0].empty()) {
+          whole.problem = "not converted to PDF: " + pdf.problem;
+        } else {
+          WriteExported(p, whole, pdf.pdfs[0], options.overwrite);
+        }
+      } else {
+        WriteExported(p, whole, options.utf8 ? RecordFileAsUtf8(document, format) : document, options.overwrite);
+      }
     }
     files.push_back(whole);
   }

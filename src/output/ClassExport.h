@@ -1,7 +1,7 @@
 #pragma once
 // The record files of a whole class in one step, without the screens:
 //
-//   pelmorin --export [/D<home>] [--year NN] [--overwrite] [--one-file NAME] [--utf8]
+//   pelmorin --export [/D<home>] [--year NN] [--overwrite] [--one-file NAME] [--utf8 | --pdf]
 //
 // Every pupil of the class list of the school year gets the record file
 // the record screens would write (the same layout and format, through the
@@ -30,6 +30,9 @@ struct ClassExportOptions {
   bool overwrite = false;
   std::string oneFile;  // the document's name (see OneDocumentFileName); empty: a file per pupil
   bool utf8 = false;    // the text formats as UTF-8 with the host's line ends (Utf8RecordFile.h)
+  // PDF, made from the Rich Text files by LibreOffice (screen/platform/PdfConverter.h):
+  // a pupil's file is named by the record file name and .PDF.
+  bool pdf = false;
 };
 
 // What happened to one pupil (or to the one document).

@@ -28,16 +28,6 @@ constexpr size_t kRecordFileNameLength = 8;
 // Characters a record file name cannot hold.
 constexpr std::string_view kNotInFileNames = "*?/<>:+;|[( )],\\.\"";
 
-std::string TrimTrailing(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string TrimLeading(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
-}
-
 // The number at the end of a year group name ("Year 3": 3); 0 for Nursery
 // and Reception.
 int YearGroupNumber(std::string_view yearGroup) {
@@ -72,12 +62,9 @@ std::string DriveOfPath(Program& p, const std::string& path) {
 // The writing message stays up for three seconds from the start, or until
 // Escape; Ctrl+H shows its help and starts the three seconds again.
 void HoldWritingMessage(Program& p, double start) {
-  constexpr double kDay = 86400.0;
   Keyboard& kb = p.machine.keyboard;
   for (;;) {
-    double now = p.machine.timeOfDay();
-    if (now < start) now += kDay;  // past midnight
-    if (now - start >= kWritingMessageSeconds) return;
+    if (p.machine.secondsSince(start) >= kWritingMessageSeconds) return;
     if (kb.empty()) {
       p.machine.pump(kKeyPollMilliseconds);
       p.serviceTraps();
@@ -255,11 +242,11 @@ void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, const Record
       write("", ItemKind::BlankKeptWithNext);
       const size_t breakAt = rest.find("\r\r");
       if (breakAt == std::string_view::npos) {
-        write(TrimTrailing(std::string(rest)), paragraphKind);
+        write(TrimTrailingBlanks(rest), paragraphKind);
         break;
       }
-      write(TrimTrailing(std::string(rest.substr(0, breakAt))), paragraphKind);
-      const std::string after = TrimLeading(rest.substr(breakAt + 2));
+      write(TrimTrailingBlanks(rest.substr(0, breakAt)), paragraphKind);
+      const std::string after = TrimLeadingBlanks(rest.substr(breakAt + 2));
       text = after;
       rest = text;
     }
@@ -325,21 +312,21 @@ void WriteRecordFile(Program& p, int pupilSlot) {
     return;
   }
   if (existed) {
-    CopyPage(p, 1, 0);
+    CopyPage(p, page::kBehindDialog, page::kShown);
     ShowMessageWindow(p,
                       "The file " + path + " already exists.  Do you want to overwrite the old file with a new one? (Y/N)",
                       4, colour::kBrown);
     const std::string answer = AskChoice(p, "YN", HelpTopic::OverwriteRecordFile);
     SetColour(p, -1, colour::kBlack);
     if (answer != "Y") {
-      CopyPage(p, 1, 0);
+      CopyPage(p, page::kBehindDialog, page::kShown);
       return;
     }
   }
 
   const double start = p.machine.timeOfDay();
   FlushKeyboard(p);
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
   const std::string& formatName = p.settings[Setting::RecordOutputFormat];
   ShowWritingMessage(p, "Writing " + path + " in " + formatName + " Format.  Please wait...");
 
@@ -358,13 +345,13 @@ void WriteRecordFile(Program& p, int pupilSlot) {
     ShowNoDiskSpace(p, name, DriveOfPath(p, directory));
   }
   SetColour(p, -1, colour::kBlack);
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
 }
 
 void RecordFileNameDialog(Program& p, int pupilSlot) {
   if (!HoldsPupil(p, pupilSlot)) return;
   const Pupil& pupil = p.classList.slot(pupilSlot);
-  SavedScreen saved(p, 1);
+  SavedScreen saved(p, page::kBehindDialog);
   const std::string question = "Type the filename you want to use for " +
                                PossessiveOf(p, pupil.firstName + " " + pupil.surname) +
                                " record file:  (Do not type the extension.)";
@@ -387,8 +374,8 @@ void RecordFileNameDialog(Program& p, int pupilSlot) {
                              .lastRow = 15,
                              .kind = FieldKind::Text,
                              .squeezeBlanks = 0,
-                             .check = 6,
-                             .finish = 0}};
+                             .check = check::kFileName,
+                             .finish = finish::kNone}};
   std::vector<std::string> fields{p.record.recordFileName};
   if (!EditField(p, fields, form, HelpTopic::RecordFileName)) return;
   std::string name = CleanRecordFileName(fields[0]);

@@ -66,15 +66,11 @@ void InsertAfterColons(std::string& line, int count, const std::string& what) {
   }
 }
 
-std::string TrimTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The paragraph of a Rich Text line: "\pard" + the kind's formatting +
 // the escaped text + "\par }".
 std::string RtfParagraph(const RichTextStyle& style, std::string e, ItemKind kind) {
-  auto o = [&](int i) { return style.option(i); };
+  using enum StyleOption;
+  auto o = [&](StyleOption option) { return style.option(option); };
   std::string line = "\\pard";
   // Area and section titles may start with the form feed of a page break.
   auto pagePrefix = [&] {
@@ -86,56 +82,56 @@ std::string RtfParagraph(const RichTextStyle& style, std::string e, ItemKind kin
   };
   switch (kind) {
     case ItemKind::SchoolAndYear:
-      line += "\\plain \\keep\\keepn" + RtfAlignment(o(6)) + " " + RtfCharFormat(o(7), o(5), o(4)) + e;
+      line += "\\plain \\keep\\keepn" + RtfAlignment(o(SchoolAlignment)) + " " + RtfCharFormat(o(SchoolUnderlining), o(SchoolSize), o(SchoolFormatting)) + e;
       break;
     case ItemKind::AttendanceHeading:
-      line += " \\keep\\keepn " + RtfCharFormat(1, o(9), o(8)) + e;
+      line += " \\keep\\keepn " + RtfCharFormat(1, o(HeadingsSize), o(HeadingsFormatting)) + e;
       break;
     case ItemKind::AttendanceText:
-      line += " \\keep\\keepn " + RtfCharFormat(1, o(11), o(10)) + e;
+      line += " \\keep\\keepn " + RtfCharFormat(1, o(DetailsSize), o(DetailsFormatting)) + e;
       break;
     case ItemKind::AreaTitle: {
       line += pagePrefix() + "\\keep\\keepn";
-      if (o(19) != 0) line += "\\li" + NumberText(Twips(o(19)));
-      line += " " + RtfCharFormat(o(18), o(17), o(16)) + e;
+      if (o(AreaTitleIndent) != 0) line += "\\li" + NumberText(Twips(o(AreaTitleIndent)));
+      line += " " + RtfCharFormat(o(AreaTitleUnderlining), o(AreaTitleSize), o(AreaTitleFormatting)) + e;
       break;
     }
     case ItemKind::SubjectDescription:
-      line += TrimTrailingBlanks(" " + std::string(o(23) == 1 ? "\\keep\\keepn" : "") + RtfAlignment(o(22)));
-      line += " " + RtfCharFormat(1, o(21), o(20)) + e;
+      line += TrimTrailingBlanks(" " + std::string(o(DescriptionTextFlow) == 1 ? "\\keep\\keepn" : "") + RtfAlignment(o(DescriptionAlignment)));
+      line += " " + RtfCharFormat(1, o(DescriptionSize), o(DescriptionFormatting)) + e;
       break;
     case ItemKind::EntryParagraph:
     case ItemKind::LastAreaParagraph: {
-      const std::string k = o(27) == 1                         ? "\\keep\\keepn"
+      const std::string k = o(EntryTextFlow) == 1                         ? "\\keep\\keepn"
                             : kind == ItemKind::LastAreaParagraph ? "\\keepn"
                                                                   : "";
-      line += TrimTrailingBlanks(" " + k + RtfAlignment(o(26)));
-      line += " " + RtfCharFormat(1, o(25), o(24)) + e;
+      line += TrimTrailingBlanks(" " + k + RtfAlignment(o(EntryAlignment)));
+      line += " " + RtfCharFormat(1, o(EntrySize), o(EntryFormatting)) + e;
       break;
     }
     case ItemKind::StaffSignature:
     case ItemKind::ParentSignature:
       line += std::string(" \\keep") + (kind == ItemKind::StaffSignature ? "\\keepn" : "") + " " +
-              RtfCharFormat(1, o(29), o(28)) + e;
+              RtfCharFormat(1, o(SignatureSize), o(SignatureFormatting)) + e;
       break;
     case ItemKind::PersonalDetails:
     case ItemKind::AttendanceLine: {
       // The heading in the headings' format, the value after its colon in
       // the details' format; the attendance line holds two of each.
-      InsertAfterColons(e, kind == ItemKind::AttendanceLine ? 2 : 1, "}" + RtfCharFormat(1, o(11), o(10)));
-      line += " \\keep\\keepn " + RtfCharFormat(1, o(9), o(8)) + e;
+      InsertAfterColons(e, kind == ItemKind::AttendanceLine ? 2 : 1, "}" + RtfCharFormat(1, o(DetailsSize), o(DetailsFormatting)));
+      line += " \\keep\\keepn " + RtfCharFormat(1, o(HeadingsSize), o(HeadingsFormatting)) + e;
       if (kind == ItemKind::AttendanceLine) {
         const size_t run = line.find("       ");
-        if (run != std::string::npos) line.insert(run + 7, "}" + RtfCharFormat(1, o(9), o(8)));
+        if (run != std::string::npos) line.insert(run + 7, "}" + RtfCharFormat(1, o(HeadingsSize), o(HeadingsFormatting)));
       }
       break;
     }
     case ItemKind::BlankBetweenAreas:
     case ItemKind::BlankKeptWithNext:
-      line += std::string(kind == ItemKind::BlankKeptWithNext ? " \\keepn " : " ") + RtfCharFormat(1, o(25), 1);
+      line += std::string(kind == ItemKind::BlankKeptWithNext ? " \\keepn " : " ") + RtfCharFormat(1, o(EntrySize), 1);
       break;
     case ItemKind::SectionTitle:
-      line += pagePrefix() + "\\keep\\keepn" + RtfAlignment(o(14)) + " " + RtfCharFormat(o(15), o(13), o(12)) + e;
+      line += pagePrefix() + "\\keep\\keepn" + RtfAlignment(o(SectionAlignment)) + " " + RtfCharFormat(o(SectionUnderlining), o(SectionSize), o(SectionFormatting)) + e;
       break;
   }
   line += "\\par }";
@@ -413,8 +409,8 @@ void WriteRtfHeader(Program& p, RecordFileOutput& out, std::string_view pupilNam
   const std::string& yearText = p.startup.schoolYearText;
   std::string& b = out.bytes;
   b += "{\\rtf1\\ansi \\deff0\\deflang2057\r\n";
-  b += "{\\fonttbl{\\f0\\f" + std::string(FontFamily(style.option(2))) + "\\fcharset" +
-       NumberText(style.option(3)) + "\\fprq2 " + style.fontName + ";}}\r\n";
+  b += "{\\fonttbl{\\f0\\f" + std::string(FontFamily(style.option(StyleOption::FontFamily))) + "\\fcharset" +
+       NumberText(style.option(StyleOption::CharacterSet)) + "\\fprq2 " + style.fontName + ";}}\r\n";
   b += "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;\\red0\\green255\\blue0;"
        "\\red255\\green0\\blue255;\\red255\\green0\\blue0;\\red255\\green255\\blue0;\\red255\\green255\\blue255;"
        "\\red0\\green0\\blue128;\\red0\\green128\\blue128;\\red0\\green128\\blue0;\\red128\\green0\\blue128;"
@@ -423,9 +419,9 @@ void WriteRtfHeader(Program& p, RecordFileOutput& out, std::string_view pupilNam
   b += RtfInfoLine(p, RaiseLetters(pupilName) + yearText,
                    PossessiveOf(p, pupilName) + " National Curriculum Record for" + yearText) +
        "\r\n";
-  b += "\\paperw11906\\paperh16838\\margl" + NumberText(Twips(style.option(30))) + "\\margr" +
-       NumberText(Twips(style.option(31))) + "\\margt" + NumberText(Twips(style.option(32))) + "\\margb" +
-       NumberText(Twips(style.option(33))) + " \\widowctrl\\ftnbj\\aenddoc\\sectd\\endnhere \r\n";
+  b += "\\paperw11906\\paperh16838\\margl" + NumberText(Twips(style.option(StyleOption::LeftMargin))) + "\\margr" +
+       NumberText(Twips(style.option(StyleOption::RightMargin))) + "\\margt" + NumberText(Twips(style.option(StyleOption::TopMargin))) + "\\margb" +
+       NumberText(Twips(style.option(StyleOption::BottomMargin))) + " \\widowctrl\\ftnbj\\aenddoc\\sectd\\endnhere \r\n";
 }
 
 }  // namespace pel

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "settings/RichTextStyles.h"
+
 namespace pel {
 
 struct Program;
@@ -50,7 +52,7 @@ enum class ItemKind : int {
 struct RichTextStyle {
   std::string fontName;
   std::array<int, 34> options{};  // options[0] unused
-  int option(int i) const { return options[static_cast<size_t>(i)]; }
+  int option(StyleOption o) const { return options[static_cast<size_t>(o)]; }
 };
 // The number at the end of ActiveRichTextStyle: 1-4 for the custom styles,
 // 0 for the default style.

@@ -9,6 +9,7 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/Text.h"
 
 namespace pel {
 
@@ -16,17 +17,9 @@ namespace {
 
 constexpr double kReadyWaitSeconds = 10.0;
 constexpr double kReadyCodeShownSeconds = 1.5;
-constexpr double kSecondsPerDay = 86400.0;
 constexpr char kEscapeCharacter = 27;
 constexpr char kCtrlHCharacter = 8;
 constexpr char kCtrlOCharacter = 15;
-
-std::string LowerLetters(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // What the question asks to print.
 std::string Subject(Program& p, ListingKind kind, const std::string& contextText) {
@@ -53,39 +46,69 @@ void ShowOneLineWindow(Program& p, const std::string& text, int width = 0) {
   Print(p, text);
 }
 
-double SecondsSince(Program& p, double reference) {
-  double elapsed = p.machine.timeOfDay() - reference;
-  if (elapsed < 0) elapsed += kSecondsPerDay;  // past midnight
-  return elapsed;
+bool IsEscape(const KeyStroke& stroke) { return stroke.ch == kEscapeCharacter || (stroke.ch == 0 && stroke.scan == 1); }
+
+std::string PortName(int port) { return "LPT" + std::to_string(port) + ":"; }
+
+// A printout that did not happen, told in the printer problem's red
+// window and waiting for the space bar.
+void ShowNotPrinted(Program& p, const std::string& text) {
+  CopyPage(p, page::kBehindDialog, page::kShown);
+  OpenWindow(p, 4, static_cast<int>(text.size()) + 4, colour::kRed);
+  const int row = CursorRow(p);
+  const int column = CursorColumn(p);
+  Print(p, text);
+  Locate(p, row + 1, column);
+  WaitForSpacebar(p, HelpTopic::PrinterProblem, true, true);
+  SetColour(p, -1, colour::kBlack);
+  CopyPage(p, page::kBehindDialog, page::kShown);
 }
 
+enum class ReadyWait { Ready, Escaped, TimedOut };
+
 // The on-line wait, for a printer whose status is not the ready code.
-// True when it became ready.
-bool WaitUntilReady(Program& p, int port, int& readyCode) {
+ReadyWait WaitUntilReady(Program& p, int port, int& readyCode) {
   ShowOneLineWindow(p, "Please put your printer on-line...", 36);
   FlushKeyboard(p);
   double reference = p.machine.timeOfDay();
   Keyboard& keyboard = p.machine.keyboard;
   for (;;) {
-    if (p.printers.status(port) == readyCode) return true;
-    if (SecondsSince(p, reference) > kReadyWaitSeconds) return false;
+    if (p.printers.status(port) == readyCode) return ReadyWait::Ready;
+    if (p.machine.secondsSince(reference) > kReadyWaitSeconds) return ReadyWait::TimedOut;
     p.machine.pump(kKeyPollMilliseconds);  // the status is looked at again after each slice
     p.serviceTraps();
     if (keyboard.empty()) continue;
     const KeyStroke stroke = keyboard.take();
-    if (stroke.ch == kEscapeCharacter || (stroke.ch == 0 && stroke.scan == 1)) return false;
+    if (IsEscape(stroke)) return ReadyWait::Escaped;
     if (stroke.ch == kCtrlHCharacter) {
       ShowHelp(p, HelpTopic::PrinterOffLine, "");
       reference = p.machine.timeOfDay();
     } else if (stroke.ch == kCtrlOCharacter) {
       readyCode = p.printers.status(port);
-      CopyPage(p, 1, 0);
+      CopyPage(p, page::kBehindDialog, page::kShown);
       ShowOneLineWindow(p, "Ready code now set to " + NumberText(readyCode) + ".");
       p.settings[Setting::PrinterReady] = NumberText(readyCode);
       p.machine.pause(kReadyCodeShownSeconds);
       reference = p.machine.timeOfDay();
     }
   }
+}
+
+// One look while a print command is still taking the printout, a moment
+// after it was handed over: a window says that it is being sent; Escape
+// gives it up.
+bool KeepSending(Program& p, int port, bool& shown) {
+  if (!shown) {
+    shown = true;
+    CopyPage(p, page::kBehindDialog, page::kShown);
+    ShowOneLineWindow(p, "Sending the printout to " + PortName(port) + "...  Press Escape to stop.");
+  }
+  p.machine.pump(kKeyPollMilliseconds);
+  p.serviceTraps();
+  while (!p.machine.keyboard.empty()) {
+    if (IsEscape(p.machine.keyboard.take())) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -96,17 +119,22 @@ int PrinterPortNumber(const Program& p) {
   return 1;
 }
 
-bool PrinterReadyCheck(Program& p, int port, ListingKind& kind, const std::string& contextText) {
-  CopyPage(p, 0, 1);
+bool PrinterReadyCheck(Program& p, int port, ListingKind& kind, const std::string& contextText, bool* offLine) {
+  if (offLine != nullptr) *offLine = false;
+  CopyPage(p, page::kShown, page::kBehindDialog);
   int readyCode = p.settings.number(Setting::PrinterReady);
   if (p.printers.status(port) != readyCode) {
-    if (!WaitUntilReady(p, port, readyCode)) return false;
-    CopyPage(p, 1, 0);
+    const ReadyWait wait = WaitUntilReady(p, port, readyCode);
+    if (wait != ReadyWait::Ready) {
+      if (offLine != nullptr) *offLine = wait == ReadyWait::TimedOut;
+      return false;
+    }
+    CopyPage(p, page::kBehindDialog, page::kShown);
   }
   ShowOneLineWindow(p, "Do you want to print " + Subject(p, kind, contextText) + "? (Y/N)");
   if (AskChoice(p, "YN", QuestionTopic(kind)) != "Y") return false;
   if (kind != ListingKind::PupilRecord) return true;
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
   ShowOneLineWindow(p, "Do you want to include subject descriptions in this printout? (Y/N)", 69);
   const std::string answer = AskChoice(p, "YN", HelpTopic::PrintWithDescriptions);
   if (answer == "Y") kind = ListingKind::PupilRecordWithDescriptions;
@@ -117,7 +145,16 @@ void PrintListing(Program& p, ListingKind kind, int context, const std::string& 
   const int port = PrinterPortNumber(p);
   // The screen as it was comes back at the end, whatever happened.
   SavedScreen screen(p);
-  if (!PrinterReadyCheck(p, port, kind, contextText)) return;
+  if (p.printers.destination(port).empty()) {
+    CopyPage(p, page::kShown, page::kBehindDialog);
+    ShowNotPrinted(p, "No printer is set up for " + PortName(port));
+    return;
+  }
+  bool offLine = false;
+  if (!PrinterReadyCheck(p, port, kind, contextText, &offLine)) {
+    if (offLine) ShowNotPrinted(p, "The printer did not come on-line: the printout was not printed.");
+    return;
+  }
   p.machine.present();  // the screen as it is, while the printout is sent
   ErrorContextScope printing(p, context::kPrinting);
   p.printers.setLineWidth(port, p.settings.number(Setting::PageWidth));
@@ -136,10 +173,17 @@ void PrintListing(Program& p, ListingKind kind, int context, const std::string& 
   if (out.ok()) out.send("\f" + (codes ? DecodePrinterCodes(p.settings[Setting::DraftOff]) : std::string()));
   // The end of the output is where a print command hands the job over,
   // so its failure is the printer's too, unless one was already shown.
-  const DosError closed = p.printers.close(port);
+  Printers::Ending ending = Printers::Ending::Printed;
+  bool sendingShown = false;
+  const DosError closed =
+      p.printers.close(port, [&](double) { return KeepSending(p, port, sendingShown); }, &ending);
   if (closed && out.ok()) {
-    const ErrorContextScope closing(p, context::kPrinting);
-    HandleFailure(p, closed);
+    if (ending == Printers::Ending::Refused) {
+      ShowNotPrinted(p, "The print service refused the printout: it was not printed.");
+    } else if (ending != Printers::Ending::Abandoned) {
+      const ErrorContextScope closing(p, context::kPrinting);
+      HandleFailure(p, closed);
+    }
   }
   // A printout that failed may never have reached the printer (a print
   // command hands nothing over when it fails): the style goes out again

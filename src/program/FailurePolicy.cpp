@@ -20,7 +20,7 @@ bool OneOf(int value, std::initializer_list<int> set) {
 }
 
 // Errors that each situation absorbs: the step is abandoned and the
-// context becomes 0 (rules 5 and 6).
+// context becomes 0.
 bool Absorbed(int situation, int code) {
   struct Row {
     int situation;
@@ -43,14 +43,14 @@ bool Absorbed(int situation, int code) {
 }
 
 void ShowPrinterProblem(Program& p) {
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
   OpenWindow(p, 4, 38, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "There is a problem with the printer!");
   Locate(p, row + 1, 23);
   WaitForSpacebar(p, HelpTopic::PrinterProblem, true, true);
   SetColour(p, -1, colour::kBlack);
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
 }
 
 }  // namespace
@@ -59,30 +59,41 @@ FailureOutcome Program::handleFailure(const DosError& failure) {
   Program& p = *this;
   const int c = p.errors.context;
   const int e = failure.code;
-  if (c == context::kWritingDefaultSettings) {  // rule 1
+  // Writing the default settings file (/W) ends the run at any failure,
+  // noting that the file was not written.
+  if (c == context::kWritingDefaultSettings) {
     p.startup.defaultFileWritten = false;
     EndProgram(0);
   }
-  if (e == 98) EndProgram(98);  // rule 2
-  if ((e == dos::kOutOfMemory || e == 14) && p.phraseCache.inUse()) {  // rule 3
+  // The program's own request to end passes straight through.
+  if (e == 98) EndProgram(98);
+  // Short of memory while phrase lists are held in memory: they are let
+  // go and the step is tried again.
+  if ((e == dos::kOutOfMemory || e == dos::kOutOfTextSpace) && p.phraseCache.inUse()) {
     p.phraseCache = PhraseListCache{};
     return FailureOutcome::Retry;
   }
+  // A printer that does not take the output: the teacher is told and the
+  // printing is given up.
   if (c == context::kPrinting && OneOf(e, {dos::kDeviceTimeout, dos::kDeviceFault, dos::kOutOfPaper, dos::kDiskNotReady})) {
-    ShowPrinterProblem(p);  // rule 4
+    ShowPrinterProblem(p);
     p.errors.context = 0;
     return FailureOutcome::Abandon;
   }
-  if (Absorbed(c, e)) {  // rules 5 and 6
+  if (Absorbed(c, e)) {
     p.errors.context = 0;
     return FailureOutcome::Abandon;
   }
-  if (c == context::kFileGuard) {  // rule 7
+  // Inside the file guard's probe a failure is its finding: it is recorded
+  // for the guard to read, and the probe goes on.
+  if (c == context::kFileGuard) {
     p.errors.recordedCode = e;
     p.errors.recordedDevice = failure.device;
     return FailureOutcome::Abandon;
   }
-  if (e == dos::kDiskNotReady) {  // rule 8
+  // A drive that is not ready anywhere else: the teacher is asked to put
+  // the disk back, and the step is tried again.
+  if (e == dos::kDiskNotReady) {
     if (p.errors.unattended) {
       // Nobody can put the disk back: the step is given up.
       p.errors.context = 0;
@@ -91,7 +102,7 @@ FailureOutcome Program::handleFailure(const DosError& failure) {
     ReinsertDiskDialog(p, failure.device);
     return FailureOutcome::Retry;
   }
-  // Rule 9: an unexpected failure ends the program with its number.
+  // Any other failure is unexpected: it ends the program with its number.
   if (p.video().rows() != 25) p.machine.setScreenRows(25);
   EndProgram(e, failure.device);
 }

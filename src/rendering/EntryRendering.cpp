@@ -36,7 +36,6 @@ bool EndsSentence(std::string_view d) {
   return last == '.' || last == ':' || last == '?' || last == '!';
 }
 
-char Lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsPronounCode(std::string_view text, size_t pos) {
   return pos + 2 < text.size() && (text[pos + 1] == '+' || text[pos + 1] == '-') && text[pos + 2] >= '0' &&
@@ -117,7 +116,7 @@ void FillWordCode(Program& p, std::string& text, size_t& offset, std::string_vie
 
 std::string PossessiveOf(Program& p, std::string_view name) {
   std::string result(name);
-  if (!name.empty() && Lowered(name.back()) == 's') {
+  if (!name.empty() && LowerLetter(name.back()) == 's') {
     result += p.settings[Setting::SApostrophe];
   } else {
     result += "'s";

@@ -8,7 +8,7 @@ namespace pel {
 
 std::string DiskProblemDialog(ScreenContext& p, int consequence, const std::string& drive) {
   if (p.errors.unattended) return "A";
-  SavedScreen saved(p, 4);
+  SavedScreen saved(p, page::kBehindFailure);
   OpenWindow(p, 5, 54, colour::kRed);
   std::string what;
   switch (consequence % 16) {
@@ -35,15 +35,15 @@ void ReinsertDiskDialog(ScreenContext& p, const std::string& device) {
   VideoMemory& v = p.video();
   const bool listing = p.errors.context == context::kListingRecordFiles;
   {
-    SavedScreen saved(p, 4);
-    if (listing) v.setWritePage(0);
+    SavedScreen saved(p, page::kBehindFailure);
+    if (listing) v.setWritePage(page::kShown);
     OpenWindow(p, 4, 45, colour::kRed);
     const int row = CursorRow(p);
     Print(p, "Please re-insert the correct disk in drive");
     PrintAt(p, row + 1, 20, device + " and press " + KeyName("SPACEBAR") + " to continue!");
     WaitForSpacebar(p, HelpTopic::ReinsertDisk, false, true);
   }
-  if (listing) v.setWritePage(5);
+  if (listing) v.setWritePage(page::kListing);
 }
 
 ErrorContextScope::ErrorContextScope(ScreenContext& p, int situation)

@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 
+#include "screen/FormField.h"
 #include "screen/PhraseCodes.h"
 #include "screen/ScreenContext.h"
 #include "screen/ScreenKit.h"
@@ -15,7 +16,6 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The decimal value of a text as a number field holds it: leading blanks,
 // an optional sign and the digits up to the first other character. Values
@@ -36,27 +36,32 @@ int NumberValue(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-// Characters that a name made only of them would leave nothing of (check kind 6).
+// Characters that a name made only of them would leave nothing of (check::kFileName).
 constexpr std::string_view kNameSeparators = "*?/<>:+;|[( )],\\.\"";
 
-// Minima of check kinds 7-24; the maxima of kinds 7 and 8 come from the
-// class list and the record areas.
-constexpr std::array<int, 18> kRangeMinima = {0, 1, 0, 0, 0, 0, 0, 0, 6, 0, 1, 1, 100, 10, 10, 10, 10, 40};
-constexpr std::array<int, 18> kRangeMaxima = {0, 0, 90, 45, 5, 5, 5, 15, 72, 99, 9, 999, 500, 60, 60, 60, 60, 320};
+// Minima and maxima of the number checks in order; the maxima of the
+// sessions attended and the record area come from the class list and the
+// record areas.
+constexpr int kRangeCount = check::kLast - check::kFirstRange + 1;
+constexpr std::array<int, kRangeCount> kRangeMinima = {0, 1, 0, 0, 0, 0, 0, 0, 6, 0, 1, 1, 100, 10, 10, 10, 10, 40};
+constexpr std::array<int, kRangeCount> kRangeMaxima = {0, 0, 90, 45, 5, 5, 5, 15, 72, 99, 9, 999, 500, 60, 60, 60, 60, 320};
+// Sessions attended when the school year has no sessions count.
+constexpr int kMostSessions = 500;
 
 }  // namespace
 
 CheckRange RangeOfCheckKind(ScreenContext& p, int checkKind) {
   CheckRange range;
-  if (checkKind < 7 || checkKind > 24) return range;
-  const auto column = static_cast<size_t>(checkKind - 7);
+  if (checkKind < check::kFirstRange || checkKind > check::kLast) return range;
+  const auto column = static_cast<size_t>(checkKind - check::kFirstRange);
   range.minimum = kRangeMinima[column];
   range.maximum = kRangeMaxima[column];
-  range.emptyPasses = checkKind == 7 || checkKind == 8 || checkKind == 19;
-  if (checkKind == 7) {
+  range.emptyPasses =
+      checkKind == check::kSessionsAttended || checkKind == check::kRecordArea || checkKind == check::kSessionsInYear;
+  if (checkKind == check::kSessionsAttended) {
     const int sessions = p.sessionsInSchoolYear();
-    range.maximum = sessions == 0 ? 500 : sessions;
-  } else if (checkKind == 8) {
+    range.maximum = sessions == 0 ? kMostSessions : sessions;
+  } else if (checkKind == check::kRecordArea) {
     range.maximum = p.recordAreaCount();
   }
   return range;
@@ -65,33 +70,33 @@ CheckRange RangeOfCheckKind(ScreenContext& p, int checkKind) {
 std::optional<CheckFailure> CheckFieldText(ScreenContext& p, std::string_view text, int checkKind) {
   const int length = static_cast<int>(text.size());
   switch (checkKind) {
-    case 1: {
+    case check::kPhrase: {
       const int at = CheckPhrase(text);
       if (at == 0) return std::nullopt;
       ShowIllegalPhrase(p);
       return CheckFailure{at - 1, true};
     }
-    case 2:
+    case check::kNotADash:
       if (text == "-") return CheckFailure{0, false};
       return std::nullopt;
-    case 3:
-    case 4: {
-      const int at = CheckDate(p, text, checkKind == 3);
+    case check::kDateNotAhead:
+    case check::kDate: {
+      const int at = CheckDate(p, text, checkKind == check::kDateNotAhead);
       if (at == 0) return std::nullopt;
       return CheckFailure{at - 1, false};
     }
-    case 5: {
+    case check::kExtension: {
       const int at = CheckExtension(text);
       if (at == 0) return std::nullopt;
       return CheckFailure{at - 1, false};
     }
-    case 6:
+    case check::kFileName:
       if (FilterCharacters(text, 1, 2, kNameSeparators).empty()) return CheckFailure{-1, false};
       return std::nullopt;
     default:
       break;
   }
-  if (checkKind < 7 || checkKind > 24) return std::nullopt;
+  if (checkKind < check::kFirstRange || checkKind > check::kLast) return std::nullopt;
   const CheckRange range = RangeOfCheckKind(p, checkKind);
   if (text.empty() && range.emptyPasses) return std::nullopt;
   const int value = NumberValue(text);
@@ -101,28 +106,28 @@ std::optional<CheckFailure> CheckFieldText(ScreenContext& p, std::string_view te
 
 void FinishFieldText(ScreenContext& p, std::string& text, int finishKind) {
   switch (finishKind) {
-    case 1:
+    case finish::kTidy:
       TidyText(p, text, false);
       break;
-    case 2:
+    case finish::kPrinterPort:
       text = p.printerPortWord(text);
       break;
-    case 3:
+    case finish::kNumber:
       text = NumberText(NumberValue(text));
       break;
-    case 4:
+    case finish::kFontName:
       text = TrimBlanks(FilterCharacters(text, 1, 1, std::string("\x07") + " -()*+"));
       break;
-    case 5:
+    case finish::kTidyCapital:
       TidyText(p, text, true);
       break;
-    case 6:
+    case finish::kPrinterCodes:
       NormalisePrinterCodes(text);
       break;
-    case 7: {
+    case finish::kLowerLetters: {
       std::string kept;
       for (char c : text) {
-        const char lowered = Lower(c);
+        const char lowered = LowerLetter(c);
         if (IsLower(lowered) || lowered == '-') kept += lowered;
       }
       text = kept;

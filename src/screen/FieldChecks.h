@@ -14,25 +14,23 @@ namespace pel {
 
 struct ScreenContext;
 
-constexpr int kCheckKindCount = 25;   // 0-24
-constexpr int kFinishKindCount = 8;   // 0-7
-
 // The result of a failed field check.
 struct CheckFailure {
   int cursor = 0;              // 0-based position to re-open at; negative: the end
-  bool phraseMessage = false;  // check kind 1: the illegal phrase message was shown (no beep)
+  bool phraseMessage = false;  // check::kPhrase: the illegal phrase message was shown (no beep)
 };
 
 // Runs the check of the given kind on a field's text. Nothing when it
-// passes. Check kind 1 shows the illegal phrase message itself.
+// passes. check::kPhrase shows the illegal phrase message itself.
 std::optional<CheckFailure> CheckFieldText(ScreenContext& p, std::string_view text, int checkKind);
 
 // Tidies a field's text by its finish kind (blanks are squeezed before
 // this by the form, not here).
 void FinishFieldText(ScreenContext& p, std::string& text, int finishKind);
 
-// The minimum and maximum of check kinds 7-24 (kinds 7 and 8 depend on
-// the class list and the record areas).
+// The minimum and maximum of the number checks (check::kFirstRange to
+// check::kLast; the sessions attended and the record area depend on the
+// class list and the record areas).
 struct CheckRange {
   int minimum = 0;
   int maximum = 0;

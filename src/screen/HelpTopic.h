@@ -116,7 +116,7 @@ enum class HelpTopic : uint8_t {
 
 constexpr int TopicNumber(HelpTopic topic) { return static_cast<int>(topic); }
 
-// Topics worked out from a number the Parts give: 42 + the kind of a
+// Topics worked out from a number the program computes: 42 + the kind of a
 // printed listing (43-48), 49 + a disk problem code, the style number
 // editor's label codes.
 constexpr HelpTopic TopicOfNumber(int number) { return static_cast<HelpTopic>(number); }

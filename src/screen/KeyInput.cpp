@@ -177,8 +177,7 @@ TypedLine LineOfTypedDigit(int key, int previousKey, double elapsed, int lastLin
 
 int TrapWaitMilliseconds(ScreenContext& p) {
   if (!p.traps.timerRunning) return -1;
-  double elapsed = p.machine.timeOfDay() - p.traps.timerStart;
-  if (elapsed < 0) elapsed += 86400.0;  // past midnight
+  const double elapsed = p.machine.secondsSince(p.traps.timerStart);
   const double left = kSearchTimerSeconds - elapsed;
   return left <= 0 ? 1 : static_cast<int>(std::ceil(left * 1000.0));
 }

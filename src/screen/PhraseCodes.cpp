@@ -53,8 +53,8 @@ int CheckPhrase(std::string_view phrase) {
 }
 
 void ShowIllegalPhrase(ScreenContext& p) {
-  CopyPage(p, 0, 4);
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kShown, page::kBehindFailure);
+  CopyPage(p, page::kBehindDialog, page::kShown);
   OpenWindow(p, 13, 49, colour::kRed);
   // The window is centred, so on 43 and 50 rows its text moves down with it.
   const int rowsMinusOne = p.video().rowsMinusOne();
@@ -71,7 +71,7 @@ void ShowIllegalPhrase(ScreenContext& p) {
   Locate(p, 18 + shift, 18);
   WaitForSpacebar(p, HelpTopic::IllegalPhrase, true, true);
   SetColour(p, colour::kBrightWhite, p.video().monochrome() ? colour::kBlue : colour::kBrown);
-  CopyPage(p, 4, 0);
+  CopyPage(p, page::kBehindFailure, page::kShown);
 }
 
 }  // namespace pel

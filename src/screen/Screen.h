@@ -33,7 +33,7 @@ int ScreenChar(ScreenContext& p, int row, int col);
 int ScreenAttribute(ScreenContext& p, int row, int col);
 std::string Repeat(char c, int count);
 
-// The sixteen colours, by the numbers the screens are specified with, shown
+// The sixteen colours by their numbers (the attribute nibbles), shown
 // through the colour scheme in force. Backgrounds are 0-7.
 namespace colour {
 constexpr int kBlack = 0;
@@ -54,14 +54,24 @@ constexpr int kYellow = 14;
 constexpr int kBrightWhite = 15;
 }  // namespace colour
 
+// The pages of the video memory by what they hold.
+namespace page {
+constexpr int kShown = 0;            // the page shown, which the program writes
+constexpr int kBehindDialog = 1;     // the screen behind a dialog or window
+constexpr int kBehindHelp = 2;       // the screen behind the help viewer
+constexpr int kBehindTitle = 3;      // the screen behind the title screen of Ctrl+P
+constexpr int kBehindFailure = 4;    // the screen behind a failure dialog or message
+constexpr int kBehindDirectory = 5;  // the screen behind the missing-directory dialog
+constexpr int kListing = 5;          // the page a listing of record files is written on
+constexpr int kProgress = 6;         // a progress window kept while records are changed
+}  // namespace page
+
 // A dialog's hold on the screen behind it: the shown page is copied to
 // `page` when the guard is made, and copied back, with the background
-// reset to black, when it goes, however the dialog is left. Dialogs save
-// to page 1, the help viewer to 2, the title screen over a screen to 3,
-// the failure dialogs to 4, the missing-directory dialog to 5.
+// reset to black, when it goes, however the dialog is left.
 class SavedScreen {
  public:
-  explicit SavedScreen(ScreenContext& p, int page = 1);
+  explicit SavedScreen(ScreenContext& p, int page = page::kBehindDialog);
   ~SavedScreen();
   SavedScreen(const SavedScreen&) = delete;
   SavedScreen& operator=(const SavedScreen&) = delete;

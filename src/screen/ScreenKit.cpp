@@ -68,9 +68,9 @@ void OpenWindow(ScreenContext& p, int height, int width, int colour) {
   v.scrollUp(top, left, bottom, right, 0, static_cast<uint8_t>(colour * 16 + 12));
   if (!mono) {
     auto shade = [&](int row0, int col0) {
-      Cell c = v.cell(0, row0 + 1, col0 + 1);
+      Cell c = v.cell(page::kShown, row0 + 1, col0 + 1);
       c.attr = static_cast<uint8_t>((c.attr & 15) + 14);
-      v.setCell(0, row0 + 1, col0 + 1, c);
+      v.setCell(page::kShown, row0 + 1, col0 + 1, c);
     };
     if (right + 1 < kColumns) {
       for (int row0 = top + 1; row0 <= bottom + 1 && row0 < v.rows(); ++row0) shade(row0, right + 1);

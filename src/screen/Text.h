@@ -24,6 +24,18 @@ inline std::string LowerLetters(std::string_view text) {
   return lowered;
 }
 
+// The text without its trailing blanks.
+inline std::string TrimTrailingBlanks(std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+// The text without its leading blanks.
+inline std::string TrimLeadingBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
 // The text without leading and trailing blanks.
 inline std::string TrimBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');

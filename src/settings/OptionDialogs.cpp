@@ -10,17 +10,11 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/Text.h"
 
 namespace pel {
 
 namespace {
-
-std::string Raised(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 bool AllDigits(const std::string& text) {
   for (char c : text) {
@@ -38,47 +32,46 @@ constexpr std::array<Setting, 5> kPrinterSettings = {Setting::PrinterPort, Setti
 constexpr FormField kPrinterForm[] = {
     // The port: "2", "lpt2" and "LPT2:" all become LPT2:, anything unknown LPT1:.
     {.row = 8, .column = 22, .width = 5, .maxLength = 5, .lastRow = 8, .kind = FieldKind::Text, .squeezeBlanks = 0,
-     .finish = 2},
+     .finish = finish::kPrinterPort},
     {.row = 10, .column = 33, .width = 3, .maxLength = 3, .lastRow = 10, .kind = FieldKind::Number,
-     .squeezeBlanks = 0, .check = 24, .finish = 3},
+     .squeezeBlanks = 0, .check = check::kPageWidth, .finish = finish::kNumber},
     // The codes are typed without their escape character and kept in the
     // slash notation, with the escape put in front.
     {.row = 16, .column = 32, .width = 40, .maxLength = 40, .lastRow = 16, .kind = FieldKind::Text,
-     .squeezeBlanks = 1, .finish = 6},
+     .squeezeBlanks = 1, .finish = finish::kPrinterCodes},
     {.row = 18, .column = 28, .width = 20, .maxLength = 20, .lastRow = 18, .kind = FieldKind::Text,
-     .squeezeBlanks = 1, .finish = 6},
+     .squeezeBlanks = 1, .finish = finish::kPrinterCodes},
     {.row = 20, .column = 29, .width = 20, .maxLength = 20, .lastRow = 20, .kind = FieldKind::Text,
-     .squeezeBlanks = 1, .finish = 6},
+     .squeezeBlanks = 1, .finish = finish::kPrinterCodes},
 };
 
 constexpr FormField kExtensionForm[] = {
     {.row = 13, .column = 68, .width = 3, .maxLength = 3, .lastRow = 13, .kind = FieldKind::Text, .squeezeBlanks = 0,
-     .check = 5},
+     .check = check::kExtension},
 };
 
 constexpr FormField kFrequencyForm[] = {
     {.row = 13, .column = 54, .width = 1, .maxLength = 1, .lastRow = 13, .kind = FieldKind::Number,
-     .squeezeBlanks = 0, .check = 17},
+     .squeezeBlanks = 0, .check = check::kNameFrequency},
 };
 
 constexpr FormField kDateForm[] = {
     {.row = 13, .column = 48, .width = 6, .maxLength = 6, .lastRow = 13, .kind = FieldKind::Date, .squeezeBlanks = 0,
-     .check = 4},
+     .check = check::kDate},
 };
 
 struct FeatureSwitch {
-  int number;  // the setting's number in the settings table
   Setting setting;
   const char* question;
   HelpTopic topic;
 };
 
 constexpr FeatureSwitch kFeatureSwitches[] = {
-    {6, Setting::FractionCreation, "Would you prefer to have the automatic fraction formatting feature disabled",
+    {Setting::FractionCreation, "Would you prefer to have the automatic fraction formatting feature disabled",
      HelpTopic::FractionSwitch},
-    {7, Setting::NameCapitalisation, "Would you prefer to have the automatic name capitalisation feature disabled",
+    {Setting::NameCapitalisation, "Would you prefer to have the automatic name capitalisation feature disabled",
      HelpTopic::CapitalisationSwitch},
-    {8, Setting::InternalPhraseListCaching, "Would you prefer to disable caching of phrase lists within the program",
+    {Setting::InternalPhraseListCaching, "Would you prefer to disable caching of phrase lists within the program",
      HelpTopic::CachingSwitch},
 };
 
@@ -125,13 +118,13 @@ void RecordFileExtensionDialog(Program& p) {
   Print(p, "Type the 3 letter/number extension for your record files:");
   std::vector<std::string> fields = {p.settings[Setting::RecordFileExtension]};
   if (EditField(p, fields, kExtensionForm, HelpTopic::RecordFileExtension)) {
-    p.settings[Setting::RecordFileExtension] = Raised(fields[0]);
+    p.settings[Setting::RecordFileExtension] = RaiseLetters(fields[0]);
   }
 }
 
-void FeatureSwitchDialog(Program& p, int setting) {
+void FeatureSwitchDialog(Program& p, Setting setting) {
   for (const FeatureSwitch& feature : kFeatureSwitches) {
-    if (feature.number != setting) continue;
+    if (feature.setting != setting) continue;
     SavedScreen saved(p);
     ShowMessageWindow(p, std::string(feature.question) + "? (Y/N)", 4, colour::kBrown);
     const std::string answer = AskChoice(p, "YN", feature.topic);

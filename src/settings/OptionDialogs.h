@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/FileGuard.h"  // kDeclinedDirectoryMark
+#include "model/Settings.h"  // Setting
 
 namespace pel {
 
@@ -15,9 +16,9 @@ void RecordOutputFormatDialog(Program& p);   // Ctrl+F
 void PrinterSetupDialog(Program& p);         // Ctrl+O
 void WordProcessorDirectoryDialog(Program& p);  // Ctrl+W, the menu form
 void RecordFileExtensionDialog(Program& p);  // Ctrl+E
-// The yes/no question that switches setting 6 (FractionCreation),
-// 7 (NameCapitalisation) or 8 (InternalPhraseListCaching).
-void FeatureSwitchDialog(Program& p, int setting);
+// The yes/no question that switches FractionCreation, NameCapitalisation
+// or InternalPhraseListCaching; any other setting asks nothing.
+void FeatureSwitchDialog(Program& p, Setting setting);
 void NameInsertionFrequencyDialog(Program& p);
 void DateDialog(Program& p);                 // Ctrl+D on the main menu
 

@@ -118,7 +118,7 @@ void CustomiseRecordFormat(Program& p, bool& redraw) {
     StylesScreen(p);
   } else {
     SetColour(p, -1, colour::kBlack);
-    CopyPage(p, 1, 0);
+    CopyPage(p, page::kBehindDialog, page::kShown);
     redraw = false;
   }
 }

@@ -20,6 +20,45 @@ inline constexpr std::string_view kStyleOptionMaxima =
     "416 154 724 4 4 724 724 724 4 4 724 994 724 2 4 724 2 4 7260606060";
 constexpr int kStyleFields = 33;
 
+// The fields of an options text, 1-33 in order; each but the first is the
+// style tree's item of the same number.
+enum class StyleOption : int {
+  FontNameLength = 1,
+  FontFamily,
+  CharacterSet,
+  SchoolFormatting,  // the school name and year
+  SchoolSize,
+  SchoolAlignment,
+  SchoolUnderlining,
+  HeadingsFormatting,  // the personal details headings
+  HeadingsSize,
+  DetailsFormatting,  // the personal details
+  DetailsSize,
+  SectionFormatting,  // the record section headings
+  SectionSize,
+  SectionAlignment,
+  SectionUnderlining,
+  AreaTitleFormatting,  // the record area titles
+  AreaTitleSize,
+  AreaTitleUnderlining,
+  AreaTitleIndent,
+  DescriptionFormatting,  // the subject descriptions
+  DescriptionSize,
+  DescriptionAlignment,
+  DescriptionTextFlow,
+  EntryFormatting,  // the record entries
+  EntrySize,
+  EntryAlignment,
+  EntryTextFlow,
+  SignatureFormatting,  // the signature spaces
+  SignatureSize,
+  LeftMargin,  // the page margins
+  RightMargin,
+  TopMargin,
+  BottomMargin,
+};
+static_assert(static_cast<int>(StyleOption::BottomMargin) == kStyleFields);
+
 // The number in field k (1-33) of an options text; a missing field is 0.
 int StyleField(std::string_view options, int field);
 

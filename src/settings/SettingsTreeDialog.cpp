@@ -175,6 +175,13 @@ int ChoiceEditor(Program& p, int row, int column, int labelCode, std::string& va
   }
 }
 
+// A number item's label code is also the check kind of its field.
+static_assert(label::kSectionStartArea == check::kRecordArea && label::kDotsForSignatures == check::kSignatureDots &&
+              label::kTeachersTabs == check::kTeachersTabs && label::kParentsTabs == check::kParentsTabs &&
+              label::kFontSize == check::kFontSize && label::kIndent == check::kIndent &&
+              label::kFrequency == check::kNameFrequency && label::kTopMargin == check::kTopMargin &&
+              label::kRightMargin == check::kRightMargin);
+
 // The question the number editor asks for a label code.
 std::string NumberQuestion(int labelCode, std::string_view sectionTitle) {
   const std::string section = LowerLetters(sectionTitle);
@@ -250,7 +257,7 @@ void AskNumber(Program& p, int labelCode, std::string_view sectionTitle, std::st
                               .kind = FieldKind::Number,
                               .squeezeBlanks = 0,
                               .check = labelCode,
-                              .finish = labelCode == label::kSectionStartArea ? 0 : 3}};
+                              .finish = labelCode == label::kSectionStartArea ? finish::kNone : finish::kNumber}};
   // A stored value wider than the field (a frequency of 10, which the
   // settings file allows) is not offered for editing; Escape keeps it.
   std::vector<std::string> fields = {value.size() > static_cast<size_t>(fieldWidth) ? std::string() : value};
@@ -272,12 +279,12 @@ int NumberEditor(Program& p, int row, int column, int labelCode, std::string_vie
 
 constexpr FormField kFontNameField[] = {
     {.row = 15, .column = 13, .width = 41, .maxLength = 41, .lastRow = 15, .kind = FieldKind::Text,
-     .squeezeBlanks = 1, .check = 0, .finish = 4},
+     .squeezeBlanks = 1, .check = check::kNone, .finish = finish::kFontName},
 };
 
 constexpr FormField kTitleField[] = {
     {.row = 13, .column = 8, .width = 65, .maxLength = 125, .lastRow = 15, .kind = FieldKind::Text,
-     .squeezeBlanks = 3, .check = 0, .finish = 0},
+     .squeezeBlanks = 3, .check = check::kNone, .finish = finish::kNone},
 };
 
 // The font name and section title editors: a window with one field on

@@ -1,4 +1,5 @@
 #include "shell/CommandHome.h"
+#include "shell/NewHome.h"
 
 #include <ostream>
 
@@ -118,6 +119,7 @@ int OpenCommandHome(Program& p, const std::string& command, const CommandArgumen
   }
   s.schoolYearText = SchoolYearText(s.schoolYear);
 
+  ReadHomeMapping(p);  // the home's own drives and printers
   ReadSettingsFile(p);
   ReadSchoolNames(p);
   if (p.settings.areaCount == 0) {

@@ -13,6 +13,7 @@
 #include "program/Program.h"
 #include "screen/Text.h"
 #include "screen/platform/BatchConsole.h"
+#include "screen/platform/PdfConverter.h"
 #include "screen/platform/ProgramEnd.h"
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
@@ -32,13 +33,24 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
       options.overwrite = true;
     } else if (a == "--utf8") {
       options.utf8 = true;
+    } else if (a == "--pdf") {
+      options.pdf = true;
     } else if (a == "--one-file" && i + 1 < args.size()) {
       options.oneFile = args[++i];
     } else if (!shared.take(args, i)) {
       err << "pelmorin --export: unknown argument " << a << "\n"
-          << "Usage: pelmorin --export [/D<directory>] [--year NN] [--overwrite] [--one-file NAME] [--utf8]\n";
+          << "Usage: pelmorin --export [/D<directory>] [--year NN] [--overwrite] [--one-file NAME] [--utf8 | --pdf]\n";
       return kCommandCannotRun;
     }
+  }
+  if (options.utf8 && options.pdf) {
+    err << "pelmorin --export: --utf8 is for the text formats and --pdf makes PDF: give one of them\n";
+    return kCommandCannotRun;
+  }
+  if (options.pdf && OfficeProgram().empty()) {
+    err << "pelmorin --export: --pdf needs LibreOffice, which is not installed (install the package "
+        << kOfficePackage << ")\n";
+    return kCommandCannotRun;
   }
   if (!options.oneFile.empty() && OneDocumentFileName(options.oneFile, "").empty()) {
     err << "pelmorin --export: --one-file " << options.oneFile
@@ -76,9 +88,13 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
     }
 
     const std::string formatName =
-        p.settings[Setting::RecordOutputFormat] + (options.utf8 && OutputFormatOf(p.settings) != OutputFormat::RichText
-                                                       ? " as UTF-8"
-                                                       : "");
+        options.pdf ? std::string("PDF")
+                    : p.settings[Setting::RecordOutputFormat] +
+                          (options.utf8 && OutputFormatOf(p.settings) != OutputFormat::RichText ? " as UTF-8" : "");
+    if (options.pdf) {
+      // The converter takes some seconds before the first file is done.
+      (terminal ? out : err) << "Converting the Rich Text records to PDF with LibreOffice...\n" << std::flush;
+    }
     if (options.utf8 && OutputFormatOf(p.settings) == OutputFormat::RichText) {
       err << "pelmorin --export: note: --utf8 changes only the text formats; Rich Text is written as always\n";
     }

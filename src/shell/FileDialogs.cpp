@@ -14,7 +14,7 @@ namespace pel {
 namespace {
 
 FileAnswer CreateDirectoryDialog(Program& p, const std::string& directory) {
-  SavedScreen saved(p, 5);
+  SavedScreen saved(p, page::kBehindDirectory);
   OpenWindow(p, 5, 60, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Sorry!  The program cannot continue due to the absence of");
@@ -44,7 +44,7 @@ FileAnswer CorruptedFileDialog(Program& p, const std::string& name, const std::s
 }
 
 void ReadOnlyFileDialog(Program& p, const std::string& name, const std::string& directory) {
-  SavedScreen saved(p, 4);
+  SavedScreen saved(p, page::kBehindFailure);
   OpenWindow(p, 5, 57, colour::kRed);
   const int row = CursorRow(p);
   Print(p, "Sorry!  The file " + name + " in the directory " + DirectoryName(directory));
@@ -91,10 +91,10 @@ FileAnswer AskFileDialog(Program& p, const FileQuestion& q) {
       return FileAnswer::Stop;
     case FileQuestionKind::NoDiskSpace:
       if (q.overScreen) {
-        SavedScreen screen(p, 4);
+        SavedScreen screen(p, page::kBehindFailure);
         NoDiskSpaceWindow(p, q.name, q.drive);
       } else {
-        CopyPage(p, 1, 0);
+        CopyPage(p, page::kBehindDialog, page::kShown);
         NoDiskSpaceWindow(p, q.name, q.drive);
       }
       return FileAnswer::Stop;

@@ -37,7 +37,7 @@ void HomeInUseDialog(Program& p) {
   SetColour(p, 14);
   PrintAt(p, 23, 3, "Hold down " + KeyName("CTRL") + " and press H for additional advice.");
   DrawTitle(p, "START-UP PROBLEMS");
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   OpenWindow(p, 7, 64, 4);
   const int row = CursorRow(p);
   const std::string message =
@@ -51,7 +51,7 @@ void HomeInUseDialog(Program& p) {
   p.machine.beep();
   AskChoice(p, "E", HelpTopic::HomeInUse);
   SetColour(p, -1, 0);
-  CopyPage(p, 1, 0);
+  CopyPage(p, page::kBehindDialog, page::kShown);
 }
 
 }  // namespace pel

@@ -18,38 +18,58 @@ constexpr int kColourSwitch = 1;
 constexpr int kTitleScreen = 2;
 constexpr int kPrintRequest = 3;
 
+// The bits of a definition's shift byte: the keys held and the locks on
+// as the stroke is made.
+namespace held {
+constexpr int kShift = 1;
+constexpr int kCtrl = 4;
+constexpr int kAlt = 8;
+constexpr int kScrollLock = 16;  // no definition covers Scroll Lock
+constexpr int kNumLock = 32;
+constexpr int kCapsLock = 64;
+constexpr int kExtended = 128;  // the key of an enhanced keyboard's own block
+}  // namespace held
+
+// The scan codes of the hot keys.
+constexpr int kScanX = 45;
+constexpr int kScanP = 25;
+constexpr int kScanPrintScreen = 55;  // also the keypad's "*", with Shift
+
 struct Definition {
   int shiftByte;
   int scan;
   int handler;
+  // The Caps Lock variants also cover Caps Lock with Num Lock once the
+  // main menu has seen Num Lock on.
+  bool followsNumLock = false;
 };
 
 // Definitions 15-25 as armed at start.
 constexpr std::array<Definition, 11> kDefinitions = {{
-    {4, 45, kColourSwitch},
-    {36, 45, kColourSwitch},
-    {68, 45, kColourSwitch},
-    {4, 25, kTitleScreen},
-    {36, 25, kTitleScreen},
-    {68, 25, kTitleScreen},
-    {128, 55, kPrintRequest},
-    {160, 55, kPrintRequest},
-    {192, 55, kPrintRequest},
-    {33, 55, kPrintRequest},
-    {1, 55, kPrintRequest},
+    {held::kCtrl, kScanX, kColourSwitch},
+    {held::kCtrl | held::kNumLock, kScanX, kColourSwitch},
+    {held::kCtrl | held::kCapsLock, kScanX, kColourSwitch, true},
+    {held::kCtrl, kScanP, kTitleScreen},
+    {held::kCtrl | held::kNumLock, kScanP, kTitleScreen},
+    {held::kCtrl | held::kCapsLock, kScanP, kTitleScreen, true},
+    {held::kExtended, kScanPrintScreen, kPrintRequest},
+    {held::kExtended | held::kNumLock, kScanPrintScreen, kPrintRequest},
+    {held::kExtended | held::kCapsLock, kScanPrintScreen, kPrintRequest, true},
+    {held::kNumLock | held::kShift, kScanPrintScreen, kPrintRequest},
+    {held::kShift, kScanPrintScreen, kPrintRequest},
 }};
 
 const Definition& DefinitionOf(int number) { return kDefinitions[static_cast<size_t>(number - kFirstHotKey)]; }
 
 int StrokeShiftByte(const KeyStroke& s) {
   int b = 0;
-  if (s.shiftFlags & (shift::kLeftShift | shift::kRightShift)) b |= 1;
-  if (s.shiftFlags & shift::kCtrl) b |= 4;
-  if (s.shiftFlags & shift::kAlt) b |= 8;
-  if (s.shiftFlags & shift::kScrollLock) b |= 16;  // no definition covers Scroll Lock
-  if (s.shiftFlags & shift::kNumLock) b |= 32;
-  if (s.shiftFlags & shift::kCapsLock) b |= 64;
-  if (s.extended) b |= 128;
+  if (s.shiftFlags & (shift::kLeftShift | shift::kRightShift)) b |= held::kShift;
+  if (s.shiftFlags & shift::kCtrl) b |= held::kCtrl;
+  if (s.shiftFlags & shift::kAlt) b |= held::kAlt;
+  if (s.shiftFlags & shift::kScrollLock) b |= held::kScrollLock;
+  if (s.shiftFlags & shift::kNumLock) b |= held::kNumLock;
+  if (s.shiftFlags & shift::kCapsLock) b |= held::kCapsLock;
+  if (s.extended) b |= held::kExtended;
   return b;
 }
 
@@ -83,7 +103,7 @@ void TitleScreenOverCurrent(Program& p) {
   const int col = CursorColumn(p);
   const int attribute = ScreenAttribute(p, row, col > 1 ? col - 1 : col);
   {
-    SavedScreen saved(p, 3);
+    SavedScreen saved(p, page::kBehindTitle);
     ShowTitleScreen(p, 0);
   }
   SetColour(p, attribute & 15, (attribute & 0x70) / 16);
@@ -109,9 +129,8 @@ void InstallHotKeys(Program& p) {
 
 int HotKeyShiftByte(const Program& p, int definition) {
   if (definition < kFirstHotKey || definition > kLastHotKey) return -1;
-  const int base = DefinitionOf(definition).shiftByte;
-  if (definition == 17 || definition == 20 || definition == 23) return base + p.traps.rememberedNumLock;
-  return base;
+  const Definition& d = DefinitionOf(definition);
+  return d.followsNumLock ? d.shiftByte + p.traps.rememberedNumLock : d.shiftByte;
 }
 
 int HotKeyScanCode(int definition) {
@@ -140,7 +159,7 @@ void EnableColourAndTitleKeys(Program& p, bool on) {
 
 void CheckNumLock(Program& p) {
   const int numLock = p.machine.keyboard.shiftFlags() & shift::kNumLock;
-  if (numLock != p.traps.rememberedNumLock) p.traps.rememberedNumLock = 32 - p.traps.rememberedNumLock;
+  if (numLock != p.traps.rememberedNumLock) p.traps.rememberedNumLock = held::kNumLock - p.traps.rememberedNumLock;
 }
 
 void ServiceTraps(Program& p) {
@@ -155,8 +174,7 @@ void ServiceTraps(Program& p) {
     }
   }
   if (p.traps.timerRunning) {
-    double elapsed = p.machine.timeOfDay() - p.traps.timerStart;
-    if (elapsed < 0) elapsed += 86400.0;  // past midnight
+    const double elapsed = p.machine.secondsSince(p.traps.timerStart);
     if (elapsed >= kSearchTimerSeconds) SearchTimerFired(p);
   }
 }

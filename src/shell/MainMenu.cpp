@@ -90,7 +90,7 @@ void MainMenu(Program& p) {
       if (digit) break;
     }
     redraw = true;
-    CopyPage(p, 0, 1);
+    CopyPage(p, page::kShown, page::kBehindDialog);
     if (k == '7') return;
     const MenuItem& item = items[static_cast<size_t>(k - '1')];
     if (item) item(p, redraw);

@@ -64,6 +64,8 @@ int RunReviewCommand(const std::vector<std::string>& args, const std::string& pe
     std::string dictionary;
     if (speller.load(kDictionary)) {
       dictionary = "British English dictionary " + speller.where();
+    } else if (!speller.started()) {
+      dictionary = "the spelling program could not be run: " + speller.where();
     } else if (!speller.where().empty() && speller.where().find(".aff") != std::string::npos) {
       dictionary = "the British English dictionary could not be read: " + speller.where();
     } else {

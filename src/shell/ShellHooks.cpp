@@ -17,9 +17,6 @@ namespace {
 
 // The feature switches the shared keys turn, by their place in the
 // settings table.
-constexpr int kFractionCreationSwitch = 6;
-constexpr int kNameCapitalisationSwitch = 7;
-constexpr int kPhraseListCachingSwitch = 8;
 
 }  // namespace
 
@@ -35,9 +32,9 @@ void ServeSharedKey(Program& p, SharedAction action, const ScreenKeys& keys) {
     case SharedAction::RecordFileExtension: RecordFileExtensionDialog(p); break;
     case SharedAction::RecordFileName: RecordFileNameDialog(p, keys.pupil); break;
     case SharedAction::PupilSex: AskPupilSex(p, keys.pupil, false); break;
-    case SharedAction::FractionCreation: FeatureSwitchDialog(p, kFractionCreationSwitch); break;
-    case SharedAction::NameCapitalisation: FeatureSwitchDialog(p, kNameCapitalisationSwitch); break;
-    case SharedAction::PhraseListCaching: FeatureSwitchDialog(p, kPhraseListCachingSwitch); break;
+    case SharedAction::FractionCreation: FeatureSwitchDialog(p, Setting::FractionCreation); break;
+    case SharedAction::NameCapitalisation: FeatureSwitchDialog(p, Setting::NameCapitalisation); break;
+    case SharedAction::PhraseListCaching: FeatureSwitchDialog(p, Setting::InternalPhraseListCaching); break;
     case SharedAction::NameInsertionFrequency: NameInsertionFrequencyDialog(p); break;
   }
 }
@@ -47,7 +44,7 @@ void InstallShellHooks(Program& p) {
   p.hooks.showHelp = [&p](HelpTopic topic, std::string_view choice) { ShowHelp(p, topic, choice); };
   p.hooks.serveSharedKey = [&p](SharedAction action, const ScreenKeys& keys) { ServeSharedKey(p, action, keys); };
   p.dataHooks.repairWordProcessorDirectory = [&p] {
-    CopyPage(p, 1, 0);
+    CopyPage(p, page::kBehindDialog, page::kShown);
     RepairWordProcessorDirectory(p);
   };
   p.dataHooks.askAboutFile = [&p](const FileQuestion& question) { return AskFileDialog(p, question); };

@@ -13,7 +13,7 @@ void StartUpProblemsDialog(Program& p) {
   SetColour(p, colour::kYellow);
   PrintAt(p, 23, 3, "Hold down " + KeyName("CTRL") + " and press H for additional advice.");
   DrawTitle(p, "START-UP PROBLEMS");
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   OpenWindow(p, 6, 64, colour::kRed);
   const int row = CursorRow(p);
   PrintAt(p, row, 10, "Sorry!  The program cannot continue because no record areas");
@@ -28,7 +28,7 @@ void StartUpProblemsDialog(Program& p) {
   if (answer == "D") {
     KeepDamagedSettingsFile(p);
     InstallDefaultAreas(p.settings);
-    CopyPage(p, 1, 0);
+    CopyPage(p, page::kBehindDialog, page::kShown);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "shell/HomeInUse.h"
 #include "shell/HotKeys.h"
 #include "shell/MainMenu.h"
+#include "shell/NewHome.h"
 #include "shell/SaveOnSignal.h"
 #include "shell/ShellHooks.h"
 #include "shell/ShutDown.h"
@@ -148,13 +149,17 @@ void CopyInstalledFile(Program& p, const char* name) {
 
 }  // namespace
 
-void FurnishNewHome(Program& p) {
-  if (p.startup.installedData.empty()) return;
+bool FurnishNewHome(Program& p) {
+  if (p.startup.installedData.empty()) return false;
   // A file already there is never replaced: the reference data holds the
   // teacher's own added words, the settings the teacher's choices.
-  if (!p.dos.exists(kSettingsFileName) && !p.dos.exists(kOlderSettingsFileName))
+  bool fresh = false;
+  if (!p.dos.exists(kSettingsFileName) && !p.dos.exists(kOlderSettingsFileName)) {
     CopyInstalledFile(p, kSettingsFileName);
+    fresh = p.dos.exists(kSettingsFileName);
+  }
   if (!p.dos.exists(kReferenceFileName)) CopyInstalledFile(p, kReferenceFileName);
+  return fresh;
 }
 
 void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
@@ -195,8 +200,8 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   if (s.adapterState == 0) EndProgram(0);
 
   p.machine.setScreenRows(25);
-  p.video().setWritePage(0);
-  p.video().setShownPage(0);
+  p.video().setWritePage(page::kShown);
+  p.video().setShownPage(page::kShown);
   p.machine.keyboard.setShiftFlags(0);
   if (!home.empty() && EnterHomeDirectory(p)) s.startDrive = SelectDrive(p, home, s.startDrive);
   switch (LockHomeDirectory(p)) {
@@ -211,8 +216,10 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
       EndProgram(0);
   }
 
-  FurnishNewHome(p);
+  const bool newHome = FurnishNewHome(p);
+  UseHomeMapping(p);
   ReadSettingsFile(p);
+  if (newHome) SetUpNewHome(p);
   ReadSchoolNames(p);
   ShowTitleScreen(p, s.alternativeColours ? -1 : 0);
   ShowMainFrame(p, 25);
@@ -226,7 +233,7 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   if (p.settings.isOn(Setting::InternalPhraseListCaching)) SizeCacheFromMemory(p);
   s.menuReached = true;
   MainMenu(p);
-  CopyPage(p, 0, 1);
+  CopyPage(p, page::kShown, page::kBehindDialog);
   bool settingsWritten = false;
   if (p.settings.isOn(Setting::SaveSettingsOnExit)) {
     settingsWritten = WriteSettingsFile(p, false);

@@ -27,8 +27,10 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir);
 // A new home directory (the current one once the home is entered) gets
 // the files installed with the program that it lacks: the default settings
 // when it has neither settings file, the reference data when it has none.
-// Nothing happens for a program that has no installed data.
-void FurnishNewHome(Program& p);
+// Nothing happens for a program that has no installed data. True when the
+// home got its settings file here: it is new, and SetUpNewHome follows
+// once the settings are read.
+bool FurnishNewHome(Program& p);
 
 // True when the command tail asks for default-file mode (/W), which runs
 // without the screen.

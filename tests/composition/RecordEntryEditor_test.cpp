@@ -377,7 +377,10 @@ TEST(RecordEntryEditorTest, UsesTheRowsOfTheSettingWithTheirInstructionLines) {
   }
 }
 
-TEST(RecordEntryEditorTest, CtrlRCyclesTheRowsAndTheRowsInUseAreStored) {
+TEST(RecordEntryEditorTest, CtrlRCyclesTheRowsAndTheRowsChosenAreStored) {
+  // The screen shows as many of the chosen rows as the window has room
+  // for; what is stored is the choice, so that a session in a small window
+  // keeps the teacher's preference for the next one.
   const struct {
     const char* setting;
     int available;
@@ -388,8 +391,12 @@ TEST(RecordEntryEditorTest, CtrlRCyclesTheRowsAndTheRowsInUseAreStored) {
       {"25", 50, "Ctrl+R", 43, "43"}, {"43", 50, "Ctrl+R", 50, "50"},
       {"50", 50, "Ctrl+R", 25, "25"}, {"25", 50, "Ctrl+R Ctrl+R Ctrl+R Ctrl+R", 43, "43"},
       {"50", 50, "", 50, "50"},       {"", 50, "", 25, "25"},
-      {"43", 30, "", 25, "25"},                                               // a terminal of 30 rows shows 25
-      {"25", 45, "Ctrl+R", 43, "43"}, {"25", 45, "Ctrl+R Ctrl+R", 25, "25"},  // 50 cannot be shown
+      {"43", 25, "", 25, "43"},  // a window of 25 rows shows 25 and keeps 43
+      {"50", 30, "", 25, "50"},
+      {"25", 45, "Ctrl+R", 43, "43"},
+      {"25", 45, "Ctrl+R Ctrl+R", 25, "50"},         // 50 cannot be shown, but was chosen
+      {"43", 25, "Ctrl+R Ctrl+R", 25, "25"},         // 43 -> 50 -> 25 whatever the window shows
+      {"25", 25, "Ctrl+R Ctrl+R Ctrl+R", 25, "25"},  // round the cycle
   };
   for (const auto& c : cases) {
     EditorHome h;

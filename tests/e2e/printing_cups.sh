@@ -11,8 +11,12 @@
 #   rawq   LPT1 set to "raw|lp -d rawq -o raw": the listing arrives byte for
 #          byte as a directly attached printer gets it, code page 437 and the
 #          print style and draft codes of the settings included.
-# Last, a queue that goes away between the question and the printout: lp
-# fails, and the teacher sees the printer problem message.
+# Then the queue chosen in the home's PELHOST.INI and the environment
+# winning over it, a port without a printer ("No printer is set up for
+# LPT1:"), a queue that stays paused through the on-line wait, a print
+# command that does not end (given up with Escape), and last a queue that
+# goes away between the question and the printout: the print service
+# refuses the job, and the teacher is told that it was not printed.
 #   bash printing_cups.sh <path of pelmorin> <build directory>
 # Exits 77 (skipped) when the print service's programs are not installed
 # (scripts/deps.sh test installs them).
@@ -98,12 +102,15 @@ mkdir -p "$home/-$year"
 printf '3,190,"Year 3"\r\n1,"Brown","Zo\x89","F","010919"\r\n2,"Fran\x87ois","Luc","M","150218"\r\n' \
   >"$home/-$year/CLIST.DAT"
 
-# Runs the program with LPT1 set to $1, opens the class list and presses
-# Print Screen (Ctrl+Alt+P in a terminal).
+# Runs the program with LPT1 set to $1 (not set at all for "-": the home's
+# PELHOST.INI decides), opens the class list and presses Print Screen
+# (Ctrl+Alt+P in a terminal).
 open_class_list_and_print() {
+  local lpt1="PELMORIN_LPT1='$1'"
+  [ "$1" = "-" ] && lpt1=""
   tm kill-session -t run 2>/dev/null
   tm new-session -d -s run -x 80 -y 25 \
-    "cd '$work' && TERM=xterm-256color CUPS_SERVER='$CUPS_SERVER' PELMORIN_LPT1='$1' PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
+    "cd '$work' && env -u PELMORIN_LPT1 TERM=xterm-256color CUPS_SERVER='$CUPS_SERVER' $lpt1 PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
   expect_screen "Press any key to continue..."
   press Space
   expect_screen "7 - Finish Program"
@@ -215,16 +222,61 @@ wait_for_job "$work/expected-record" "$work/out/textq.out" || fail "the record n
 same_bytes "$work/expected-record" "$work/out/textq.out" "the printed record"
 finish_record
 
-# 4. The queue removed after the question: lp's failure is the printer's.
+# 4. The queue chosen in the home's PELHOST.INI (written by the first run
+# with LPT1=cups, the default queue; there is none here), then the
+# environment winning over it.
+grep -qx "LPT1=cups" "$home/PELHOST.INI" || fail "PELHOST.INI does not give LPT1: the default queue"
+open_class_list_and_print "-"
+expect_screen "No printer is set up for LPT1:"
+press Space
+finish
+sed -i 's/^LPT1=cups$/LPT1=cups:textq/' "$home/PELHOST.INI"
+: >"$work/out/textq.out"
+open_class_list_and_print "-"
+expect_screen "Do you want to print the class list for $year_text? (Y/N)"
+press y
+wait_for_job "$work/expected-text" "$work/out/textq.out" || fail "PELHOST.INI's queue got nothing"
+same_bytes "$work/expected-text" "$work/out/textq.out" "the printout through PELHOST.INI's queue"
+finish
+open_class_list_and_print ""
+expect_screen "No printer is set up for LPT1:"
+press Space
+finish
+
+# 5. A queue that stays paused through the on-line wait: not printed, and
+# the teacher is told.
+cupsdisable textq
+open_class_list_and_print "|lp -d textq"
+expect_screen "Please put your printer on-line..."
+wait_for "The printer did not come on-line: the printout was not printed." 15000 ||
+  fail "the end of the on-line wait was not told"
+press Space
+finish
+cupsenable textq
+
+# 6. A print command that does not end: the printout is being sent, and
+# Escape gives it up.
+open_class_list_and_print "|sleep 40"
+expect_screen "Do you want to print the class list for $year_text? (Y/N)"
+press y
+expect_screen "Sending the printout to LPT1:...  Press Escape to stop."
+press Escape
+wait_for "Press the number of your chosen option|to edit" 100 >/dev/null
+for _ in $(seq 100); do screen | grep -qF "Sending the printout" || break; sleep 0.05; done
+screen | grep -qF "Sending the printout" && fail "Escape did not give the print command up"
+finish
+
+# 7. The queue removed after the question: the print service refuses the
+# job, and the teacher is told that it was not printed.
 open_class_list_and_print "|lp -d textq"
 expect_screen "Do you want to print the class list for $year_text? (Y/N)"
 lpadmin -x textq || fail "could not remove textq"
+: >"$work/out/textq.out"
 press y
-expect_screen "There is a problem with the printer!"
+expect_screen "The print service refused the printout: it was not printed."
 press Space
-for _ in $(seq 100); do screen | grep -qF "There is a problem with the printer!" || break; sleep 0.05; done
-screen | grep -qF "There is a problem with the printer!" && fail "the printer message stayed after the space bar"
-[ -s "$work/out/textq.out" ] && [ "$(stat -c %s "$work/out/textq.out")" -ne "$(stat -c %s "$work/expected-record")" ] &&
-  fail "something more reached the queue"
+for _ in $(seq 100); do screen | grep -qF "refused the printout" || break; sleep 0.05; done
+screen | grep -qF "refused the printout" && fail "the message stayed after the space bar"
+[ -s "$work/out/textq.out" ] && fail "something reached the removed queue"
 finish
 echo "PASS"

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace pel {
 namespace {
@@ -229,7 +231,7 @@ TEST_F(PrintersTest, ReadOnlyFileIsNotReady) {
   EXPECT_EQ(printers.write(1, "x").code, dos::kDiskNotReady);
 }
 
-TEST_F(PrintersTest, PortCountIsTheConsecutivePortsFromLpt1) {
+TEST_F(PrintersTest, PortCountIsTheHighestPortWithADestinationAndAtLeastLpt1) {
   struct Case {
     const char* lpt1;
     const char* lpt2;
@@ -237,12 +239,12 @@ TEST_F(PrintersTest, PortCountIsTheConsecutivePortsFromLpt1) {
     int count;
   };
   const Case cases[] = {
-      {"", "", "", 0},
+      {"", "", "", 1},  // LPT1: is always there, with or without a printer
       {"|lp", "", "", 1},
       {"|lp", "/dev/null", "", 2},
       {"|lp", "/dev/null", "|cat", 3},
-      {"|lp", "", "|cat", 1},
-      {"", "/dev/null", "", 0},
+      {"|lp", "", "|cat", 3},
+      {"", "/dev/null", "", 2},
   };
   for (const Case& c : cases) {
     printers.configure(1, c.lpt1);
@@ -250,6 +252,68 @@ TEST_F(PrintersTest, PortCountIsTheConsecutivePortsFromLpt1) {
     printers.configure(3, c.lpt3);
     EXPECT_EQ(printers.portCount(), c.count) << c.lpt1 << "," << c.lpt2 << "," << c.lpt3;
   }
+}
+
+TEST_F(PrintersTest, ACommandThatDoesNotEndIsAskedAboutAndCanBeGivenUp) {
+  // The command and the process it starts are both ended when the step
+  // gives up; the step is asked while the command runs, from half a second
+  // after the end of its input, with the time passed since that end.
+  const fs::path started = dir / "started";
+  printers.configure(1, "|cat >/dev/null; touch '" + started.string() + "'; sleep 40");
+  EXPECT_FALSE(printers.write(1, "listing\r\n"));
+  std::vector<double> asked;
+  Printers::Ending ending = Printers::Ending::Printed;
+  const auto begin = std::chrono::steady_clock::now();
+  const DosError e = printers.close(
+      1,
+      [&](double seconds) {
+        asked.push_back(seconds);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return seconds < 0.8;
+      },
+      &ending);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+  EXPECT_TRUE(e);
+  EXPECT_EQ(ending, Printers::Ending::Abandoned);
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_GE(asked.front(), 0.5);  // a quick command is never asked about
+  EXPECT_LE(asked.front(), asked.back());
+  EXPECT_TRUE(NoChildren());
+
+  // A command that ends by itself is waited for as long as it runs.
+  printers.configure(1, "|cat >/dev/null; sleep 1");
+  EXPECT_FALSE(printers.write(1, "listing\r\n"));
+  int looks = 0;
+  EXPECT_FALSE(printers.close(
+      1,
+      [&](double) {
+        ++looks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return true;
+      },
+      &ending));
+  EXPECT_EQ(ending, Printers::Ending::Printed);
+  EXPECT_GT(looks, 3);
+}
+
+TEST_F(PrintersTest, QueueFormsNameTheLpCommand) {
+  const struct {
+    const char* given;
+    const char* destination;
+  } cases[] = {
+      {"cups:office", "|lp -d 'office'"},
+      {"cups:Room 4", "|lp -d 'Room 4'"},
+      {"cups:it's", ""},  // a name that could leave its quotes is no queue
+      {"cups:", "cups:"},  // no queue named: a file of that name
+      {"cupsx", "cupsx"},
+      {"|lp -d office", "|lp -d office"},
+  };
+  for (const auto& c : cases) {
+    printers.configure(2, c.given);
+    EXPECT_EQ(printers.destination(2), c.destination) << c.given;
+    EXPECT_EQ(printers.configured(2), c.given);
+  }
+  EXPECT_FALSE(printers.fromEnvironment(2));
 }
 
 // The machine's print commands replaced by small scripts on the PATH.
@@ -353,12 +417,34 @@ TEST_F(DefaultPrinterTest, Lpt1PrintsThroughTheDefaultPrinter) {
   EXPECT_EQ(s.str(), "record\n");  // plain text for the print service
 }
 
+TEST_F(DefaultPrinterTest, TheDefaultQueueWordAndARefusedJob) {
+  Script("lpstat", LpstatScript(""));
+  // An lp that refuses every job, as the print service does for a queue
+  // that is not there or not accepting.
+  Script("lp", "cat >/dev/null; echo 'lp: The printer or class does not exist.' >&2; exit 1");
+  Printers printers;
+  printers.configure(1, "cups");
+  EXPECT_EQ(printers.destination(1), "|lp");
+  EXPECT_TRUE(printers.printsThroughSpooler(1));
+  EXPECT_FALSE(printers.write(1, "record\r\n"));
+  Printers::Ending ending = Printers::Ending::Printed;
+  EXPECT_EQ(printers.close(1, {}, &ending).code, dos::kDeviceFault);
+  EXPECT_EQ(ending, Printers::Ending::Refused);
+
+  // Another print command that fails has failed, not been refused.
+  printers.configure(1, "|cat >/dev/null; exit 4");
+  EXPECT_FALSE(printers.printsThroughSpooler(1));
+  EXPECT_FALSE(printers.write(1, "record\r\n"));
+  EXPECT_EQ(printers.close(1, {}, &ending).code, dos::kDeviceFault);
+  EXPECT_EQ(ending, Printers::Ending::Failed);
+}
+
 TEST_F(DefaultPrinterTest, NoDefaultPrinterNoPort) {
   Script("lpstat", "echo 'no system default destination'");
   Script("lp", "exit 0");
   Printers printers;
   EXPECT_EQ(printers.destination(1), "");
-  EXPECT_EQ(printers.portCount(), 0);
+  EXPECT_EQ(printers.portCount(), 1);
   EXPECT_EQ(printers.status(1), Printers::kNotReady);
 }
 
@@ -370,7 +456,10 @@ TEST_F(DefaultPrinterTest, PortsFromTheEnvironment) {
   Printers printers;
   EXPECT_EQ(printers.destination(1), "");
   EXPECT_EQ(printers.destination(2), "/dev/null");
-  EXPECT_EQ(printers.portCount(), 0);
+  EXPECT_TRUE(printers.fromEnvironment(1));
+  EXPECT_TRUE(printers.fromEnvironment(2));
+  EXPECT_FALSE(printers.fromEnvironment(3));
+  EXPECT_EQ(printers.portCount(), 2);
   ::setenv("PELMORIN_LPT1", "|cat", 1);
   Printers configured;
   EXPECT_EQ(configured.destination(1), "|cat");

@@ -1,6 +1,8 @@
 #include "printing/PrintListing.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -359,17 +361,44 @@ TEST(PrintListingTest, NothingIsSentWithoutAYes) {
   }
 }
 
-TEST(PrinterReadyWait, GivesUpAfterTenSeconds) {
+TEST(PrinterReadyWait, GivesUpAfterTenSecondsAndSaysSo) {
   PrintHome h;
   h.program.printers.configure(1, (h.root / "no-such-dir" / "printer.out").string());
   h.console.then([&] { EXPECT_TRUE(h.shows("Please put your printer on-line...")); });
   h.console.wait(9.9).then([&] { EXPECT_TRUE(h.shows("Please put your printer on-line...")); });
-  h.console.wait(5);
+  double waited = 0;
   const double start = h.program.machine.timeOfDay();
+  h.console.wait(5).then([&] {
+    waited = h.program.machine.timeOfDay() - start;
+    EXPECT_TRUE(h.shows("The printer did not come on-line: the printout was not printed."));
+    EXPECT_FALSE(h.shows("Please put"));
+  });
+  h.console.keys("Space");
   PrintListing(h.program, ListingKind::ClassList, 0, "");
-  EXPECT_GT(h.program.machine.timeOfDay() - start, 10.0);
-  EXPECT_LT(h.program.machine.timeOfDay() - start, 10.2);
-  EXPECT_FALSE(h.shows("Please put"));  // the screen is back
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_GT(waited, 10.0);
+  EXPECT_FALSE(h.shows("not printed"));  // the screen is back
+  EXPECT_FALSE(std::filesystem::exists(h.root / "no-such-dir"));
+}
+
+TEST(PrinterReadyWait, APortWithoutAPrinterSaysSo) {
+  // No destination on the port chosen: said at once, nothing waited for.
+  for (const char* port : {"LPT1:", "LPT3:"}) {
+    PrintHome h;
+    for (int n = 1; n <= 3; ++n) h.program.printers.configure(n, "");
+    h.program.settings[Setting::PrinterPort] = port;
+    h.console.then([&] {
+      EXPECT_TRUE(h.shows(std::string("No printer is set up for ") + port)) << port;
+      EXPECT_FALSE(h.shows("Please put"));
+      EXPECT_FALSE(h.shows("Do you want to print"));
+    });
+    h.console.keys("Space");
+    const double start = h.program.machine.timeOfDay();
+    PrintListing(h.program, ListingKind::ClassList, 0, "");
+    EXPECT_TRUE(h.console.scriptDone());
+    EXPECT_LT(h.program.machine.timeOfDay() - start, 1.0);
+    EXPECT_FALSE(h.shows("No printer"));
+  }
 }
 
 TEST(PrinterReadyWait, EscapeEndsTheWait) {
@@ -473,6 +502,24 @@ TEST(PrinterError, AFailingPrintCommandIsThePrinterError) {
   h.console.keys("Space");
   PrintListing(h.program, ListingKind::ClassList, 0, "");
   EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.program.errors.context, 0);
+}
+
+TEST(PrinterError, APrintCommandStillBusyShowsItAndEscapeGivesItUp) {
+  PrintHome h;
+  const auto started = h.root / "started";
+  h.program.printers.configure(1, "|cat >/dev/null; touch '" + started.string() + "'; sleep 40");
+  h.console.keys("Y").then([&] {
+    EXPECT_TRUE(h.shows("Sending the printout to LPT1:...  Press Escape to stop."));
+    EXPECT_TRUE(std::filesystem::exists(started));
+  });
+  h.console.keys("Esc");
+  const auto begin = std::chrono::steady_clock::now();
+  PrintListing(h.program, ListingKind::ClassList, 0, "");
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_FALSE(h.shows("Sending"));
+  EXPECT_FALSE(h.shows("problem with the printer"));
   EXPECT_EQ(h.program.errors.context, 0);
 }
 

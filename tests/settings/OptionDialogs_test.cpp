@@ -50,9 +50,9 @@ TEST(OptionDialogsTest, EscapeLeavesEverySettingAndTheScreenAsTheyWere) {
       {"printer", PrinterSetupDialog, "3 Enter 1 2 0 Enter"},
       {"directory", WordProcessorDirectoryDialog, "d"},
       {"extension", RecordFileExtensionDialog, "Bksp t"},
-      {"fractions", [](Program& p) { FeatureSwitchDialog(p, 6); }, ""},
-      {"names", [](Program& p) { FeatureSwitchDialog(p, 7); }, ""},
-      {"caching", [](Program& p) { FeatureSwitchDialog(p, 8); }, ""},
+      {"fractions", [](Program& p) { FeatureSwitchDialog(p, Setting::FractionCreation); }, ""},
+      {"names", [](Program& p) { FeatureSwitchDialog(p, Setting::NameCapitalisation); }, ""},
+      {"caching", [](Program& p) { FeatureSwitchDialog(p, Setting::InternalPhraseListCaching); }, ""},
       {"frequency", NameInsertionFrequencyDialog, "Bksp 7"},
       {"date", DateDialog, "0 1 0 1 0 1"},
   };
@@ -219,16 +219,15 @@ TEST(OptionDialogsTest, RecordFileExtensionIsThreeLettersOrDigitsInCapitals) {
 
 TEST(OptionDialogsTest, FeatureSwitchesAskWhetherToSwitchOff) {
   struct Case {
-    int setting;
     Setting changed;
     const char* question;
     const char* answer;
     const char* value;
   } cases[] = {
-      {6, Setting::FractionCreation, "Would you prefer to have the automatic fraction formatting feature disabled", "Y", "Off"},
-      {7, Setting::NameCapitalisation, "Would you prefer to have the automatic name capitalisation feature disabled", "y", "Off"},
-      {8, Setting::InternalPhraseListCaching, "Would you prefer to disable caching of phrase lists within the program", "Y", "Off"},
-      {8, Setting::InternalPhraseListCaching, "Would you prefer to disable caching of phrase lists within the program", "n", "On"},
+      {Setting::FractionCreation, "Would you prefer to have the automatic fraction formatting feature disabled", "Y", "Off"},
+      {Setting::NameCapitalisation, "Would you prefer to have the automatic name capitalisation feature disabled", "y", "Off"},
+      {Setting::InternalPhraseListCaching, "Would you prefer to disable caching of phrase lists within the program", "Y", "Off"},
+      {Setting::InternalPhraseListCaching, "Would you prefer to disable caching of phrase lists within the program", "n", "On"},
   };
   for (const Case& c : cases) {
     DialogHarness h;
@@ -238,8 +237,8 @@ TEST(OptionDialogsTest, FeatureSwitchesAskWhetherToSwitchOff) {
       EXPECT_EQ(h.insideFrame(12) + " " + h.insideFrame(13), std::string(c.question) + "? (Y/N)");
     });
     h.console.keys(c.answer);
-    FeatureSwitchDialog(h.program, c.setting);
-    EXPECT_EQ(h[c.changed], c.value) << c.setting << c.answer;
+    FeatureSwitchDialog(h.program, c.changed);
+    EXPECT_EQ(h[c.changed], c.value) << c.question << c.answer;
   }
 }
 
@@ -249,7 +248,7 @@ TEST(OptionDialogsTest, CachingSwitchedOffKeepsTheCacheOfThisRun) {
   SizePhraseListCache(h.program, int64_t{1} << 30);
   ASSERT_TRUE(h.program.phraseCache.inUse());
   h.console.keys("Y");
-  FeatureSwitchDialog(h.program, 8);
+  FeatureSwitchDialog(h.program, Setting::InternalPhraseListCaching);
   EXPECT_EQ(h[Setting::InternalPhraseListCaching], "Off");
   EXPECT_TRUE(h.program.phraseCache.inUse());
   EXPECT_EQ(h.program.phraseCache.slotCount, 16);
@@ -258,7 +257,7 @@ TEST(OptionDialogsTest, CachingSwitchedOffKeepsTheCacheOfThisRun) {
 TEST(OptionDialogsTest, FeatureSwitchOfAnotherSettingAsksNothing) {
   DialogHarness h;
   const Settings before = h.settings();
-  FeatureSwitchDialog(h.program, 5);
+  FeatureSwitchDialog(h.program, Setting::PhraseListEndFinder);
   EXPECT_EQ(h.settings().values, before.values);
 }
 

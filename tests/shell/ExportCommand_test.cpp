@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "screen/platform/BatchConsole.h"
 #include "screen/platform/HomeLock.h"
+#include "screen/platform/PdfConverter.h"
 #include "settings/SettingsFile.h"
 #include "shell/CommandHome.h"
 #include "shell/CommandFixture.h"
@@ -189,6 +192,52 @@ TEST_F(ExportCommand, Utf8WritesTheTextFormatsForThisSystemAndLeavesRichText) {
   EXPECT_EQ(utf8.status, 0);
   EXPECT_NE(utf8.err.find("--utf8 changes only the text formats"), std::string::npos) << utf8.err;
   EXPECT_EQ(WithoutCreationTime(home.read("OUT/BELL1.REC")), WithoutCreationTime(rich));
+}
+
+// The output of a command, as popen gives it.
+std::string CommandOutput(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+TEST_F(ExportCommand, PdfFilesAndTheClassInOnePdf) {
+  if (OfficeProgram().empty() || std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") != 0)
+    GTEST_SKIP() << "LibreOffice or poppler-utils not installed";
+  home.write("HOME/PHRASES/PHRASE2.DAT", "\"$+2 reads well.\"\r\n");
+  std::string record;
+  for (int area = 1; area <= 16; ++area) record += area == 2 ? "1,\"A        \"\r\n" : "0,\"\"\r\n";
+  home.write("HOME/-27/REC2_1.DAT", record + "\"\",\"\"\r\n\"BELL1\"\r\n");
+
+  // Whatever format the settings name, the PDF is made from the Rich Text file.
+  const Run each = run({"--year", "27", "--pdf"});
+  ASSERT_EQ(each.status, 0) << each.err;
+  EXPECT_NE(each.out.find("2 of 2 record files written in PDF"), std::string::npos) << each.out;
+  const std::string bell = (home.c() / "OUT" / "BELL1.PDF").string();
+  EXPECT_EQ(home.read("OUT/BELL1.PDF").substr(0, 5), "%PDF-");
+  EXPECT_EQ(home.read("OUT/COLE2.PDF").substr(0, 5), "%PDF-");
+  const std::string text = CommandOutput("pdftotext -layout '" + bell + "' -");
+  EXPECT_NE(text.find("Chlo\xC3\xA9 reads well."), std::string::npos) << text;
+  EXPECT_NE(text.find("Name: Chlo\xC3\xA9 Bell"), std::string::npos) << text;
+  EXPECT_FALSE(home.exists("OUT/BELL1.REC"));
+
+  const Run one = run({"--year", "27", "--pdf", "--one-file", "class.pdf"});
+  ASSERT_EQ(one.status, 0) << one.err;
+  const std::string info = CommandOutput("pdfinfo '" + (home.c() / "OUT" / "CLASS.PDF").string() + "'");
+  EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title:           YEAR 3 2026-27"), std::string::npos) << info;
+
+  // Without the converter it says which package brings it.
+  ::setenv("PELMORIN_SOFFICE", (home.c() / "no-soffice").c_str(), 1);
+  const Run none = run({"--year", "27", "--pdf", "--overwrite"});
+  ::unsetenv("PELMORIN_SOFFICE");
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("install the package libreoffice-writer-nogui"), std::string::npos) << none.err;
 }
 
 TEST(SchoolYearArgument, TwoOrFourDigits) {

@@ -318,9 +318,13 @@ TEST_F(ShellScreen, PrintScreenBecomesThePrintRequest) {
   LoadPalettes(none.program);
   InstallHotKeys(none.program);
   InstallDefaultSettings(none.program.settings);
+  // Without any printer the request still reaches the screen, which says
+  // that no printer is set up.
   for (int port = 1; port <= 3; ++port) none.program.printers.configure(port, "");
+  none.program.settings[Setting::PrinterPort] = "LPT3:";
   none.console.keys("PrtSc Enter");
-  EXPECT_EQ(ReadKey(none.program, true), key::kEnter);
+  EXPECT_EQ(ReadKey(none.program, true), key::kPrintRequest);
+  EXPECT_EQ(none.program.settings[Setting::PrinterPort], "LPT1:");
 }
 
 TEST_F(ShellScreen, PrintScreenWhileNoKeyIsReadIsLost) {

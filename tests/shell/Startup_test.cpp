@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -333,6 +335,13 @@ struct InstalledData {
   std::filesystem::path directory;
 };
 
+std::string ReadInstalled(const InstalledData& installed, const std::string& name) {
+  std::ifstream in(installed.directory / name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 TEST_F(ProgramRun, ANewHomeGetsTheInstalledSettingsAndReferenceData) {
   std::filesystem::remove(home.c() / "PELMORIN.INF");
   InstalledData installed(home);
@@ -368,6 +377,51 @@ TEST_F(ProgramRun, AHomeKeepsItsOwnFilesOverTheInstalledOnes) {
   EXPECT_EQ(h.program.settings.areaCount, 1);
   EXPECT_EQ(home.read("PELMORIN.INF"), ReferenceFile());
   EXPECT_EQ(h.program.reference.firstNames[0], "Tom");
+}
+
+TEST_F(ProgramRun, ANewHomeIsMadeReadyForTheFirstRecord) {
+  // The school year directory of today, PHRASES with the starter lists of
+  // the default areas the home has none of, RECORDS as the word-processor
+  // directory, and the home's drives and printers file.
+  std::filesystem::remove(home.c() / "PELMORIN.INF");
+  InstalledData installed(home);
+  installed.write("PELM_V22.INI", "Area1=Speaking and Listening\r\nArea2=Reading\r\nArea3=Our own area\r\n");
+  installed.write("PELMORIN.INF", ReferenceFile());
+  std::filesystem::create_directories(installed.directory / "PHRASES");
+  for (const char* name : {"PHRASE1.DAT", "PHRASE2.DAT", "PHRASE3.DAT"}) {
+    installed.write(std::string("PHRASES/") + name, std::string("\"starter ") + name + "\"\r\n");
+  }
+  home.write("PHRASES/PHRASE2.DAT", "\"the teacher's own\"\r\n");
+  h.program.startup.installedData = installed.path();
+  h.console.keys("Space 7");
+  Run("");
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_TRUE(std::filesystem::is_directory(home.c() / "-27"));
+  EXPECT_EQ(home.read("PHRASES/PHRASE1.DAT"), "\"starter PHRASE1.DAT\"\r\n");
+  EXPECT_EQ(home.read("PHRASES/PHRASE2.DAT"), "\"the teacher's own\"\r\n");  // kept
+  EXPECT_FALSE(home.exists("PHRASES/PHRASE3.DAT"));  // not a default area any more
+  EXPECT_TRUE(std::filesystem::is_directory(home.c() / "RECORDS"));
+  EXPECT_EQ(h.program.settings[Setting::WordProcessorDirectory], "C:\\RECORDS\\");
+  EXPECT_NE(home.read("PELM_V22.INI").find("WordProcessorDirectory=C:\\RECORDS\\\r\n"), std::string::npos);
+  EXPECT_NE(home.read("PELHOST.INI").find("[Printers]"), std::string::npos);
+  // The installed defaults themselves are not changed.
+  EXPECT_EQ(ReadInstalled(installed, "PELM_V22.INI"),
+            "Area1=Speaking and Listening\r\nArea2=Reading\r\nArea3=Our own area\r\n");
+}
+
+TEST_F(ProgramRun, AHomeWithItsSettingsIsNotSetUpAgain) {
+  InstalledData installed(home);
+  installed.write("PELM_V22.INI", "Area1=Speaking and Listening\r\n");
+  std::filesystem::create_directories(installed.directory / "PHRASES");
+  installed.write("PHRASES/PHRASE1.DAT", "\"starter\"\r\n");
+  home.write("PELM_V22.INI", "Area1=Speaking and Listening\r\n");
+  h.program.startup.installedData = installed.path();
+  h.console.keys("Space 7");
+  Run("");
+  EXPECT_FALSE(home.exists("PHRASES"));
+  EXPECT_FALSE(home.exists("RECORDS"));
+  EXPECT_FALSE(home.exists("-27"));
+  EXPECT_EQ(h.program.settings[Setting::WordProcessorDirectory], "");
 }
 
 // The closing lines as they reach the terminal, each with the console's

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -506,11 +507,7 @@ DosFiles::DosFiles() {
     if (value != nullptr && *value != '\0') mapDrive(letter, value);
   }
   if (!driveMapped('C')) {
-    const char* home = std::getenv("HOME");
-    std::string directory = home != nullptr ? home : "";
-    if (directory.empty()) {
-      if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) directory = pw->pw_dir;
-    }
+    const std::string directory = DefaultDriveC();
     if (!directory.empty()) mapDrive('C', directory);
   }
   // The program starts in the directory it was started in: on the drive
@@ -526,6 +523,46 @@ DosFiles::DosFiles() {
     hostCurrent_ = r.names;
     hostRoots_.push_back(r.root);
   }
+}
+
+std::string DosFiles::DefaultDriveC() {
+  const char* home = std::getenv("HOME");
+  std::string directory = home != nullptr ? home : "";
+  if (directory.empty()) {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) directory = pw->pw_dir;
+  }
+  return directory;
+}
+
+std::string DosFiles::dosPathOf(const std::string& hostDirectory) const {
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::canonical(hostDirectory, error);
+  if (error) return std::string();
+  // The drive whose root holds the directory most closely.
+  char best = 0;
+  std::filesystem::path bestRoot;
+  for (const auto& [letter, root] : drives_) {
+    const std::filesystem::path canonicalRoot = std::filesystem::canonical(root, error);
+    if (error) continue;
+    const std::filesystem::path below = target.lexically_relative(canonicalRoot);
+    if (below.empty() || *below.begin() == "..") continue;
+    if (best == 0 || canonicalRoot.string().size() > bestRoot.string().size()) {
+      best = letter;
+      bestRoot = canonicalRoot;
+    }
+  }
+  if (best == 0) return std::string();
+  std::string path = std::string(1, best) + ":\\";
+  for (const auto& name : target.lexically_relative(bestRoot)) {
+    if (name == ".") continue;
+    std::string dosName;
+    if (!DosName(name.string(), dosName)) return std::string();
+    path += ShortForm(dosName) + "\\";
+  }
+  std::string host;
+  if (hostPath(path, host)) return std::string();
+  const std::filesystem::path reached = std::filesystem::canonical(host, error);
+  return !error && reached == target ? path : std::string();
 }
 
 DosFiles::~DosFiles() {

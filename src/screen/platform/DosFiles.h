@@ -61,6 +61,7 @@ struct DosError {
 namespace dos {
 constexpr int kRefused = 5;
 constexpr int kOutOfMemory = 7;
+constexpr int kOutOfTextSpace = 14;
 constexpr int kDeviceTimeout = 24;
 constexpr int kDeviceFault = 25;
 constexpr int kOutOfPaper = 27;
@@ -187,6 +188,15 @@ class DosFiles {
   bool driveMapped(char letter) const;
   std::string driveRoot(char letter) const;  // host directory, empty when unmapped
   const std::map<char, std::string>& drives() const { return drives_; }
+  // The directory C: stands for when nothing else maps it: the user's home
+  // directory ($HOME, else the one of the user database); empty when there
+  // is none.
+  static std::string DefaultDriveC();
+  // The DOS path ("C:\PELMORIN\RECORDS\") by which paths typed in the
+  // program reach an existing host directory: the names below the root of
+  // the drive that holds it, each in its 8.3 form. Empty when no drive
+  // holds it, or when the 8.3 names would lead elsewhere.
+  std::string dosPathOf(const std::string& hostDirectory) const;
 
   // Int 21h 19h/0Eh: the current drive as a letter, and selecting one.
   char currentDrive() const { return currentDrive_; }

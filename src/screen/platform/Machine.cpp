@@ -71,6 +71,12 @@ bool Machine::setScreenRows(int rows) {
 
 double Machine::timeOfDay() { return console_->secondsSinceMidnight(); }
 
+double Machine::secondsSince(double start) {
+  constexpr double kSecondsPerDay = 86400.0;
+  const double elapsed = timeOfDay() - start;
+  return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
+}
+
 CivilDate Machine::today() { return CivilFromDays(DaysFromCivil(console_->today()) + dateOffsetDays_); }
 
 bool Machine::setToday(const CivilDate& date) {

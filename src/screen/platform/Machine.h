@@ -57,6 +57,9 @@ class Machine {
   bool setScreenRows(int rows);
 
   double timeOfDay();  // seconds since midnight, with fraction
+  // The seconds since a time of day; a time of day before `start` lies
+  // past midnight, on the next day.
+  double secondsSince(double start);
   CivilDate today();
   // DOS set-date: the program uses this date from now on (the machine's own
   // clock is not touched). Returns false for an impossible date.

@@ -64,6 +64,28 @@ std::string CommandProgram(const std::string& command) {
   return word;
 }
 
+// Ends a command started by Spawn and everything in its process group,
+// and collects it. Returns its wait status.
+int EndGroup(pid_t pid) {
+  ::kill(-pid, SIGTERM);
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return status;
+    if (done < 0 && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(-pid, SIGKILL);
+  ::kill(pid, SIGKILL);
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
 // Waits for a child, ending it when it has not finished in time. Returns
 // its wait status.
 int Reap(pid_t pid, std::chrono::milliseconds limit) {
@@ -76,11 +98,7 @@ int Reap(pid_t pid, std::chrono::milliseconds limit) {
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ::kill(pid, SIGTERM);
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return status;
+  return EndGroup(pid);
 }
 
 // Starts `/bin/sh -c command` with the given descriptor as its standard
@@ -99,9 +117,16 @@ int Spawn(const std::string& command, int input, int output, pid_t& pid) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  // A process group of its own: a command given up is ended with all it
+  // started.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   std::string shell = "sh", dashC = "-c", text = command;
   char* argv[] = {shell.data(), dashC.data(), text.data(), nullptr};
-  const int err = ::posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
+  const int err = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return err;
 }
@@ -124,6 +149,10 @@ ssize_t WriteWithoutSignal(int fd, const char* data, size_t size) {
   errno = err;
   return n;
 }
+
+// How long a print command may take its printout before the caller's
+// step is asked about it.
+constexpr std::chrono::milliseconds kQuietWait(500);
 
 // A destination that is a print command: "|command" (text) or
 // "raw|command" (bytes as they are). Empty for a file or device.
@@ -224,6 +253,16 @@ bool SpoolerDestination(const std::string& command, std::string& destination) {
 // A destination name as one shell word.
 std::string ShellWord(const std::string& text) { return "'" + text + "'"; }
 
+// The print service's queues by name: "cups" is its default queue,
+// "cups:office" the queue office, both as plain text.
+constexpr std::string_view kQueueWord = "cups";
+
+bool IsQueueForm(const std::string& destination) {
+  return destination == kQueueWord ||
+         (destination.size() > kQueueWord.size() + 1 && destination.rfind(kQueueWord, 0) == 0 &&
+          destination[kQueueWord.size()] == ':');
+}
+
 }  // namespace
 
 struct Printers::Open {
@@ -240,6 +279,7 @@ Printers::Printers() {
     if (const char* value = std::getenv(variable.c_str())) {
       destinations_[port - 1] = value;
       configured_[port - 1] = true;
+      environment_[port - 1] = true;
     }
   }
 }
@@ -253,6 +293,7 @@ void Printers::configure(int port, const std::string& destination) {
   close(port);
   destinations_[port - 1] = destination;
   configured_[port - 1] = true;
+  environment_[port - 1] = false;
 }
 
 void Printers::findDefaultPrinter() const {
@@ -299,7 +340,18 @@ bool Printers::spoolerReady(const std::string& command) const {
 
 std::string Printers::destination(int port) const {
   if (!Valid(port)) return std::string();
-  if (configured_[port - 1]) return destinations_[port - 1];
+  if (configured_[port - 1]) {
+    const std::string& given = destinations_[port - 1];
+    if (!IsQueueForm(given)) return given;
+    if (given == kQueueWord) {
+      findDefaultPrinter();
+      return defaultDestination_;
+    }
+    const std::string queue = given.substr(kQueueWord.size() + 1);
+    // A queue name is one word; one that could leave its quotes is no queue.
+    if (queue.find('\'') != std::string::npos) return std::string();
+    return "|lp -d " + ShellWord(queue);
+  }
   if (port == 1) {
     findDefaultPrinter();
     return defaultDestination_;
@@ -308,9 +360,16 @@ std::string Printers::destination(int port) const {
 }
 
 int Printers::portCount() const {
-  int count = 0;
-  while (count < 3 && !destination(count + 1).empty()) ++count;
+  int count = 1;
+  for (int port = 2; port <= 3; ++port) {
+    if (!destination(port).empty()) count = port;
+  }
   return count;
+}
+
+bool Printers::printsThroughSpooler(int port) const {
+  std::string ignored;
+  return SpoolerDestination(CommandOf(destination(port)), ignored);
 }
 
 uint8_t Printers::status(int port) const {
@@ -421,18 +480,51 @@ DosError Printers::write(int port, const std::string& bytes) {
   return {};
 }
 
-DosError Printers::close(int port) {
+DosError Printers::close(int port, const WaitStep& step, Ending* ending) {
+  Ending end = Ending::Printed;
+  if (ending != nullptr) *ending = end;
   if (!Valid(port) || !open_[port - 1]) return {};
+  const bool spooler = printsThroughSpooler(port);
   std::unique_ptr<Open> open = std::move(open_[port - 1]);
   const std::string device = DeviceName(port);
   int failure = 0;
   if (open->pid != 0) ::shutdown(open->fd, SHUT_WR);
   if (::close(open->fd) != 0 && open->failure == 0) failure = CodeFromErrno(errno);
   if (open->pid != 0) {
-    const int status = Reap(open->pid, std::chrono::seconds(30));
-    if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failure = dos::kDeviceFault;
+    int status = -1;
+    if (!step) {
+      status = Reap(open->pid, std::chrono::seconds(30));
+    } else {
+      const auto start = std::chrono::steady_clock::now();
+      for (;;) {
+        const pid_t done = ::waitpid(open->pid, &status, WNOHANG);
+        if (done == open->pid) break;
+        if (done < 0 && errno != EINTR) {
+          status = -1;
+          break;
+        }
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+        // A command that takes its input at once is not worth a word.
+        if (waited < kQuietWait) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          continue;
+        }
+        if (!step(waited.count())) {
+          EndGroup(open->pid);
+          end = Ending::Abandoned;
+          break;
+        }
+      }
+    }
+    if (end != Ending::Abandoned && (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+      failure = dos::kDeviceFault;
+      end = spooler && status >= 0 && WIFEXITED(status) ? Ending::Refused : Ending::Failed;
+    }
+    if (end == Ending::Abandoned) failure = dos::kDeviceTimeout;
   }
   if (failure == 0) failure = open->failure;
+  if (failure != 0 && end == Ending::Printed) end = Ending::Failed;
+  if (ending != nullptr) *ending = end;
   if (failure != 0) return {failure, device};
   return {};
 }

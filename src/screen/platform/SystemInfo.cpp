@@ -68,6 +68,8 @@ std::string EnvironmentValue(const char* name) {
   return value != nullptr ? value : std::string();
 }
 
+bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) != 0; }
+
 std::string AbsoluteHostPath(const std::string& path) {
   if (path.empty()) return path;
   std::error_code failed;
@@ -97,6 +99,16 @@ std::string InstalledDataDirectoryFor(const std::string& programPath) {
 
 std::string InstalledDataDirectory() {
   std::error_code error;
+  // PELMORIN_DATA names it where the program's own place does not tell
+  // (a program run from its build directory by scripts/run.sh).
+  if (const std::string named = EnvironmentValue("PELMORIN_DATA"); !named.empty()) {
+    if (!std::filesystem::is_directory(named, error)) return {};
+    const std::filesystem::path data = std::filesystem::absolute(named, error);
+    if (error) return {};
+    std::string directory = data.string();
+    if (directory.back() != '/') directory += '/';
+    return directory;
+  }
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string() : InstalledDataDirectoryFor(self.string());
 }

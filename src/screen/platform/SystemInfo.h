@@ -17,6 +17,9 @@ std::string CommandTail(int argc, char** argv);
 // The value of an environment variable; empty when it is not set.
 std::string EnvironmentValue(const char* name);
 
+// Whether the program's standard output goes to a terminal.
+bool StandardOutputIsTerminal();
+
 // A host path given on the command line made absolute from the directory
 // the program was started in ("class.csv" gives "/home/me/class.csv").
 std::string AbsoluteHostPath(const std::string& path);
@@ -25,7 +28,8 @@ std::string AbsoluteHostPath(const std::string& path);
 // program (the help file and the reference data), found from where the
 // running program lies and the way from its bin directory to the data
 // directory fixed at build time; empty when that directory does not
-// exist, as for a program run from its build directory.
+// exist, as for a program run from its build directory. PELMORIN_DATA,
+// when set, names the directory instead.
 std::string InstalledDataDirectory();
 // The same for a program at `programPath`.
 std::string InstalledDataDirectoryFor(const std::string& programPath);

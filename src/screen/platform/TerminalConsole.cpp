@@ -45,8 +45,11 @@ double EscapeWaitSeconds(double fallback) {
   return fallback;
 }
 
-// How long a terminal asked to grow has to report its new size.
-constexpr double kResizeWaitSeconds = 0.5;
+// How long a terminal asked to grow has to report its new size, and how
+// often the request is made again meanwhile (a window still being mapped
+// when the program starts may miss the first).
+constexpr double kResizeWaitSeconds = 1.0;
+constexpr double kResizeRepeatSeconds = 0.25;
 // The size a screen of 25 rows needs.
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
@@ -453,9 +456,15 @@ bool TerminalConsole::growTo(int rows) {
       g_restore.length = restoreLength_ + back.size();
     }
   }
-  writeAll(WindowSizeRequest(rows, columns));
+  const std::string request = WindowSizeRequest(rows, columns);
+  writeAll(request);
   const double until = Now() + kResizeWaitSeconds;
+  double again = Now() + kResizeRepeatSeconds;
   while (Now() < until) {
+    if (Now() >= again) {
+      writeAll(request);
+      again += kResizeRepeatSeconds;
+    }
     readSize();
     if (renderer_.terminalRows() >= rows && renderer_.terminalColumns() >= kScreenColumns) {
       g_restore.resized = 0;

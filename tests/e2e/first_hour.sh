@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# A teacher's first hour in a home that scripts/run.sh makes: run.sh
+# refuses a HOME that is empty or not set before it builds anything; a new
+# home prepared as run.sh prepares it (prepare-home.sh, then the program
+# with PELDIR and PELMORIN_DATA naming the build's data) gets the school
+# year directory, PHRASES\ with the 16 starter phrase lists, RECORDS\ as
+# the word-processor directory and PELHOST.INI, and the first record goes
+# from the title screen to its record file without a "Sorry!" dialog.
+#   bash first_hour.sh <path of pelmorin> <build directory>
+set -u
+program=$(realpath "$1")
+build=$(realpath "$2")
+. "$(dirname "$0")/support/tmux.sh"
+. "$(dirname "$0")/support/first_record.sh"
+top=$(cd "$(dirname "$0")/../.." && pwd)
+
+for case in "not set:env -u HOME" "empty:env HOME="; do
+  words=${case%%:*}
+  out=$(${case#*:} PELMORIN_HOME= bash "$top/scripts/run.sh" 2>&1)
+  status=$?
+  [ "$status" -eq 2 ] || fail "run.sh with HOME $words ended with $status: $out"
+  echo "$out" | grep -qF "HOME is $words" || fail "run.sh with HOME $words said: $out"
+  echo "$out" | grep -qF "Building" && fail "run.sh with HOME $words started building"
+done
+
+teacher="$WORK/teacher"
+home="$teacher/pelmorin"
+mkdir -p "$teacher"
+bash "$top/scripts/prepare-home.sh" "$build" "$home" || fail "prepare-home.sh failed"
+tm new-session -d -s run -x 80 -y 25 \
+  "cd '$WORK' && env -u PELMORIN_LPT1 -u PELMORIN_DRIVE_C HOME='$teacher' PELDIR='$home' PELMORIN_DATA='$build/share' TERM=xterm-256color '$program'; echo \"exit status \$?\"; sleep 30"
+first_record "$home/RECORDS"
+
+year=$(date +%y)
+[ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))
+[ -d "$home/-$year" ] || fail "no school year directory -$year"
+for area in $(seq 16); do
+  cmp -s "$build/share/PHRASES/PHRASE$area.DAT" "$home/PHRASES/PHRASE$area.DAT" ||
+    fail "PHRASE$area.DAT is not the starter list"
+done
+grep -q $'^WordProcessorDirectory=C:\\\\PELMORIN\\\\RECORDS\\\\\r$' "$home/PELM_V22.INI" ||
+  fail "the word-processor directory is not RECORDS: $(grep WordProcessorDirectory "$home/PELM_V22.INI")"
+grep -q '^\[Printers\]' "$home/PELHOST.INI" || fail "no PELHOST.INI"
+grep -q "^C=$teacher\$" "$home/PELHOST.INI" || fail "PELHOST.INI does not map C: to the home directory"
+cmp -s "$build/share/PELMORIN.INF" "$home/PELMORIN.INF" || fail "the new home did not get the reference data"
+echo "PASS"
