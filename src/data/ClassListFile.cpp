@@ -126,18 +126,18 @@ bool LoadClassList(Program& p, int schoolYear) {
   ClassList& list = p.classList;
   if (list.year == schoolYear) return true;
   const std::string directory = SchoolYearDirectory(schoolYear);
-  std::string bytes;
-  if (!ReadDataFile(p, directory, kClassListName, bytes)) return false;
-  // The data held is replaced from here on: until the new key is set it
-  // belongs to no file, so nothing saves it over one (the corrupted-file
-  // dialog below may be where the program is ended).
-  list.year.reset();
-  list.changed = false;
-  if (bytes.empty()) {
+  const HeldFile found = LoadHeld(
+      p, directory, kClassListName,
+      [&] {
+        list.year.reset();
+        list.changed = false;
+      },
+      [&](const std::string& bytes) { return ParseClassList(bytes, schoolYear, list); });
+  if (found == HeldFile::Unreadable || found == HeldFile::KeptDamaged) return false;
+  if (found == HeldFile::Empty) {
     ClearClassList(list);
     if (schoolYear >= 0 && schoolYear <= kLastSchoolYear) list.sessions[static_cast<size_t>(schoolYear)] = 0;
-  } else if (!ParseClassList(bytes, schoolYear, list)) {
-    if (!ShowCorruptedFile(p, kClassListName, directory)) return false;  // kept as it is; the data is nobody's
+  } else if (found == HeldFile::Discarded) {
     list.changed = false;
   }
   list.year = schoolYear;  // changed stays as the reading left it (renumbered pupils)

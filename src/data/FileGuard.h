@@ -131,4 +131,29 @@ void ShowNoDiskSpace(Program& p, const std::string& name, const std::string& dri
 // closed (a data file's save, which may happen on any screen).
 void ShowNoDiskSpaceOverScreen(Program& p, const std::string& name, const std::string& drive);
 
+// What loading a data file into the data held found.
+enum class HeldFile {
+  Unreadable,   // the file could not be read: the data held is as it was
+  Empty,        // no file, or an empty one: the caller clears the data
+  Read,         // the data now holds the file's
+  Discarded,    // a damaged file, kept beside itself: the data is cleared
+  KeptDamaged,  // a damaged file left as it is: its data is nobody's
+};
+
+// The shared load of a data file into the data held. Once the file is
+// read, `forget` takes the data held away from its key: until the caller
+// sets the new key it belongs to no file, so nothing saves it over one
+// (the corrupted-file dialog may be where the program is ended). `parse`
+// reads the bytes into the data, false for a damaged file, which goes
+// through ShowCorruptedFile.
+template <class Forget, class Parse>
+HeldFile LoadHeld(Program& p, const std::string& directory, const std::string& name, Forget forget, Parse parse) {
+  std::string bytes;
+  if (!ReadDataFile(p, directory, name, bytes)) return HeldFile::Unreadable;
+  forget();
+  if (bytes.empty()) return HeldFile::Empty;
+  if (parse(bytes)) return HeldFile::Read;
+  return ShowCorruptedFile(p, name, directory) ? HeldFile::Discarded : HeldFile::KeptDamaged;
+}
+
 }  // namespace pel

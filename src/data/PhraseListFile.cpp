@@ -41,20 +41,17 @@ bool LoadPhraseListOnce(Program& p, int area, PhraseList& list, bool held) {
     return true;
   }
   const std::string name = PhraseListFileName(area);
-  std::string bytes;
-  if (!ReadDataFile(p, kPhraseDirectory, name, bytes)) return false;
-  // The data held is replaced from here on: until the new key is set it
-  // belongs to no file, so nothing saves it over one (the corrupted-file
-  // dialog below may be where the program is ended).
-  if (held) {
-    list.area.reset();
-    list.changed = false;
-  }
-  if (bytes.empty()) {
-    ClearPhraseList(list);
-  } else if (!ParsePhraseList(bytes, list) && !ShowCorruptedFile(p, name, kPhraseDirectory)) {
-    return false;  // the damaged file stays as it is, and its data is nobody's
-  }
+  const HeldFile found = LoadHeld(
+      p, kPhraseDirectory, name,
+      [&] {
+        if (held) {
+          list.area.reset();
+          list.changed = false;
+        }
+      },
+      [&](const std::string& bytes) { return ParsePhraseList(bytes, list); });
+  if (found == HeldFile::Unreadable || found == HeldFile::KeptDamaged) return false;
+  if (found == HeldFile::Empty) ClearPhraseList(list);
   if (HasCacheSlot(p, area)) StoreInCache(p, area, list);
   return true;
 }

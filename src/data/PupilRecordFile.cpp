@@ -107,18 +107,15 @@ bool LoadPupilRecord(Program& p, int slot, int schoolYear) {
   if (record.key == key) return true;
   const std::string directory = SchoolYearDirectory(schoolYear);
   const std::string name = PupilRecordFileName(pupil.recordNumber);
-  std::string bytes;
-  if (!ReadDataFile(p, directory, name, bytes)) return false;
-  // The data held is replaced from here on: until the new key is set it
-  // belongs to no file, so nothing saves it over one (the corrupted-file
-  // dialog below may be where the program is ended).
-  record.key.reset();
-  record.changed = false;
-  if (bytes.empty()) {
-    ClearPupilRecord(record);
-  } else if (!ParsePupilRecord(bytes, p.settings.areaCount, record) && !ShowCorruptedFile(p, name, directory)) {
-    return false;  // the damaged file stays as it is, and its data is nobody's
-  }
+  const HeldFile found = LoadHeld(
+      p, directory, name,
+      [&] {
+        record.key.reset();
+        record.changed = false;
+      },
+      [&](const std::string& bytes) { return ParsePupilRecord(bytes, p.settings.areaCount, record); });
+  if (found == HeldFile::Unreadable || found == HeldFile::KeptDamaged) return false;
+  if (found == HeldFile::Empty) ClearPupilRecord(record);
   if (record.recordFileName.empty()) {
     record.recordFileName = DefaultRecordFileName(pupil.surname, pupil.recordNumber);
     record.changed = true;  // so that a record file is written when the pupil is left

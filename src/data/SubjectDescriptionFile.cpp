@@ -70,19 +70,15 @@ bool LoadSubjectDescriptions(Program& p, const std::string& yearGroup) {
   SubjectDescriptions& set = p.descriptions;
   if (set.yearGroup == yearGroup) return true;
   const std::string name = SubjectDescriptionFileName(yearGroup);
-  std::string bytes;
-  if (!ReadDataFile(p, kPhraseDirectory, name, bytes)) return false;
-  // The data held is replaced from here on: until the new key is set it
-  // belongs to no file, so nothing saves it over one (the corrupted-file
-  // dialog below may be where the program is ended).
-  set.yearGroup.clear();
-  set.changed = false;
-  if (bytes.empty()) {
-    ClearSubjectDescriptions(set);
-  } else if (!ParseSubjectDescriptions(bytes, p.settings.areaCount, set) &&
-             !ShowCorruptedFile(p, name, kPhraseDirectory)) {
-    return false;  // the damaged file stays as it is, and its data is nobody's
-  }
+  const HeldFile found = LoadHeld(
+      p, kPhraseDirectory, name,
+      [&] {
+        set.yearGroup.clear();
+        set.changed = false;
+      },
+      [&](const std::string& bytes) { return ParseSubjectDescriptions(bytes, p.settings.areaCount, set); });
+  if (found == HeldFile::Unreadable || found == HeldFile::KeptDamaged) return false;
+  if (found == HeldFile::Empty) ClearSubjectDescriptions(set);
   set.yearGroup = yearGroup;
   set.changed = false;
   return true;
