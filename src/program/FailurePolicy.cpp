@@ -66,7 +66,7 @@ FailureOutcome Program::handleFailure(const DosError& failure) {
     EndProgram(0);
   }
   // The program's own request to end passes straight through.
-  if (e == 98) EndProgram(98);
+  if (e == kExitRequestError) EndProgram(kExitRequestError);
   // Short of memory while phrase lists are held in memory: they are let
   // go and the step is tried again.
   if ((e == dos::kOutOfMemory || e == dos::kOutOfTextSpace) && p.phraseCache.inUse()) {

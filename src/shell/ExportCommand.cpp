@@ -139,7 +139,7 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
     return failures == 0 ? 0 : 1;
   } catch (const ProgramEnd& end) {
     err << "pelmorin --export: stopped"
-        << (end.error != 0 && end.error != 98 ? " by error " + std::to_string(end.error) : std::string()) << ": "
+        << (end.error != 0 && end.error != kExitRequestError ? " by error " + std::to_string(end.error) : std::string()) << ": "
         << HostText(console.lastQuestion()) << "\n";
     return 1;
   } catch (const std::exception& e) {

@@ -25,7 +25,7 @@ ShutDownLines ShutDown(Program& p, const ProgramEnd& end) {
     }
     SetColour(p, colour::kWhite, colour::kBlack);
     ClearScreen(p);
-    if (end.error != 0 && end.error != 98) {
+    if (end.error != 0 && end.error != kExitRequestError) {
       line("Error " + std::to_string(end.error) + " has occurred.");
       if (!end.device.empty()) line("Error device is " + end.device + ".");
       line("");

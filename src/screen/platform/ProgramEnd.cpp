@@ -4,6 +4,6 @@ namespace pel {
 
 void EndProgram(int error, const std::string& device) { throw ProgramEnd{error, device}; }
 
-void ExitRequest() { throw ProgramEnd{98, {}}; }
+void ExitRequest() { throw ProgramEnd{kExitRequestError, {}}; }
 
 }  // namespace pel

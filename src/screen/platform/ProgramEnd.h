@@ -15,7 +15,7 @@ struct ProgramEnd {
   std::string device;  // the device that reported it, when known
 };
 
-// Ends the program through ShutDown. Error 98 is ExitRequest: no message.
+// Ends the program through ShutDown. kExitRequestError is ExitRequest: no message.
 [[noreturn]] void EndProgram(int error = 0, const std::string& device = {});
 // ExitRequest: the orderly end that any screen may ask for.
 [[noreturn]] void ExitRequest();
