@@ -127,8 +127,8 @@ void PrintCommandLineHelp(std::ostream& out, const DosFiles& dos, const Printers
   }
   if (!any) out << "  none\n";
   out << "\nThe program ends with exit status 0, also after an error it has shown; 1 when it has no\n"
-         "terminal to run in, or after a signal when not all work could be saved (--export: 0 when\n"
-         "every file was written).\n";
+         "terminal to run in or one that cannot place its cursor (TERM=dumb), or after a signal\n"
+         "when not all work could be saved (--export: 0 when every file was written).\n";
 }
 
 }  // namespace pel

@@ -425,6 +425,17 @@ TEST(TerminalRenderer, NearestColours) {
   EXPECT_EQ(Nearest16(EgaToRgb(63)), 15);
 }
 
+TEST(TerminalRenderer, OnlyTerminalsThatPlaceTheCursorAreTaken) {
+  struct Case {
+    const char* term;
+    bool taken;
+  };
+  for (const Case& c : {Case{"dumb", false}, Case{"dumb-emacs-ansi", false}, Case{"unknown", false},
+                        Case{"xterm", true}, Case{"linux", true}, Case{"tmux-256color", true},
+                        Case{"dumbo", true}, Case{"", true}, Case{nullptr, true}})
+    EXPECT_EQ(TerminalAddressesCursor(c.term), c.taken) << (c.term ? c.term : "unset");
+}
+
 TEST(TerminalRenderer, DepthFromEnvironment) {
   EXPECT_EQ(ColourDepthFor("truecolor", "xterm-256color"), ColourDepth::TrueColour);
   EXPECT_EQ(ColourDepthFor("24bit", "xterm"), ColourDepth::TrueColour);

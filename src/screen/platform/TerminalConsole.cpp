@@ -296,6 +296,11 @@ ColourDepth ChosenDepth() {
 
 TerminalConsole::TerminalConsole() : renderer_(ChosenDepth()) {
   if (g_restore.fd >= 0) throw TerminalUnavailable("the terminal is already in use by this program");
+  if (!TerminalAddressesCursor(std::getenv("TERM"))) {
+    throw TerminalUnavailable(std::string("this program needs a terminal that can move its cursor about the screen, "
+                                          "and TERM says this one (") +
+                              std::getenv("TERM") + ") cannot; run it in a terminal window such as xterm");
+  }
   if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
     inFd_ = STDIN_FILENO;
     outFd_ = STDOUT_FILENO;

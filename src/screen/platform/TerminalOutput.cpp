@@ -78,6 +78,12 @@ ColourDepth ColourDepthFor(const char* colorterm, const char* term) {
   return ColourDepth::Colours16;
 }
 
+bool TerminalAddressesCursor(const char* term) {
+  if (term == nullptr || *term == '\0') return true;
+  const std::string_view t(term);
+  return !(t == "unknown" || t == "dumb" || t.starts_with("dumb-"));
+}
+
 Rgb EgaToRgb(uint8_t ega) {
   auto level = [ega](int primaryBit, int secondaryBit) {
     return static_cast<uint8_t>(((ega >> primaryBit) & 1 ? 0xAA : 0) + ((ega >> secondaryBit) & 1 ? 0x55 : 0));

@@ -22,6 +22,12 @@ enum class ColourDepth { TrueColour, Colours256, Colours16 };
 // a terminal known to have them) 256, anything else the 16 ANSI colours.
 ColourDepth ColourDepthFor(const char* colorterm, const char* term);
 
+// Whether a terminal of this TERM can place its cursor anywhere on the
+// screen, which a full-screen program needs: not "dumb" (nor "unknown",
+// what some systems set where the terminal is not known), nor the dumb
+// terminal's variants. An unset TERM is given the benefit of the doubt.
+bool TerminalAddressesCursor(const char* term);
+
 struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
   friend bool operator==(const Rgb&, const Rgb&) = default;
