@@ -15,6 +15,7 @@
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
 #include "shell/HomeInUse.h"
+#include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 
 namespace pel {
@@ -140,6 +141,13 @@ std::string AdmittedHostPath(Program& p, const std::string& path) {
 }
 
 }  // namespace
+
+CommandProgram::CommandProgram() : program(std::make_unique<Program>(console)) {
+  InstallShellHooks(*program);
+  AnswerFileQuestionsForExport(*program, questions);
+}
+
+CommandProgram::~CommandProgram() = default;
 
 DosError ReadCommandFile(Program& p, const std::string& path, std::string& bytes) {
   return p.dos.readFile(AdmittedHostPath(p, path), bytes);

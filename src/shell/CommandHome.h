@@ -6,9 +6,13 @@
 // the host's terminal (names as UTF-8, DOS paths with their host paths).
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "output/ClassExport.h"
+#include "screen/platform/BatchConsole.h"
 
 namespace pel {
 
@@ -31,6 +35,20 @@ struct CommandArguments {
   // Takes args[i] when it is a switch or --year with its value (moving i
   // past the value); false for any other argument.
   bool take(const std::vector<std::string>& args, size_t& i);
+};
+
+// The program a command runs without the screen: on a batch console,
+// with the shell's hooks, and the file guard's questions answered as the
+// commands answer them (given up, and kept in `questions` for the report).
+struct CommandProgram {
+  CommandProgram();
+  ~CommandProgram();
+  CommandProgram(const CommandProgram&) = delete;
+  CommandProgram& operator=(const CommandProgram&) = delete;
+
+  BatchConsole console;
+  std::unique_ptr<Program> program;
+  ExportQuestions questions;
 };
 
 // Enters the home directory (PELDIR, or /D in `arguments.tail`), takes the

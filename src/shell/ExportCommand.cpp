@@ -1,7 +1,6 @@
 #include "shell/ExportCommand.h"
 
 #include <exception>
-#include <memory>
 #include <ostream>
 
 #include "data/ClassListFile.h"
@@ -18,7 +17,6 @@
 #include "settings/SchoolNames.h"
 #include "settings/SettingsFile.h"
 #include "shell/CommandHome.h"
-#include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 
 namespace pel {
@@ -58,12 +56,10 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
     return kCommandCannotRun;
   }
 
-  BatchConsole console;
-  auto program = std::make_unique<Program>(console);
-  Program& p = *program;
-  InstallShellHooks(p);
-  ExportQuestions questions;
-  AnswerFileQuestionsForExport(p, questions);
+  CommandProgram run;
+  Program& p = *run.program;
+  const BatchConsole& console = run.console;
+  ExportQuestions& questions = run.questions;
   try {
     if (const int status = OpenCommandHome(p, "--export", shared, peldir, err); status != kCommandDone) return status;
     StartupState& s = p.startup;

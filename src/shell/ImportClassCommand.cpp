@@ -1,7 +1,6 @@
 #include "shell/ImportClassCommand.h"
 
 #include <exception>
-#include <memory>
 #include <ostream>
 
 #include "classlist/ClassListImport.h"
@@ -12,7 +11,6 @@
 #include "screen/platform/BatchConsole.h"
 #include "screen/platform/ProgramEnd.h"
 #include "shell/CommandHome.h"
-#include "shell/ShellHooks.h"
 
 namespace pel {
 
@@ -42,12 +40,10 @@ int RunImportClassCommand(const std::vector<std::string>& args, const std::strin
     }
   }
 
-  BatchConsole console;
-  auto program = std::make_unique<Program>(console);
-  Program& p = *program;
-  InstallShellHooks(p);
-  ExportQuestions questions;
-  AnswerFileQuestionsForExport(p, questions);
+  CommandProgram run;
+  Program& p = *run.program;
+  const BatchConsole& console = run.console;
+  ExportQuestions& questions = run.questions;
   try {
     if (const int status = OpenCommandHome(p, kCommand, shared, peldir, err); status != kCommandDone) return status;
     const int year = p.startup.schoolYear;

@@ -1,7 +1,6 @@
 #include "shell/ReviewCommand.h"
 
 #include <exception>
-#include <memory>
 #include <ostream>
 
 #include "data/ReferenceDataFile.h"
@@ -13,7 +12,6 @@
 #include "screen/platform/ProgramEnd.h"
 #include "screen/platform/SpellChecker.h"
 #include "shell/CommandHome.h"
-#include "shell/ShellHooks.h"
 
 namespace pel {
 
@@ -45,12 +43,10 @@ int RunReviewCommand(const std::vector<std::string>& args, const std::string& pe
     return kCommandCannotRun;
   }
 
-  BatchConsole console;
-  auto program = std::make_unique<Program>(console);
-  Program& p = *program;
-  InstallShellHooks(p);
-  ExportQuestions questions;
-  AnswerFileQuestionsForExport(p, questions);
+  CommandProgram run;
+  Program& p = *run.program;
+  const BatchConsole& console = run.console;
+  ExportQuestions& questions = run.questions;
   try {
     if (const int status = OpenCommandHome(p, kCommand, shared, peldir, err); status != kCommandDone) return status;
     LoadReferenceData(p, true);
