@@ -17,12 +17,15 @@ PANE=run
 command -v strace >/dev/null || { echo "SKIP: no strace"; exit 0; }
 
 keep_server
+# LeakSanitizer cannot work in a program strace is attached to: a build
+# with the sanitizers leaves its leak check out here.
+asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 start() {
   rm -f "$work/pid"
   tm kill-session -t run >/dev/null 2>&1
   tm new-session -d -s run -x 80 -y 25 \
-    "cd '$work' && sh -c 'echo \$\$ > \"$work/pid\"; exec env TERM=xterm-256color PELDIR=\"$home\" \"$program\"'; echo \"exit status \$?\"; sleep 60"
+    "cd '$work' && sh -c 'echo \$\$ > \"$work/pid\"; exec env TERM=xterm-256color ASAN_OPTIONS=\"$asan_options\" PELDIR=\"$home\" \"$program\"'; echo \"exit status \$?\"; sleep 60"
   expect_screen "Press any key to continue..."
   press Space
 }
