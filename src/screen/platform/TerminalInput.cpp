@@ -22,7 +22,7 @@ uint8_t LockState::bits() const {
 }
 
 struct InputEvent {
-  enum class Kind { None, KeyPress, Text, ScrollLock, KittyReply, OtherKeysReply };
+  enum class Kind { None, KeyPress, Text, ScrollLock, KittyReply, OtherKeysReply, CursorReport };
   Kind kind = Kind::None;
   Key key = Key::None;
   Modifiers mods;
@@ -34,6 +34,7 @@ struct InputEvent {
   bool kittyForm = false;
   bool backspaceByte = false;  // a bare BS (0x08): Ctrl+H, or Ctrl+Backspace where Ctrl+H comes otherwise
   int otherKeysLevel = 0;      // OtherKeysReply: the modifyOtherKeys level the terminal says is in force
+  int reportRow = 0, reportColumn = 0;  // CursorReport: where the terminal says its cursor is
   bool escapePrefix = false;   // Alt is only an ESC before the key (a Meta key, or a keymap's own string)
   int functionString = -1;     // the Linux console's function key string (0 for F1's, 12 for F13's)
   bool eightBitMeta = false;   // a character that Alt with a letter or digit gives as 8-bit meta
@@ -444,7 +445,14 @@ Parsed ParseCsi(std::string_view s, bool linuxConsole) {
     static constexpr Key kArrows[] = {Key::Up, Key::Down, Key::Right, Key::Left};
     return Complete(length, InputEvent::press(kArrows[final - 'a'], Modifiers{.shift = true}));
   }
-  if (final == 'R' && Part(params, 0, 0, 1) != 1) return Complete(length, {});  // a cursor position report
+  if (final == 'R' && Part(params, 0, 0, 1) != 1) {
+    // A cursor position report; one of the first row reads as Shift+F3
+    // and the others with modifiers, which send the same bytes.
+    InputEvent e = InputEvent::of(InputEvent::Kind::CursorReport);
+    e.reportRow = Part(params, 0, 0, 1);
+    e.reportColumn = Part(params, 1, 0, 1);
+    return Complete(length, e);
+  }
   // The Linux console sends F1 as ESC [ [ A and Pause as a bare CSI P.
   if (final == 'P' && modifierParameter == 0 && linuxConsole) return Complete(length, {});
   InputEvent e = CsiLetter(final, DecodeModifiers(modifierParameter, false));
@@ -654,6 +662,9 @@ void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
       return;
     case Kind::OtherKeysReply:
       otherKeysLevel_ = e.otherKeysLevel;
+      return;
+    case Kind::CursorReport:
+      cursorReport_ = CursorReport{e.reportRow, e.reportColumn};
       return;
     case Kind::ScrollLock:
       locks_.scrollLock = !locks_.scrollLock;
