@@ -298,6 +298,25 @@ TEST(TerminalInput, KittyAnswerAndLockStates) {
   EXPECT_FALSE(in.locks().numLock);
 }
 
+// The answer to the console's question where the cursor is, among keys
+// typed meanwhile: taken aside, once; one for the first row is Shift+F3,
+// which sends the same bytes.
+TEST(TerminalInput, CursorReportsAreTakenAsideFromTheKeys) {
+  TerminalInput in;
+  std::vector<KeyStroke> out;
+  in.feed("a\x1B[2;3Rb", out);
+  EXPECT_EQ(out.size(), 2u);
+  const auto report = in.takeCursorReport();
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->row, 2);
+  EXPECT_EQ(report->column, 3);
+  EXPECT_FALSE(in.takeCursorReport());
+  out.clear();
+  in.feed("\x1B[1;2R", out);
+  EXPECT_EQ(out.size(), 1u);
+  EXPECT_FALSE(in.takeCursorReport());
+}
+
 TEST(TerminalInput, ScrollLockIsSwitchedByItsKeyAndByCtrlAltS) {
   TerminalInput in;
   std::vector<KeyStroke> out;

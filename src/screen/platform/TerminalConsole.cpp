@@ -504,7 +504,7 @@ std::optional<TerminalInput::CursorReport> TerminalConsole::awaitCursorReport(do
     if (input_.pending()) wake = std::min(wake, lastByteTime_ + escapeWait_);
     pollfd pfd{inFd_, POLLIN, 0};
     const int r = ::poll(&pfd, 1, std::max(1, static_cast<int>(std::ceil((wake - now) * 1000.0))));
-    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && errno != EINTR) return std::nullopt;
     if (r <= 0) continue;
     const ssize_t n = ::read(inFd_, buf, sizeof buf);
     if (n > 0) {
