@@ -133,7 +133,12 @@ TEST_F(ReviewCommand, ExitStatusTwoWhenItCannotRun) {
   EXPECT_EQ(run({"--year", "28"}).status, 2);  // no class list that year
   EXPECT_EQ(run({"--spelling"}).status, 2);
   cleanClass();
-  EXPECT_EQ(run({"--year", "27", "--review-file", "my review.txt"}).status, 2);
+  const Run badName = run({"--year", "27", "--review-file", "my review.txt"});
+  EXPECT_EQ(badName.status, 2);
+  EXPECT_NE(badName.err.find("--review-file my review.txt is no DOS file name (a name of up to 8 letters or digits, "
+                             "with an extension of up to 3 or none)\n"),
+            std::string::npos)
+      << badName.err;
   setWordProcessorDirectory("C:\\GONE\\");
   const Run unwritable = run({"--year", "27", "--review-file", "review"});
   EXPECT_EQ(unwritable.status, 2);
