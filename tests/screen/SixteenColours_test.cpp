@@ -106,11 +106,13 @@ Rgb OnThePc(const Scheme& s, int colour) {
 
 struct Shown {
   Rgb fg, bg;
+  bool bold;
 };
 Shown OnTheTerminal(const Scheme& s, int fg, int bg, const TerminalPalette& t) {
   const AnsiPair pair = Ansi16For(EgaOf(s, fg), EgaOf(s, bg), s.monochrome);
   const int back = pair.bg >= 8 && !t.brightBackgrounds ? pair.bg - 8 : pair.bg;
-  return Shown{FromHex(t.colours[static_cast<size_t>(pair.fg)]), FromHex(t.colours[static_cast<size_t>(back)])};
+  return Shown{FromHex(t.colours[static_cast<size_t>(pair.fg)]), FromHex(t.colours[static_cast<size_t>(back)]),
+               pair.bold};
 }
 
 // Text the screens draw: foreground on background.
@@ -151,8 +153,6 @@ struct Apart {
 
 std::vector<Apart> HighlightsOfTheScreens() {
   std::vector<Apart> pairs;
-  // Monochrome has only greys, and terminals have only two light ones,
-  // which look alike: its highlights are not held here.
   for (const Scheme& s : {kStandard, kAlternative}) {
     pairs.push_back({s, 15, 7, 0, "record entry edit position, chosen item in a list"});
     pairs.push_back({s, 10, 15, 0, "failed check mark in field text"});
@@ -165,6 +165,10 @@ std::vector<Apart> HighlightsOfTheScreens() {
     pairs.push_back({s, 1, 0, -1, "window shadow on the screen"});
     pairs.push_back({s, 6, 4, -1, "questions and warnings"});
   }
+  pairs.push_back({kMonochrome, 15, 7, 0, "record entry edit position, chosen item in a list"});
+  pairs.push_back({kMonochrome, 10, 15, 0, "failed check mark in field text"});
+  pairs.push_back({kMonochrome, 10, 15, 1, "failed check mark in a window's field"});
+  pairs.push_back({kMonochrome, 11, 8, 0, "End Finder on and off, year group known and unknown"});
   pairs.push_back({kMonochrome, 1, 0, -1, "window on the screen"});
   for (int block = 1; block <= 4; ++block)
     pairs.push_back({kTitle, block, block % 4 + 1, -1, "neighbouring blocks of the title border"});
@@ -182,7 +186,9 @@ constexpr double kReadable = 3.0;
 // Apart: a CIE76 difference of 20, twice what separates 37 from 97 on
 // xterm and VTE (9), which teachers found all but invisible, and two thirds
 // of what separates white from light grey on the PC (30); or the PC's own
-// difference where that is less.
+// difference where that is less. Monochrome has only greys, and terminals
+// no two light ones that look different: there bold text, the intensity of
+// a monochrome display, stands apart from text that is not bold.
 constexpr double kApart = 20.0;
 
 TEST(SixteenColours, EveryTextOfTheScreensIsReadableOnEveryTerminal) {
@@ -195,12 +201,13 @@ TEST(SixteenColours, EveryTextOfTheScreensIsReadableOnEveryTerminal) {
       const double wanted = std::min(kReadable, Contrast(OnThePc(x.scheme, x.fg), OnThePc(x.scheme, x.bg)));
       EXPECT_GE(contrast, wanted) << t.name << ", " << x.scheme.name << " scheme, " << x.fg << " on " << x.bg << ": "
                                   << x.what;
-      if (contrast < worst) {
+      if (wanted == kReadable && contrast < worst) {
         worst = contrast;
         worstWhat = std::string(x.scheme.name) + " " + std::to_string(x.fg) + "/" + std::to_string(x.bg);
       }
     }
-    std::printf("%-15s least contrast %.2f (%s)\n", t.name, worst, worstWhat.c_str());
+    std::printf("%-15s least contrast of the pairs the PC shows at 3:1 or more: %.2f (%s)\n", t.name, worst,
+                worstWhat.c_str());
   }
 }
 
@@ -210,9 +217,12 @@ TEST(SixteenColours, EveryHighlightStandsApartOnEveryTerminal) {
     std::string worstWhat;
     for (const Apart& x : HighlightsOfTheScreens()) {
       Rgb a, b, pcA, pcB;
+      bool weights = false;  // one bold, the other not
       if (x.bg >= 0) {
-        a = OnTheTerminal(x.scheme, x.a, x.bg, t).fg;
-        b = OnTheTerminal(x.scheme, x.b, x.bg, t).fg;
+        const Shown sa = OnTheTerminal(x.scheme, x.a, x.bg, t), sb = OnTheTerminal(x.scheme, x.b, x.bg, t);
+        a = sa.fg;
+        b = sb.fg;
+        weights = sa.bold != sb.bold;
         pcA = OnThePc(x.scheme, x.a);
         pcB = OnThePc(x.scheme, x.b);
       } else {
@@ -223,6 +233,7 @@ TEST(SixteenColours, EveryHighlightStandsApartOnEveryTerminal) {
       }
       const double difference = Difference(a, b);
       const double wanted = std::min(kApart, Difference(pcA, pcB));
+      if (weights) continue;
       EXPECT_GE(difference, wanted) << t.name << ", " << x.scheme.name << " scheme, " << x.a << " and " << x.b
                                     << (x.bg >= 0 ? " on " + std::to_string(x.bg) : std::string(" as backgrounds"))
                                     << ": " << x.what;

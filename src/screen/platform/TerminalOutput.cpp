@@ -202,11 +202,10 @@ int OtherForeground(uint8_t ega, Ground ground) {
 }
 
 // Greys: black stays black behind, any other grey becomes light grey (a
-// window); on black the light greys are white or light grey, on light
-// grey everything is black or dark grey.
-constexpr int kBrightGrey = 213;
-constexpr int kDarkGrey = 64;
-constexpr int kMiddleGrey = 128;
+// window). In front, the bright greys are bold white on black and bold
+// black on light grey; the others light grey on black, dark grey on light
+// grey.
+constexpr int kBrightGrey = 190;
 
 int Grey(uint8_t ega) {
   const Rgb c = EgaToRgb(ega);
@@ -219,8 +218,9 @@ AnsiPair Ansi16For(uint8_t foregroundEga, uint8_t backgroundEga, bool monochrome
   if (monochrome) {
     const int back = Grey(backgroundEga) == 0 ? 0 : 7;
     const int g = Grey(foregroundEga);
-    if (back == 7) return {g >= kMiddleGrey ? 0 : 8, back};
-    return {g >= kBrightGrey ? 15 : g >= kDarkGrey ? 7 : 0, back};
+    const bool bright = g >= kBrightGrey;
+    if (back == 7) return {bright ? 0 : 8, back, bright};
+    return {bright ? 15 : g > 0 ? 7 : 0, back, bright};
   }
   int back = Lookup(kBackgrounds16, backgroundEga);
   if (back < 0) back = OtherBackground(backgroundEga);
@@ -269,7 +269,7 @@ std::pair<uint32_t, uint32_t> TerminalRenderer::coloursOf(uint8_t foregroundEga,
                                                           bool monochrome) const {
   if (depth_ == ColourDepth::Colours16) {
     const AnsiPair pair = Ansi16For(foregroundEga, backgroundEga, monochrome);
-    return {static_cast<uint32_t>(pair.fg), static_cast<uint32_t>(pair.bg)};
+    return {static_cast<uint32_t>(pair.fg) | (pair.bold ? kBold16 : 0), static_cast<uint32_t>(pair.bg)};
   }
   return {resolve(foregroundEga, monochrome), resolve(backgroundEga, monochrome)};
 }
@@ -307,9 +307,17 @@ void TerminalRenderer::appendColours(std::string& out, uint32_t fg, uint32_t bg)
         out += foreground ? "38;5;" : "48;5;";
         AppendNumber(out, colour);
         break;
-      case ColourDepth::Colours16:
+      case ColourDepth::Colours16: {
+        // Bold goes with the foreground; after a reset (unknown) it is off.
+        if (foreground) {
+          const bool bold = (colour & kBold16) != 0;
+          const bool wasBold = sgrFg_ != kUnknown && (sgrFg_ & kBold16) != 0;
+          if (bold != wasBold) out += bold ? "1;" : "22;";
+          colour &= ~kBold16;
+        }
         AppendNumber(out, colour < 8 ? (foreground ? 30 : 40) + colour : (foreground ? 90 : 100) + colour - 8);
         break;
+      }
     }
   };
   if (fg != sgrFg_) one(fg, true);

@@ -53,10 +53,13 @@ int Nearest16(Rgb c);
 // background the foregrounds that can be read on it in the common
 // terminal palettes. White text, which the screens set beside light grey
 // text to pick something out, is shown bright yellow on dark backgrounds,
-// since 97 and 37 look alike. Monochrome shows only greys.
+// since 97 and 37 look alike. Monochrome shows only greys, and its bright
+// text bold, the intensity a monochrome display has: terminals have no two
+// light greys that look different.
 struct AnsiPair {
   int fg = 7;
   int bg = 0;
+  bool bold = false;
   friend bool operator==(const AnsiPair&, const AnsiPair&) = default;
 };
 AnsiPair Ansi16For(uint8_t foregroundEga, uint8_t backgroundEga, bool monochrome);
@@ -99,6 +102,8 @@ class TerminalRenderer {
 
   // A cell as the terminal shows it.
   static constexpr uint32_t kUnknown = 0xFFFFFFFF;
+  // At 16 colours, a foreground sent bold.
+  static constexpr uint32_t kBold16 = 0x10;
   struct Shown {
     uint8_t ch = 0;
     uint32_t fg = kUnknown;
