@@ -328,6 +328,31 @@ TEST(TerminalInput, PauseOnTheLinuxConsoleIsNoKey) {
   EXPECT_EQ(Codes(Strokes(in, "\x1B[[A\x1B[1;2P")), (std::vector<int>{459, 996}));
 }
 
+TEST(TerminalInput, TheLinuxConsolesApplicationKeypad) {
+  // ESC O P to S are the keys above the keypad's digits there (F1-F4 are
+  // ESC [ [ A to D), ESC O l is keypad plus; elsewhere they stay xterm's.
+  struct KeypadCase {
+    const char* what;
+    bool linuxConsole;
+    std::string bytes;
+    std::vector<int> codes;
+  };
+  const KeypadCase cases[] = {
+      {"keypad slash, star, minus", true, "\x1BOQ\x1BOR\x1BOS", {'/', '*', '-'}},
+      {"keypad plus", true, "\x1BOl", {'+'}},
+      {"Num Lock is no key", true, "\x1BOP", {}},
+      {"keypad digits and Enter as elsewhere", true, "\x1BOp\x1BOy\x1BOM", {'0', '9', 428}},
+      {"F2 to F4 of xterm with modifiers keep them", true, "\x1BO5Q\x1B[1;2S", {1519, 999}},
+      {"xterm: F1-F4", false, "\x1BOP\x1BOQ\x1BOR\x1BOS", {459, 460, 461, 462}},
+      {"xterm: keypad comma", false, "\x1BOl", {','}},
+  };
+  for (const KeypadCase& c : cases) {
+    TerminalInput in;
+    in.setLinuxConsole(c.linuxConsole);
+    EXPECT_EQ(Codes(Strokes(in, c.bytes)), c.codes) << c.what;
+  }
+}
+
 TEST(TerminalInput, LinuxConsoleModifiersComeFromTheKeyboardDriver) {
   struct LinuxCase {
     const char* what;

@@ -453,7 +453,26 @@ Parsed ParseCsi(std::string_view s, bool linuxConsole) {
   return Complete(length, e);
 }
 
-Parsed ParseSs3(std::string_view s) {
+// The Linux console's application keypad sends the four keys above the
+// digits as ESC O with the letters xterm gives F1-F4 (whose own strings
+// there are ESC [ [ A to D), and keypad plus as the ESC O l that is
+// keypad comma elsewhere.
+std::optional<InputEvent> LinuxApplicationKeypad(char final) {
+  Key k = Key::None;
+  switch (final) {
+    case 'P': return InputEvent{};  // Num Lock
+    case 'Q': k = Key::KeypadSlash; break;
+    case 'R': k = Key::KeypadStar; break;
+    case 'S': k = Key::KeypadMinus; break;
+    case 'l': k = Key::KeypadPlus; break;
+    default: return std::nullopt;
+  }
+  InputEvent e = InputEvent::press(k);
+  e.askModifiers = true;
+  return e;
+}
+
+Parsed ParseSs3(std::string_view s, bool linuxConsole) {
   // s starts with ESC O.
   size_t i = 2;
   while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
@@ -466,6 +485,9 @@ Parsed ParseSs3(std::string_view s) {
   const int modifierParameter = params.size() > 1 ? Part(params, 1, 0, 0) : Part(params, 0, 0, 0);
   const Modifiers mods = DecodeModifiers(modifierParameter, false);
   InputEvent e;
+  if (linuxConsole && modifierParameter == 0) {
+    if (const auto keypad = LinuxApplicationKeypad(final)) return Complete(length, *keypad);
+  }
   if (final >= 'p' && final <= 'y') {
     static constexpr Key kDigits[] = {Key::Keypad0, Key::Keypad1, Key::Keypad2, Key::Keypad3, Key::Keypad4,
                                       Key::Keypad5, Key::Keypad6, Key::Keypad7, Key::Keypad8, Key::Keypad9};
@@ -515,7 +537,7 @@ Parsed ParseAny(std::string_view s, bool linuxConsole) {
   if (s[1] == '[') return ParseCsi(s, linuxConsole);
   if (s[1] == 'O') {
     if (s.size() < 3) return Incomplete();
-    return ParseSs3(s);
+    return ParseSs3(s, linuxConsole);
   }
   return WithAlt(ParseAny(s.substr(1), linuxConsole));
 }
