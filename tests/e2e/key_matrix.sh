@@ -72,7 +72,8 @@ while IFS=$'\t' read -r name code; do
 done < <(printf '%s\n' "${pc_keys[@]}" "${stands_for[@]}" | sort -u | "$build/key_codes")
 for name in "${pc_keys[@]}"; do keys+=("$name"); done
 for chord in "${chords[@]}"; do
-  keys+=("$chord")
+  # A chord that is a key of its own (Ctrl+J) gives what it stands for.
+  [[ " ${pc_keys[*]} " == *" $chord "* ]] || keys+=("$chord")
   expected[$chord]=${expected[${stands_for[$chord]}]}
 done
 

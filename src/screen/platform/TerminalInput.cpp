@@ -37,6 +37,7 @@ struct InputEvent {
   bool escapePrefix = false;   // Alt is only an ESC before the key (a Meta key, or a keymap's own string)
   int functionString = -1;     // the Linux console's function key string (0 for F1's, 12 for F13's)
   bool eightBitMeta = false;   // a character that Alt with a letter or digit gives as 8-bit meta
+  bool fileSeparator = false;  // a bare FS (0x1C): Ctrl+backslash, or a console's Print Screen
 
   static InputEvent press(Key k, Modifiers m = {}) {
     InputEvent e;
@@ -286,7 +287,10 @@ Parsed ParseSingle(std::string_view s) {
     case 0x09: e = InputEvent::press(Key::Tab); break;
     case 0x0D: e = InputEvent::press(Key::Enter); break;
     case 0x7F: e = InputEvent::press(Key::Backspace); break;
-    case 0x1C: return Complete(1, InputEvent::press(Key::Backslash, ctrl));
+    case 0x1C:
+      e = InputEvent::press(Key::Backslash, ctrl);
+      e.fileSeparator = true;
+      return Complete(1, e);
     case 0x1D: return Complete(1, InputEvent::press(Key::RightBracket, ctrl));
     case 0x1E: return Complete(1, InputEvent::press(Key::Digit6, ctrl));
     case 0x1F: return Complete(1, InputEvent::press(Key::Minus, ctrl));
@@ -700,6 +704,14 @@ void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
   if (e.backspaceByte && (kitty_ || otherKeysLevel_ >= 2)) {
     key = Key::Backspace;
     if (eraseIsBs_) mods = Modifiers{};
+  }
+  // The Linux console's keymaps give Print Screen the byte of Ctrl+\: with
+  // no Ctrl held it is Print Screen.
+  if (e.fileSeparator && modifierSource_) {
+    if (const auto now = modifierSource_(); now && !now->ctrl) {
+      key = Key::PrintScreen;
+      mods = Modifiers{};
+    }
   }
   std::optional<Modifiers> held;
   if (e.askModifiers && modifierSource_) held = modifierSource_();
