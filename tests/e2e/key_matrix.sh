@@ -8,10 +8,11 @@
 # them into a pty that says TERM=linux. The code each key must give comes
 # from the program's own key table (the key_codes tool); the code it gave
 # is read from the key log of `pelmorin --keys FILE`. Each key is followed
-# by a marker key (Ctrl+Alt+Shift+F12, which no PC key gives), so that a
-# key the terminal keeps for itself or sends nothing for shows as an empty
-# gap: unreachable. A wrong code fails the test unless the README names the
-# key as one that set-up cannot tell apart and gives a chord for it.
+# by a marker key (Ctrl+Alt+Shift with F9-F12, which no PC key gives), so
+# that a key the terminal keeps for itself or sends nothing for shows as an
+# empty gap: unreachable. A wrong code fails the test unless the README
+# names the key as one that set-up cannot tell apart (with a chord for it,
+# or saying that no screen gives it an action).
 # Prints right / wrong / unreachable per set-up. Skipped (77) where Xvfb,
 # xterm or xdotool is not installed; kitty's part alone where kitty cannot
 # start.
@@ -194,7 +195,7 @@ mark_of() {
 }
 count_marks() { awk -F'\t' '$4 ~ /E$/ && ($3 == 112 || $3 == 113 || $3 == 139 || $3 == 140) { n++ } END { print n + 0 }' "$LOG" 2>/dev/null; }
 # Waits until the log holds `want` markers, or until it has stopped growing
-# for two seconds (a marker lost is found by the tally).
+# for a second (a marker lost is found by the tally).
 wait_marks() {
   local want=$1 start last=-1 count
   start=$(now_ms)
@@ -202,7 +203,7 @@ wait_marks() {
     if ((count != last)); then
       last=$count
       start=$(now_ms)
-    elif (($(now_ms) - start > 2000)); then
+    elif (($(now_ms) - start > 1000)); then
       return
     fi
     sleep 0.05
@@ -215,7 +216,7 @@ press_all() {
   local form=$1 name batch=() sent=0 bytes
   flush() {
     # shellcheck disable=SC2068  # a key may be two presses
-    ((${#batch[@]})) && xdotool key --delay 12 ${batch[@]}
+    ((${#batch[@]})) && xdotool key --delay 3 ${batch[@]}
     batch=()
     wait_marks "$sent"
   }
@@ -332,7 +333,8 @@ echo "EXIT:\$?"
 sleep 30
 RUN
 
-# Runs one set-up: the log, the screen to wait for, the keys, the end.
+# Runs one set-up: waits for the key code screen, checks that the markers
+# reach the program, presses every key and counts.
 run_setup() {
   where=$1
   form=$2
@@ -390,7 +392,11 @@ done
 # A pty that says TERM=linux: the Linux console's bytes, no modifier state.
 PREFIX_KEY=""
 if setup "TERM=linux pty"; then
-  tm new-session -d -s t -x 80 -y 25 "TERM=linux sh $WORK/run.sh $LOG" || fail "tmux did not start"
+  for try in 1 2 3; do  # the server of the set-up before may still be going
+    tm new-session -d -s t -x 80 -y 25 "TERM=linux sh $WORK/run.sh $LOG" 2>/dev/null && break
+    ((try == 3)) && fail "tmux did not start"
+    sleep 0.5
+  done
   run_setup "TERM=linux pty" linux
   tm kill-server >/dev/null 2>&1
 fi
