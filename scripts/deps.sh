@@ -26,9 +26,9 @@ need_cmd ninja ninja-build
 # The commands' libraries: CSV files (--import-class) and spelling (--review).
 need_file /usr/include/csv.h libcsv-dev
 need_file /usr/include/nuspell/dictionary.hxx libnuspell-dev
-# The terminfo library (libtinfo, whose headers libncurses-dev holds):
-# the line-drawing set of a terminal that is not sent UTF-8.
-need_file /usr/include/term.h libncurses-dev
+# The terminfo library (libtinfo), loaded at run time for the line-drawing
+# set of a terminal that is not sent UTF-8.
+compgen -G '/usr/lib/*/libtinfo.so.6' >/dev/null || compgen -G '/lib/*/libtinfo.so.6' >/dev/null || missing+=(libtinfo6)
 if [ "$want" = test ]; then
   need_file /usr/include/gtest/gtest.h libgtest-dev
   need_file /usr/include/gmock/gmock.h libgmock-dev

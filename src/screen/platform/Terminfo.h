@@ -1,8 +1,6 @@
 #pragma once
 // What the terminfo database says of a terminal, read through the system's
-// terminfo library (ncurses' libtinfo). Its header defines a macro for
-// every capability name (lines, columns, bell, ...), so it is included in
-// Terminfo.cpp alone.
+// terminfo library (ncurses' libtinfo), which is loaded only when asked.
 
 #include <optional>
 
