@@ -56,11 +56,11 @@ int DigitCount(int n) {
 }
 
 // Characters that show as an empty cell: only their background is seen.
-bool IsBlank(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
+[[gnu::always_inline]] inline bool IsBlank(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
 
 // Two cells look the same: the same character in the same colours, or both
-// blank on the same background.
-bool SameOnScreen(const TerminalRenderer::Shown& a, const TerminalRenderer::Shown& b) {
+// blank on the same background. Asked for every cell a frame looks at.
+[[gnu::always_inline]] inline bool SameOnScreen(const TerminalRenderer::Shown& a, const TerminalRenderer::Shown& b) {
   if (a.bg != b.bg) return false;
   if (IsBlank(a.ch) && IsBlank(b.ch)) return true;
   return a.ch == b.ch && a.fg == b.fg;
@@ -174,8 +174,14 @@ void TerminalRenderer::appendColours(std::string& out, uint32_t fg, uint32_t bg)
 
 void TerminalRenderer::writeCell(std::string& out, const Shown& cell) {
   // A blank's foreground cannot be seen: keep the one in force.
-  appendColours(out, IsBlank(cell.ch) && sgrFg_ != kUnknown ? sgrFg_ : cell.fg, cell.bg);
-  out += Cp437Utf8(cell.ch);
+  const uint32_t fg = IsBlank(cell.ch) && sgrFg_ != kUnknown ? sgrFg_ : cell.fg;
+  if (fg != sgrFg_ || cell.bg != sgrBg_) appendColours(out, fg, cell.bg);
+  // The printable ASCII characters are their own glyphs.
+  if (cell.ch >= 0x20 && cell.ch < 0x7F) {
+    out += static_cast<char>(cell.ch);
+  } else {
+    out += Cp437Utf8(cell.ch);
+  }
 }
 
 template <class Wanted>
@@ -378,7 +384,8 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
         continue;
       }
     }
-    moveCheaplyTo(out, r, c, wanted);
+    // Mostly the cursor already stands there after the cell before.
+    if (r != cursorRow_ || c != cursorCol_) moveCheaplyTo(out, r, c, wanted);
     writeCell(out, w);
     shown[c - 1] = Shown{w.ch, IsBlank(w.ch) ? sgrFg_ : w.fg, w.bg};
     // With autowrap off the terminal's cursor stays in the last column.
@@ -391,21 +398,52 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
   }
 }
 
-void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* want, int from) {
+void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* want, int from, int differing) {
   Shown* shown = &shown_[static_cast<size_t>((r - 1) * kColumns)];
-  int differing = 0;
-  for (int c = from; c <= kColumns; ++c)
-    if (!SameOnScreen(shown[c - 1], want[c - 1])) ++differing;
   if (!characterShifts_ || differing < kShiftWorthCells) {
     drawRow(out, r, want, from);
     return;
   }
   // The shift that leaves the fewest cells to draw: positive moves the
-  // row's cells from `from` on to the right, negative to the left.
+  // row's cells from `from` on to the right, negative to the left. Only a
+  // shift that leaves at most half of the differing cells is worth it, so
+  // a count that passes that half is given up.
   int best = 0;
-  int bestLeft = differing;
+  int bestLeft = differing / 2 + 1;
+  // A cell matches only where the characters do (all blanks alike), which
+  // is quick to count first, eight at a time: a shift that leaves too many
+  // characters unmatched needs no closer look. Blanks count as ' ', so 0
+  // and 255 never stand for a character: 0 marks the wanted cells before
+  // `from`, 255 the shown ones before it and those beyond the row's ends,
+  // and neither matches anything.
+  static_assert(kColumns % 8 == 0);
+  std::array<uint8_t, kColumns> wantChars;
+  std::array<uint8_t, kColumns + 2 * kMaxShift> shownChars;
+  shownChars.fill(255);
+  for (int c = from; c <= kColumns; ++c) {
+    const uint8_t w = want[c - 1].ch, v = shown[c - 1].ch;
+    shownChars[static_cast<size_t>(kMaxShift + c - 1)] = IsBlank(v) ? ' ' : v;
+    wantChars[static_cast<size_t>(c - 1)] = IsBlank(w) ? ' ' : w;
+  }
+  for (int c = 1; c < from; ++c) wantChars[static_cast<size_t>(c - 1)] = 0;
+  auto matchedChars = [&](int k) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    int matched = 0;
+    for (size_t at = 0; at < kColumns; at += 8) {
+      uint64_t a = 0, b = 0;
+      std::memcpy(&a, shownChars.data() + kMaxShift - k + at, 8);
+      std::memcpy(&b, wantChars.data() + at, 8);
+      const uint64_t x = a ^ b;
+      // 0x80 in each byte of x that is zero, nothing elsewhere.
+      const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+      matched += static_cast<int>((((zero >> 7) * kOnes) >> 56) & 0xFF);
+    }
+    return matched;
+  };
   for (int k = -kMaxShift; k <= kMaxShift; ++k) {
     if (k == 0) continue;
+    if (kColumns - from + 1 - matchedChars(k) >= bestLeft) continue;
     int left = 0;
     for (int c = from; c <= kColumns && left < bestLeft; ++c) {
       const int source = c - k;
@@ -496,9 +534,16 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
     cursorBlock_ = -1;
   }
 
+  // The terminal colours of the palette, worked out again only when it
+  // changed.
   const bool mono = video.monochrome();
-  std::array<uint32_t, 16> colours{};
-  for (size_t i = 0; i < 16; ++i) colours[i] = resolve(video.palette()[i], mono);
+  if (!paletteResolved_ || video.palette() != resolvedPalette_ || mono != resolvedMonochrome_) {
+    for (size_t i = 0; i < 16; ++i) resolvedColours_[i] = resolve(video.palette()[i], mono);
+    resolvedPalette_ = video.palette();
+    resolvedMonochrome_ = mono;
+    paletteResolved_ = true;
+  }
+  const std::array<uint32_t, 16>& colours = resolvedColours_;
   const int shownPage = video.shownPage();
   // Only rows written since the last frame can differ, unless the page
   // shown or the colours changed.
@@ -524,16 +569,19 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
       continue;
     const size_t rowStart = static_cast<size_t>((r - 1) * kColumns);
     int from = 0;
+    int differing = 0;
     for (int c = 1; c <= kColumns; ++c) {
       const Cell cell = page[rowStart + static_cast<size_t>(c - 1)];
       want[static_cast<size_t>(c - 1)] = Shown{cell.ch, colours[cell.attr & 15], colours[(cell.attr >> 4) & 7]};
-      if (from == 0 && !SameOnScreen(shown_[rowStart + static_cast<size_t>(c - 1)], want[static_cast<size_t>(c - 1)]))
-        from = c;
+      if (!SameOnScreen(shown_[rowStart + static_cast<size_t>(c - 1)], want[static_cast<size_t>(c - 1)])) {
+        if (from == 0) from = c;
+        ++differing;
+      }
     }
     if (from == 0) continue;
     ++changedRows;
     if (r != startRow) otherRows = true;
-    drawRowCheapest(body, r, want.data(), from);
+    drawRowCheapest(body, r, want.data(), from, differing);
   }
 
   const bool wantVisible = video.cursorVisible() && video.cursorRow() >= 1 && video.cursorRow() <= rows &&

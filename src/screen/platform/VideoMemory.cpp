@@ -41,6 +41,20 @@ void VideoMemory::setCell(int page, int row, int col, Cell c) {
   if (page == shownPage_) ++generation_;
 }
 
+void VideoMemory::setCells(int page, int row, int col, std::string_view chars, uint8_t attr) {
+  if (page < 0 || page >= kPageCount || !inside(row, col)) return;
+  const size_t count = std::min(chars.size(), static_cast<size_t>(kColumns - col + 1));
+  Cell* at = &pages_[static_cast<size_t>(page)][static_cast<size_t>((row - 1) * kColumns + col - 1)];
+  // Cells already as wanted are passed over; from the first that is not,
+  // the rest are simply written.
+  size_t i = 0;
+  while (i < count && at[i].ch == static_cast<uint8_t>(chars[i]) && at[i].attr == attr) ++i;
+  if (i == count) return;
+  for (; i < count; ++i) at[i] = Cell{static_cast<uint8_t>(chars[i]), attr};
+  stampRow(page, row);
+  if (page == shownPage_) ++generation_;
+}
+
 void VideoMemory::copyPage(int from, int to) {
   if (from < 0 || from >= kPageCount || to < 0 || to >= kPageCount || from == to) return;
   const Page& source = pages_[static_cast<size_t>(from)];
