@@ -56,14 +56,19 @@ int DigitCount(int n) {
 }
 
 // Characters that show as an empty cell: only their background is seen.
-[[gnu::always_inline]] inline bool IsBlank(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
+constexpr std::array<bool, 256> kBlanks = [] {
+  std::array<bool, 256> blanks{};
+  blanks[' '] = blanks[0] = blanks[255] = true;
+  return blanks;
+}();
+[[gnu::always_inline]] inline bool IsBlank(uint8_t ch) { return kBlanks[ch]; }
 
 // Two cells look the same: the same character in the same colours, or both
 // blank on the same background. Asked for every cell a frame looks at.
 [[gnu::always_inline]] inline bool SameOnScreen(const TerminalRenderer::Shown& a, const TerminalRenderer::Shown& b) {
   if (a.bg != b.bg) return false;
-  if (IsBlank(a.ch) && IsBlank(b.ch)) return true;
-  return a.ch == b.ch && a.fg == b.fg;
+  if (a.ch == b.ch && a.fg == b.fg) return true;
+  return IsBlank(a.ch) && IsBlank(b.ch);
 }
 
 // Bytes of erasing `length` cells: ESC [ n X, or ESC [ K to the row's end.
