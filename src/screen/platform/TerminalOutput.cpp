@@ -431,9 +431,13 @@ void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* wan
     wantChars[static_cast<size_t>(c - 1)] = IsBlank(w) ? ' ' : w;
   }
   for (int c = 1; c < from; ++c) wantChars[static_cast<size_t>(c - 1)] = 0;
-  auto matchedChars = [&](int k) {
+  // Whether shift k can leave fewer than `bestLeft` cells to draw: enough
+  // characters match, counted eight at a time and given up as soon as the
+  // words still to come could not make up the count.
+  auto mayLeaveFewer = [&](int k) {
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
     constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    const int needed = kColumns - from + 2 - bestLeft;
     int matched = 0;
     for (size_t at = 0; at < kColumns; at += 8) {
       uint64_t a = 0, b = 0;
@@ -443,12 +447,13 @@ void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* wan
       // 0x80 in each byte of x that is zero, nothing elsewhere.
       const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
       matched += static_cast<int>((((zero >> 7) * kOnes) >> 56) & 0xFF);
+      if (matched + static_cast<int>(kColumns - at - 8) < needed) return false;
     }
-    return matched;
+    return matched >= needed;
   };
   for (int k = -kMaxShift; k <= kMaxShift; ++k) {
     if (k == 0) continue;
-    if (kColumns - from + 1 - matchedChars(k) >= bestLeft) continue;
+    if (!mayLeaveFewer(k)) continue;
     int left = 0;
     for (int c = from; c <= kColumns && left < bestLeft; ++c) {
       const int source = c - k;
