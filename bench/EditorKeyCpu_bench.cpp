@@ -8,7 +8,7 @@
 // wrapped at 72 columns, in insert mode, is typed the same keys the same
 // way. Each takes the processor time the process spent over the keys from
 // the scheduler's account; the counters give the medians per key of both
-// and their ratio.
+// and the median of the rounds' ratios.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -240,7 +240,7 @@ void BM_RecordEntryEditorKeyCpu(benchmark::State& state) {
   const std::string textFile = textDirectory + "/entry.txt";
   const std::vector<std::string> textEditor = {vim, "-u", "NONE", "-i", "NONE", "-N", textFile};
   const std::vector<std::string> textEnvironment = {"TERM=xterm-256color", "HOME=" + ready.scratch.path};
-  std::vector<double> ours, anchor;
+  std::vector<double> ours, anchor, ratios;
   for (auto _ : state) {
     double ourKey = -1;
     {
@@ -266,11 +266,15 @@ void BM_RecordEntryEditorKeyCpu(benchmark::State& state) {
     state.SetIterationTime(ourKey);
     ours.push_back(ourKey);
     anchor.push_back(textKey);
+    if (textKey > 0) ratios.push_back(ourKey / textKey);
   }
   state.counters["ours_us_per_key"] = Median(ours) * 1e6;
   state.counters["vim_us_per_key"] = Median(anchor) * 1e6;
-  if (!anchor.empty() && Median(anchor) > 0) state.counters["ratio"] = Median(ours) / Median(anchor);
+  // Each round's two programs run one straight after the other, so the
+  // ratio is taken round by round: a machine busier in some rounds than in
+  // others moves both.
+  if (!ratios.empty()) state.counters["ratio"] = Median(ratios);
 }
-BENCHMARK(BM_RecordEntryEditorKeyCpu)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(7);
+BENCHMARK(BM_RecordEntryEditorKeyCpu)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(9);
 
 }  // namespace
