@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -54,16 +55,17 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return out;
 }
 
-// A child on a new pseudo-terminal of 80x25: its pid and the master side.
+// A child on a new pseudo-terminal (of 80x25 unless told): its pid and the
+// master side.
 pid_t StartOnTerminal(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                      int& master) {
+                      int& master, int rows = 25, int columns = 80) {
   std::vector<std::string> args = argv;
   std::vector<std::string> env = Environment(environment);
   std::vector<char*> argp = Pointers(args);
   std::vector<char*> envp = Pointers(env);
   winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
   const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
   if (pid == 0) {
     ::execve(argp[0], argp.data(), envp.data());
@@ -183,6 +185,115 @@ double SecondsToRun(const std::vector<std::string>& argv, const std::vector<std:
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
   if (cpuSeconds != nullptr) *cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return end - start;
+}
+
+namespace {
+
+// The system calls in which a program waits for its keyboard.
+bool IsWaitForInput(long call) {
+  switch (call) {
+#ifdef SYS_poll
+    case SYS_poll:
+#endif
+#ifdef SYS_select
+    case SYS_select:
+#endif
+#ifdef SYS_epoll_wait
+    case SYS_epoll_wait:
+#endif
+    case SYS_ppoll:
+    case SYS_pselect6:
+    case SYS_epoll_pwait:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// How long one look at the process waits before the next.
+constexpr int kLookMicroseconds = 100;
+
+}  // namespace
+
+TerminalSession::TerminalSession(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                                 int rows, int columns) {
+  pid_ = StartOnTerminal(argv, environment, master_, rows, columns);
+}
+
+TerminalSession::~TerminalSession() {
+  if (pid_ > 0) Stop(pid_, master_);
+}
+
+TerminalSession::Sample TerminalSession::sample() const {
+  Sample s;
+  const std::string proc = "/proc/" + std::to_string(pid_);
+  if (std::FILE* f = std::fopen((proc + "/schedstat").c_str(), "r")) {
+    unsigned long long waited = 0;
+    if (std::fscanf(f, "%llu %llu %llu", &s.cpu, &waited, &s.slices) != 3) s.cpu = s.slices = 0;
+    std::fclose(f);
+  }
+  // The system call the process is blocked in ("running" while it runs).
+  if (std::FILE* f = std::fopen((proc + "/syscall").c_str(), "r")) {
+    long call = -1;
+    s.waiting = std::fscanf(f, "%ld", &call) == 1 && IsWaitForInput(call);
+    std::fclose(f);
+  }
+  return s;
+}
+
+unsigned long long TerminalSession::cpuNanoseconds() const { return sample().cpu; }
+
+bool TerminalSession::drain(int timeoutMicroseconds) {
+  bool got = false;
+  for (;;) {
+    pollfd pfd{master_, POLLIN, 0};
+    const timespec wait{0, static_cast<long>(got ? 0 : timeoutMicroseconds) * 1000};
+    if (::ppoll(&pfd, 1, &wait, nullptr) <= 0) return got;
+    char buffer[65536];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return got;
+    output_.append(buffer, static_cast<size_t>(n));
+    got = true;
+  }
+}
+
+// Back at the wait: blocked waiting for input in two looks in a row
+// between which it did not run, having run since `cpuBefore`, and nothing
+// written for `quietMilliseconds`.
+bool TerminalSession::backAtWait(unsigned long long cpuBefore, int quietMilliseconds) {
+  if (pid_ <= 0) return false;
+  const double giveUp = Now() + kGiveUpMilliseconds / 1000.0;
+  double lastOutput = Now();
+  Sample last = sample();
+  while (Now() < giveUp) {
+    if (drain(kLookMicroseconds)) lastOutput = Now();
+    const Sample s = sample();
+    const bool still = s.waiting && last.waiting && s.cpu == last.cpu && s.slices == last.slices;
+    if (still && s.cpu > cpuBefore && Now() - lastOutput >= quietMilliseconds / 1000.0) {
+      // What it wrote before it went back to its wait is all there.
+      drain(0);
+      return true;
+    }
+    last = s;
+  }
+  return false;
+}
+
+bool TerminalSession::settle(int quietMilliseconds) { return backAtWait(0, quietMilliseconds); }
+
+bool TerminalSession::type(const std::string& key) {
+  const unsigned long long before = sample().cpu;
+  if (::write(master_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) return false;
+  return backAtWait(before, 0);
+}
+
+std::string TerminalSession::cursorKey(char direction) const {
+  // The last of the cursor key mode's switches decides: on (application
+  // mode) gives ESC O, off ESC [.
+  const size_t on = output_.rfind("\x1b[?1h");
+  const size_t off = output_.rfind("\x1b[?1l");
+  const bool application = on != std::string::npos && (off == std::string::npos || on > off);
+  return std::string(application ? "\x1bO" : "\x1b[") + direction;
 }
 
 ScratchDirectory::ScratchDirectory() {

@@ -37,6 +37,48 @@ size_t FirstFrameBytes(const std::vector<std::string>& argv, const std::vector<s
 double SecondsToRun(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                     int* status = nullptr, double* cpuSeconds = nullptr);
 
+// A program on a pseudo-terminal of `rows` by `columns`, typed at key by
+// key as a person types: each key goes only once the program has dealt
+// with the one before (it is back waiting for the keyboard and all it wrote
+// has been read), so that no two keys reach it together.
+class TerminalSession {
+ public:
+  TerminalSession(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int rows,
+                  int columns);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Waits until the program waits for the keyboard and has written nothing
+  // for `quietMilliseconds`; false when it never does within a few seconds.
+  bool settle(int quietMilliseconds);
+  // Sends the bytes of one key and waits until the program has dealt with
+  // them; false when it has not come back to its wait within a few seconds.
+  bool type(const std::string& key);
+  // A cursor key ('A' up, 'B' down, 'C' right, 'D' left) as the terminal
+  // sends it in the cursor key mode the program has asked for.
+  std::string cursorKey(char direction) const;
+  // Everything the program has written so far.
+  const std::string& output() const { return output_; }
+  // The processor time the process has spent so far, in nanoseconds, from
+  // the scheduler's account.
+  unsigned long long cpuNanoseconds() const;
+
+ private:
+  struct Sample {
+    bool waiting = false;  // blocked in a wait for input
+    unsigned long long cpu = 0;
+    unsigned long long slices = 0;
+  };
+  Sample sample() const;
+  bool drain(int timeoutMicroseconds);
+  bool backAtWait(unsigned long long cpuBefore, int quietMilliseconds);
+
+  int pid_ = -1;
+  int master_ = -1;
+  std::string output_;
+};
+
 // A new empty directory under /tmp, removed with everything in it when
 // the object goes.
 struct ScratchDirectory {

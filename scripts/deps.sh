@@ -6,6 +6,7 @@
 #   scripts/deps.sh build   the compiler, CMake, libcsv, Nuspell and the terminfo library
 #                           (enough to run the program)
 #   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, strace, clang, libFuzzer,
+#                           vim (the anchor of the editor key measure),
 #                           LibreOffice (to open the Rich Text record files the tests
 #                           write), the manual page and desktop entry checkers and the
 #                           print service (scheduler and lp) for the printing test,
@@ -37,6 +38,8 @@ if [ "$want" = test ]; then
   # The end-to-end tests put delays and failures into the program's system
   # calls (a slow disk, a read error) with strace's fault injection.
   need_cmd strace strace
+  # The editor key measure types the same keys into a text editor.
+  need_cmd vim vim
   # The terminal byte measures draw the same screens with curses.
   need_file /usr/include/ncursesw/curses.h libncurses-dev
   need_file /usr/share/terminfo/x/xterm-direct ncurses-term

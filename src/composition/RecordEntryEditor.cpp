@@ -122,6 +122,11 @@ class EntryEditor {
   int rows_;
   int position_ = 1;
   std::vector<std::string> deleted_;  // the deleted-phrase stack, top last
+  // The entry composed with the highlight at each edit position shown so
+  // far (position 1 first), kept while the entry and everything else the
+  // text depends on stay as they were: moving back and forth through the
+  // entry composes nothing again.
+  std::vector<std::string> composed_;
 };
 
 void EntryEditor::build() {
@@ -158,7 +163,10 @@ void EntryEditor::refresh() {
     PrintAt(p_, 5, column, phrases);
   }
   const int lastRow = rows_ == 43 ? 38 : rows_ == 50 ? 43 : 22;
-  PrintWrapped(p_, ComposeEntry(p_, p_.classList.slot(pupil_), entry(), position_), 7, 3, 76, lastRow, -1);
+  if (composed_.size() < static_cast<size_t>(position_)) composed_.resize(static_cast<size_t>(position_));
+  std::string& text = composed_[static_cast<size_t>(position_ - 1)];
+  if (text.empty()) text = ComposeEntry(p_, p_.classList.slot(pupil_), entry(), position_);
+  PrintWrapped(p_, text, 7, 3, 76, lastRow, -1);
 }
 
 void EntryEditor::deleteAtPosition(bool backspace) {
@@ -258,6 +266,7 @@ void EntryEditor::run() {
   for (bool rebuild = true;;) {
     if (rebuild) build();
     rebuild = true;
+    composed_.clear();
     const ScreenKeys keys = ScreenKeys(KeyScreen::RecordEntryEditor, HelpTopic::RecordEntryEditor).about(pupil_);
     int k = 0;
     bool recompose = true;
@@ -272,7 +281,9 @@ void EntryEditor::run() {
       // dialog of the editor's keys (or a key served for every screen,
       // read as 0) changes or draws over it: the pupil's sex, the name
       // and apostrophe rules.
-      recompose = pressed == 0 || OpensADialog(pressed) || !(entry() == shown) || position_ != positionBefore;
+      const bool textMayDiffer = pressed == 0 || OpensADialog(pressed) || !(entry() == shown);
+      if (textMayDiffer) composed_.clear();
+      recompose = textMayDiffer || position_ != positionBefore;
     } while (!endsKeyLoop(k));
     if (k < key::kPrintRequest) UseScreenRows(p_, 25);
     if (k == key::kEscape) break;

@@ -103,9 +103,9 @@ int KeyCodeOf(const KeyStroke& stroke, uint8_t flags, bool raise) {
 }
 
 void FlushKeyboard(ScreenContext& p) {
-  p.machine.discardTypeAhead();  // the buffer and everything typed behind it
-  KeyStroke discarded;
-  p.machine.takePending(discarded);
+  // The buffer and everything typed behind it: the look that found nothing
+  // more waiting ends it, so no key is left pending to throw away.
+  p.machine.discardTypeAhead();
 }
 
 std::string AskChoice(ScreenContext& p, std::string_view allowed, HelpTopic helpTopic) {

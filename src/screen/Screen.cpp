@@ -30,10 +30,13 @@ void Print(ScreenContext& p, std::string_view text) {
   int row = v.cursorRow();
   int col = v.cursorCol();
   const uint8_t attr = CurrentAttribute(p);
-  for (char ch : text) {
-    if (row > v.rows()) break;
-    v.setCell(v.writePage(), row, col, Cell{static_cast<uint8_t>(ch), attr});
-    if (++col > kColumns) {
+  // A row's worth at a time; the text goes on at the start of the next row.
+  while (!text.empty() && row <= v.rows()) {
+    const size_t count = std::min(text.size(), static_cast<size_t>(kColumns - col + 1));
+    v.setCells(v.writePage(), row, col, text.substr(0, count), attr);
+    text.remove_prefix(count);
+    col += static_cast<int>(count);
+    if (col > kColumns) {
       col = 1;
       ++row;
     }

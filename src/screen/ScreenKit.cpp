@@ -108,9 +108,8 @@ void DrawTitle(ScreenContext& p, std::string_view text) {
 int FindLineBreak(std::string_view text, int width) {
   const int length = static_cast<int>(text.size());
   const int look = std::min(length, width + 1);
-  for (int i = 0; i < look; ++i) {
-    if (text[static_cast<size_t>(i)] == '\r') return i + 1;
-  }
+  if (const size_t cr = text.substr(0, static_cast<size_t>(look)).find('\r'); cr != std::string_view::npos)
+    return static_cast<int>(cr) + 1;
   if (length <= width) return length;
   auto at = [&](int pos) { return text[static_cast<size_t>(pos - 1)]; };
   for (int d = width; d >= 2; --d) {

@@ -44,23 +44,33 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// Each glyph's UTF-8 bytes, worked out when the program is compiled: the
+// renderer looks one up for every cell it draws.
 struct Utf8Table {
   std::array<std::array<char, 4>, 256> bytes{};
   std::array<uint8_t, 256> length{};
-  Utf8Table() {
+  constexpr Utf8Table() {
     for (size_t i = 0; i < 256; ++i) {
-      std::string s;
-      AppendUtf8(s, kGlyphs[i]);
-      length[i] = static_cast<uint8_t>(s.size());
-      for (size_t k = 0; k < s.size(); ++k) bytes[i][k] = s[k];
+      const char32_t cp = kGlyphs[i];
+      std::array<char, 4>& b = bytes[i];
+      if (cp < 0x80) {
+        b[0] = static_cast<char>(cp);
+        length[i] = 1;
+      } else if (cp < 0x800) {
+        b[0] = static_cast<char>(0xC0 | (cp >> 6));
+        b[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        length[i] = 2;
+      } else {
+        b[0] = static_cast<char>(0xE0 | (cp >> 12));
+        b[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        b[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        length[i] = 3;
+      }
     }
   }
 };
 
-const Utf8Table& Utf8() {
-  static const Utf8Table table;
-  return table;
-}
+constexpr Utf8Table kUtf8;
 
 const std::unordered_map<char32_t, uint8_t>& Reverse() {
   static const std::unordered_map<char32_t, uint8_t> map = [] {
@@ -83,8 +93,7 @@ const std::unordered_map<char32_t, uint8_t>& Reverse() {
 char32_t Cp437ToUnicode(uint8_t ch) { return kGlyphs[ch]; }
 
 std::string_view Cp437Utf8(uint8_t ch) {
-  const Utf8Table& t = Utf8();
-  return std::string_view(t.bytes[ch].data(), t.length[ch]);
+  return std::string_view(kUtf8.bytes[ch].data(), kUtf8.length[ch]);
 }
 
 std::optional<uint8_t> UnicodeToCp437(char32_t cp) {

@@ -54,14 +54,19 @@ int DigitCount(int n) {
 }
 
 // Characters that show as an empty cell: only their background is seen.
-bool IsBlank(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
+constexpr std::array<bool, 256> kBlanks = [] {
+  std::array<bool, 256> blanks{};
+  blanks[' '] = blanks[0] = blanks[255] = true;
+  return blanks;
+}();
+[[gnu::always_inline]] inline bool IsBlank(uint8_t ch) { return kBlanks[ch]; }
 
 // Two cells look the same: the same character in the same colours, or both
-// blank on the same background.
-bool SameOnScreen(const TerminalRenderer::Shown& a, const TerminalRenderer::Shown& b) {
+// blank on the same background. Asked for every cell a frame looks at.
+[[gnu::always_inline]] inline bool SameOnScreen(const TerminalRenderer::Shown& a, const TerminalRenderer::Shown& b) {
   if (a.bg != b.bg) return false;
-  if (IsBlank(a.ch) && IsBlank(b.ch)) return true;
-  return a.ch == b.ch && a.fg == b.fg;
+  if (a.ch == b.ch && a.fg == b.fg) return true;
+  return IsBlank(a.ch) && IsBlank(b.ch);
 }
 
 // Bytes of erasing `length` cells: ESC [ n X, or ESC [ K to the row's end.
@@ -339,8 +344,15 @@ void TerminalRenderer::switchLineDrawing(std::string& out, uint8_t on) {
 
 void TerminalRenderer::writeCell(std::string& out, const Shown& cell) {
   // A blank's foreground cannot be seen: keep the one in force.
-  appendColours(out, IsBlank(cell.ch) && sgrFg_ != kUnknown ? sgrFg_ : cell.fg, cell.bg);
+  const uint32_t fg = IsBlank(cell.ch) && sgrFg_ != kUnknown ? sgrFg_ : cell.fg;
+  if (fg != sgrFg_ || cell.bg != sgrBg_) appendColours(out, fg, cell.bg);
   const uint8_t ch = cell.ch;
+  // The printable ASCII characters are their own glyphs outside the
+  // line-drawing set.
+  if (ch >= 0x20 && ch < 0x7F && lineDrawing_ == 0) {
+    out += static_cast<char>(ch);
+    return;
+  }
   // A blank is a space in either set.
   if (glyphs_.lineDrawing[ch] != lineDrawing_ && !IsBlank(ch)) switchLineDrawing(out, glyphs_.lineDrawing[ch]);
   out.append(glyphs_.bytes[ch].data(), glyphs_.length[ch]);
@@ -550,7 +562,8 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
         continue;
       }
     }
-    moveCheaplyTo(out, r, c, wanted);
+    // Mostly the cursor already stands there after the cell before.
+    if (r != cursorRow_ || c != cursorCol_) moveCheaplyTo(out, r, c, wanted);
     writeCell(out, w);
     shown[c - 1] = Shown{w.ch, IsBlank(w.ch) ? sgrFg_ : w.fg, w.bg};
     // With autowrap off the terminal's cursor stays in the last column.
@@ -563,21 +576,57 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
   }
 }
 
-void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* want, int from) {
+void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* want, int from, int differing) {
   Shown* shown = &shown_[static_cast<size_t>((r - 1) * kColumns)];
-  int differing = 0;
-  for (int c = from; c <= kColumns; ++c)
-    if (!SameOnScreen(shown[c - 1], want[c - 1])) ++differing;
   if (!characterShifts_ || differing < kShiftWorthCells) {
     drawRow(out, r, want, from);
     return;
   }
   // The shift that leaves the fewest cells to draw: positive moves the
-  // row's cells from `from` on to the right, negative to the left.
+  // row's cells from `from` on to the right, negative to the left. Only a
+  // shift that leaves at most half of the differing cells is worth it, so
+  // a count that passes that half is given up.
   int best = 0;
-  int bestLeft = differing;
+  int bestLeft = differing / 2 + 1;
+  // A cell matches only where the characters do (all blanks alike), which
+  // is quick to count first, eight at a time: a shift that leaves too many
+  // characters unmatched needs no closer look. Blanks count as ' ', so 0
+  // and 255 never stand for a character: 0 marks the wanted cells before
+  // `from`, 255 the shown ones before it and those beyond the row's ends,
+  // and neither matches anything.
+  static_assert(kColumns % 8 == 0);
+  std::array<uint8_t, kColumns> wantChars;
+  std::array<uint8_t, kColumns + 2 * kMaxShift> shownChars;
+  shownChars.fill(255);
+  for (int c = from; c <= kColumns; ++c) {
+    const uint8_t w = want[c - 1].ch, v = shown[c - 1].ch;
+    shownChars[static_cast<size_t>(kMaxShift + c - 1)] = IsBlank(v) ? ' ' : v;
+    wantChars[static_cast<size_t>(c - 1)] = IsBlank(w) ? ' ' : w;
+  }
+  for (int c = 1; c < from; ++c) wantChars[static_cast<size_t>(c - 1)] = 0;
+  // Whether shift k can leave fewer than `bestLeft` cells to draw: enough
+  // characters match, counted eight at a time and given up as soon as the
+  // words still to come could not make up the count.
+  auto mayLeaveFewer = [&](int k) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    const int needed = kColumns - from + 2 - bestLeft;
+    int matched = 0;
+    for (size_t at = 0; at < kColumns; at += 8) {
+      uint64_t a = 0, b = 0;
+      std::memcpy(&a, shownChars.data() + kMaxShift - k + at, 8);
+      std::memcpy(&b, wantChars.data() + at, 8);
+      const uint64_t x = a ^ b;
+      // 0x80 in each byte of x that is zero, nothing elsewhere.
+      const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+      matched += static_cast<int>((((zero >> 7) * kOnes) >> 56) & 0xFF);
+      if (matched + static_cast<int>(kColumns - at - 8) < needed) return false;
+    }
+    return matched >= needed;
+  };
   for (int k = -kMaxShift; k <= kMaxShift; ++k) {
     if (k == 0) continue;
+    if (!mayLeaveFewer(k)) continue;
     int left = 0;
     for (int c = from; c <= kColumns && left < bestLeft; ++c) {
       const int source = c - k;
@@ -679,7 +728,16 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
     cursorBlock_ = -1;
   }
 
-  const CellColours colours = coloursFor(video);
+  // The terminal colours of every attribute under the palette, worked out
+  // again only when the palette changed.
+  const bool mono = video.monochrome();
+  if (!paletteResolved_ || video.palette() != resolvedPalette_ || mono != resolvedMonochrome_) {
+    resolvedColours_ = coloursFor(video);
+    resolvedPalette_ = video.palette();
+    resolvedMonochrome_ = mono;
+    paletteResolved_ = true;
+  }
+  const CellColours& colours = resolvedColours_;
   const int shownPage = video.shownPage();
   // Only rows written since the last frame can differ, unless the page
   // shown or the colours changed.
@@ -705,16 +763,19 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
       continue;
     const size_t rowStart = static_cast<size_t>((r - 1) * kColumns);
     int from = 0;
+    int differing = 0;
     for (int c = 1; c <= kColumns; ++c) {
       const Cell cell = page[rowStart + static_cast<size_t>(c - 1)];
       want[static_cast<size_t>(c - 1)] = colours.of(cell);
-      if (from == 0 && !SameOnScreen(shown_[rowStart + static_cast<size_t>(c - 1)], want[static_cast<size_t>(c - 1)]))
-        from = c;
+      if (!SameOnScreen(shown_[rowStart + static_cast<size_t>(c - 1)], want[static_cast<size_t>(c - 1)])) {
+        if (from == 0) from = c;
+        ++differing;
+      }
     }
     if (from == 0) continue;
     ++changedRows;
     if (r != startRow) otherRows = true;
-    drawRowCheapest(body, r, want.data(), from);
+    drawRowCheapest(body, r, want.data(), from, differing);
   }
 
   const bool wantVisible = video.cursorVisible() && video.cursorRow() >= 1 && video.cursorRow() <= rows &&

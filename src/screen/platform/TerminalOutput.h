@@ -157,7 +157,8 @@ class TerminalRenderer {
   // The same, by the shorter of two ways when most of the row's cells
   // only moved sideways (a border turning, text pushed along): drawn as
   // they are, or moved with one insert or delete character first.
-  void drawRowCheapest(std::string& out, int row, const Shown* want, int from);
+  // `differing` is the count of the row's cells that differ.
+  void drawRowCheapest(std::string& out, int row, const Shown* want, int from, int differing);
   void renderTooSmall(const VideoMemory& video, std::string& out);
 
   ColourDepth depth_;
@@ -190,6 +191,11 @@ class TerminalRenderer {
   int lastShownPage_ = -1;
   CellColours lastColours_{};
   uint64_t lastChanges_ = 0;
+  // The palette's colours at this depth, kept from frame to frame.
+  bool paletteResolved_ = false;
+  Palette resolvedPalette_{};
+  bool resolvedMonochrome_ = false;
+  CellColours resolvedColours_{};
   // A row needs this many changed cells before a sideways move is tried,
   // by at most this many cells.
   static constexpr int kShiftWorthCells = 4;

@@ -1,6 +1,8 @@
 #include "screen/platform/VideoMemory.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace pel {
 
@@ -37,6 +39,34 @@ void VideoMemory::setCell(int page, int row, int col, Cell c) {
   Cell& at = pages_[static_cast<size_t>(page)][static_cast<size_t>((row - 1) * kColumns + col - 1)];
   if (at == c) return;
   at = c;
+  stampRow(page, row);
+  if (page == shownPage_) ++generation_;
+}
+
+void VideoMemory::setCells(int page, int row, int col, std::string_view chars, uint8_t attr) {
+  if (page < 0 || page >= kPageCount || !inside(row, col)) return;
+  const size_t count = std::min(chars.size(), static_cast<size_t>(kColumns - col + 1));
+  Cell* at = &pages_[static_cast<size_t>(page)][static_cast<size_t>((row - 1) * kColumns + col - 1)];
+  // The cells as wanted, compared with what is there in one go: a row
+  // that already holds them is no change.
+  // Built as 16-bit words (the character in the cell's first byte), which
+  // the compiler does many at a time.
+  static_assert(sizeof(Cell) == 2);
+  const auto word = [](Cell c) {
+    uint16_t w = 0;
+    std::memcpy(&w, &c, sizeof w);
+    return w;
+  };
+  const uint16_t attrBits = word(Cell{0, attr});
+  const int charShift = word(Cell{1, 0}) == 1 ? 0 : 8;
+  // Always a whole row's worth, so that the loop has a fixed length.
+  std::array<uint8_t, kColumns> text{};
+  std::memcpy(text.data(), chars.data(), count);
+  std::array<uint16_t, kColumns> wanted;
+  for (size_t i = 0; i < kColumns; ++i)
+    wanted[i] = static_cast<uint16_t>(attrBits | (static_cast<uint16_t>(text[i]) << charShift));
+  if (std::memcmp(wanted.data(), at, 2 * count) == 0) return;
+  std::memcpy(static_cast<void*>(at), wanted.data(), 2 * count);
   stampRow(page, row);
   if (page == shownPage_) ++generation_;
 }

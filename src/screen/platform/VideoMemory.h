@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace pel {
 
@@ -44,6 +45,10 @@ class VideoMemory {
   // never touch memory outside the page.
   Cell cell(int page, int row, int col) const;
   void setCell(int page, int row, int col, Cell c);
+  // The characters of `chars` in `attr` from column `col` of `row` on, as
+  // far as the row's end (the rest is not written): as setCell cell by
+  // cell, but the row is looked up and stamped once.
+  void setCells(int page, int row, int col, std::string_view chars, uint8_t attr);
   const Page& page(int index) const { return pages_[static_cast<size_t>(index)]; }
   void copyPage(int from, int to);
 
