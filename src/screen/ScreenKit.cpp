@@ -12,6 +12,18 @@ namespace {
 
 bool IsBreakPunctuation(char c) { return c == ',' || c == '-' || c == '/' || c == '|'; }
 
+// Prints `count` blanks; up to a row's worth from one kept row of blanks,
+// since wrapped text pads every line it prints.
+void PrintBlanks(ScreenContext& p, int count) {
+  static const std::string kRowOfBlanks(static_cast<size_t>(kColumns), ' ');
+  if (count <= 0) return;
+  if (count <= kColumns) {
+    Print(p, std::string_view(kRowOfBlanks).substr(0, static_cast<size_t>(count)));
+  } else {
+    Print(p, Repeat(' ', count));
+  }
+}
+
 }  // namespace
 
 std::string KeyName(std::string_view name) {
@@ -200,7 +212,7 @@ void PrintWrapped(ScreenContext& p, std::string_view textIn, int row, int col, i
     if (visible) {
       printPart(lineLength);
       const int padding = col + width - CursorColumn(p);
-      if (CursorRow(p) == current && padding > 0) Print(p, Repeat(' ', padding));
+      if (CursorRow(p) == current && padding > 0) PrintBlanks(p, padding);
     }
     if (mode == -1) {
       for (int* pos : {&highlightStart, &highlightEnd}) {
@@ -215,7 +227,10 @@ void PrintWrapped(ScreenContext& p, std::string_view textIn, int row, int col, i
   // break (typing a blank at the end of a full line): it is the start of
   // the row after the text, which is the field's start for an empty text.
   const int rowAfterText = current;
-  for (; current <= lastRow; ++current) PrintAt(p, current, col, Repeat(' ', width));
+  for (; current <= lastRow; ++current) {
+    Locate(p, current, col);
+    PrintBlanks(p, width);
+  }
   if (mode >= 0) {
     if (!placed) {
       finalRow = rowAfterText;

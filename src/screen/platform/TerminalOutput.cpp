@@ -566,13 +566,31 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
     if (r != cursorRow_ || c != cursorCol_) moveCheaplyTo(out, r, c, wanted);
     writeCell(out, w);
     shown[c - 1] = Shown{w.ch, IsBlank(w.ch) ? sgrFg_ : w.fg, w.bg};
+    // The cells straight after it that differ too and are printable
+    // letters in the colours now in force are sent as they are, in one
+    // go: each would be drawn as nothing but its character (a phrase
+    // highlighted or no longer so recolours whole rows of them).
+    int next = c + 1;
+    if (lineDrawing_ == 0) {
+      std::array<char, kColumns> run;
+      size_t length = 0;
+      for (; next <= kColumns; ++next) {
+        const Shown& v = want[next - 1];
+        if (v.ch < 0x20 || v.ch >= 0x7F || IsBlank(v.ch) || v.fg != sgrFg_ || v.bg != sgrBg_ ||
+            SameOnScreen(shown[next - 1], v))
+          break;
+        run[length++] = static_cast<char>(v.ch);
+        shown[next - 1] = v;
+      }
+      out.append(run.data(), length);
+    }
     // With autowrap off the terminal's cursor stays in the last column.
-    if (c < kColumns) {
-      cursorCol_ = c + 1;
+    if (next <= kColumns) {
+      cursorCol_ = next;
     } else {
       cursorRow_ = cursorCol_ = 0;
     }
-    ++c;
+    c = next;
   }
 }
 
