@@ -164,7 +164,6 @@ void PrintWrapped(ScreenContext& p, std::string_view textIn, int row, int col, i
   int finalCol = col;
   int current = row;
   std::string_view rest = text;
-  std::string padded;  // a line with its padding, kept from line to line
   while (!rest.empty() && (current <= lastRow || !placed)) {
     const int pBreak = FindLineBreak(rest, width);
     int lineLength = pBreak;
@@ -211,22 +210,9 @@ void PrintWrapped(ScreenContext& p, std::string_view textIn, int row, int col, i
       }
     }
     if (visible) {
-      // The rest of the line and the blanks that pad it to the width go
-      // out together when both stay on the cursor's row, as they mostly
-      // do; otherwise one after the other, wrapping as they come.
-      const int unprinted = std::max(lineLength - printedUpTo, 0);
-      const int endCol = CursorColumn(p) + unprinted;
-      const int padding = col + width - endCol;
-      if (CursorRow(p) == current && endCol <= kColumns && padding > 0 && endCol + padding - 1 <= kColumns) {
-        padded.assign(line.substr(static_cast<size_t>(printedUpTo), static_cast<size_t>(unprinted)));
-        padded.append(static_cast<size_t>(padding), ' ');
-        Print(p, padded);
-        printedUpTo = std::max(printedUpTo, lineLength);
-      } else {
-        printPart(lineLength);
-        const int blanks = col + width - CursorColumn(p);
-        if (CursorRow(p) == current && blanks > 0) PrintBlanks(p, blanks);
-      }
+      printPart(lineLength);
+      const int padding = col + width - CursorColumn(p);
+      if (CursorRow(p) == current && padding > 0) PrintBlanks(p, padding);
     }
     if (mode == -1) {
       for (int* pos : {&highlightStart, &highlightEnd}) {
