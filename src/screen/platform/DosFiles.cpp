@@ -257,7 +257,10 @@ int OpenOrdinaryFile(const std::string& host, int flags, FileStep step, int& cod
     code = dos::kAccessError;
     return -1;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Back to waiting reads and writes: the status flags are set to those of
+  // `flags` (none of them is one, the access mode is not changed), which
+  // clears O_NONBLOCK without asking for the flags first.
+  ::fcntl(fd, F_SETFL, flags & ~O_ACCMODE);
   code = 0;
   return fd;
 }
