@@ -1,6 +1,7 @@
 #include "output/ClassExport.h"
 
 #include <chrono>
+#include <string>
 #include <utility>
 
 #include "data/ClassListFile.h"
@@ -140,6 +141,11 @@ std::string OneDocumentFileName(std::string_view name, const std::string& extens
   if (dot != std::string_view::npos && own.empty()) return {};  // "CLASS." names no extension
   const std::string ending = dot == std::string_view::npos ? extension : RaiseLetters(own);
   return RaiseLetters(base) + (ending.empty() ? "" : "." + ending);
+}
+
+std::string NoDosFileName(std::string_view name) {
+  return std::string(name) + " is no DOS file name (a name of up to " + std::to_string(kDosBaseNameLength) +
+         " letters or digits, with an extension of up to " + std::to_string(kDosExtensionLength) + " or none)";
 }
 
 std::string ClassDocumentTitle(const Program& p) {

@@ -61,6 +61,11 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
 // hold none of the characters a file name cannot hold.
 std::string OneDocumentFileName(std::string_view name, const std::string& extension);
 
+// What a command says of a name OneDocumentFileName refuses: the name
+// and why it is refused, "CLASS* is no DOS file name (a name of up to 8
+// letters or digits, with an extension of up to 3 or none)".
+std::string NoDosFileName(std::string_view name);
+
 // The document information of the one document of a class: its title and
 // subject name the class (its year group) and the school year.
 std::string ClassDocumentTitle(const Program& p);

@@ -152,7 +152,7 @@ std::vector<std::string> SmallLetterStarts(std::string_view text) {
 }  // namespace
 
 size_t ClassReview::findings() const {
-  size_t n = misspelt.size() + common.size() + same.size() + smallStarts.size();
+  size_t n = unusedAreas.size() + misspelt.size() + common.size() + same.size() + smallStarts.size();
   for (const Incomplete& pupil : incomplete) n += pupil.areas.size() + (pupil.noAttendance ? 1 : 0);
   return n;
 }
@@ -178,14 +178,24 @@ ClassReview ReviewClass(Program& p, const SpellChecker* speller) {
   }
   review.pupils = static_cast<int>(slots.size());
 
-  // Completeness.
+  // Completeness. An area no pupil has an entry in is said once for the
+  // class, not for every pupil: the pupils' lists name only the areas
+  // the class does write in.
+  for (const PupilRecord& record : records) {
+    for (int a = 1; a <= areas; ++a) {
+      if (record.entry(a).count == 0) ++review.missingPerArea[static_cast<size_t>(a - 1)];
+    }
+  }
+  for (int a = 1; a <= areas && review.pupils > 0; ++a) {
+    if (review.missingPerArea[static_cast<size_t>(a - 1)] == review.pupils) review.unusedAreas.push_back(a);
+  }
   for (size_t i = 0; i < slots.size(); ++i) {
     ClassReview::Incomplete missing;
     missing.pupil = NameOf(p.classList.slot(slots[i]));
     for (int a = 1; a <= areas; ++a) {
-      if (records[i].entry(a).count > 0) continue;
-      missing.areas.push_back(a);
-      ++review.missingPerArea[static_cast<size_t>(a - 1)];
+      if (records[i].entry(a).count == 0 && review.missingPerArea[static_cast<size_t>(a - 1)] < review.pupils) {
+        missing.areas.push_back(a);
+      }
     }
     missing.noAttendance = TrimBlanks(records[i].absences).empty();
     if (!missing.areas.empty() || missing.noAttendance) review.incomplete.push_back(missing);
@@ -278,7 +288,15 @@ std::string ReviewReport(const Program& p, const ClassReview& review, const std:
 
   line("");
   line("Completeness");
-  if (review.incomplete.empty()) line("  Every pupil has an entry in every area and an attendance report.");
+  if (!review.unusedAreas.empty()) {
+    std::string text = "  No pupil has an entry in ";
+    for (size_t i = 0; i < review.unusedAreas.size(); ++i) text += (i == 0 ? "" : ", ") + areaName(review.unusedAreas[i]);
+    line(text);
+  }
+  if (review.incomplete.empty()) {
+    line(std::string("  Every pupil has an entry in every ") + (review.unusedAreas.empty() ? "" : "other ") +
+         "area and an attendance report.");
+  }
   for (const ClassReview::Incomplete& pupil : review.incomplete) {
     std::string text = "  " + pupil.pupil + ": ";
     if (!pupil.areas.empty()) {
@@ -290,7 +308,7 @@ std::string ReviewReport(const Program& p, const ClassReview& review, const std:
   }
   for (size_t a = 0; a < review.missingPerArea.size(); ++a) {
     const int n = review.missingPerArea[a];
-    if (n > 0) line("  " + areaName(static_cast<int>(a) + 1) + ": " + std::to_string(n) + (n == 1 ? " pupil" : " pupils") + " without an entry");
+    if (n > 0 && n < review.pupils) line("  " + areaName(static_cast<int>(a) + 1) + ": " + std::to_string(n) + (n == 1 ? " pupil" : " pupils") + " without an entry");
   }
 
   line("");

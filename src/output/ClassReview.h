@@ -1,9 +1,12 @@
 #pragma once
 // A review of a class's records before they go home, without the screens:
 //
-//   completeness  the record areas each pupil has no entry in, a missing
-//                 attendance report (no number of unauthorised absences),
-//                 and for each area how many pupils lack an entry;
+//   completeness  the record areas no pupil has an entry in (once for the
+//                 class: an area the class does not use, or one not
+//                 written yet), the other areas each pupil has no entry
+//                 in, a missing attendance report (no number of
+//                 unauthorised absences), and for each of those areas how
+//                 many pupils lack an entry;
 //   sameness      in each area the phrases more than half of the class
 //                 use, and the pupils whose composed text for an area is
 //                 word for word another pupil's;
@@ -27,7 +30,7 @@ class SpellChecker;
 struct ClassReview {
   struct Incomplete {
     std::string pupil;        // first name and surname
-    std::vector<int> areas;   // areas without an entry
+    std::vector<int> areas;   // areas without an entry that other pupils have
     bool noAttendance = false;
   };
   struct CommonPhrase {
@@ -52,6 +55,7 @@ struct ClassReview {
 
   int pupils = 0;
   std::vector<Incomplete> incomplete;
+  std::vector<int> unusedAreas;     // areas no pupil has an entry in
   std::vector<int> missingPerArea;  // pupils without an entry, by area (area 1 first)
   std::vector<CommonPhrase> common;
   std::vector<SameText> same;
@@ -60,7 +64,8 @@ struct ClassReview {
   std::vector<SmallStart> smallStarts;
   std::vector<std::string> problems;  // what could not be read, and so was not reviewed
 
-  // The number of things found (the problems not counted).
+  // The number of things found (the problems not counted): an area no
+  // pupil has an entry in counts once.
   size_t findings() const;
 };
 

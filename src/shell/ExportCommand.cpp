@@ -51,8 +51,7 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
     return kCommandCannotRun;
   }
   if (!options.oneFile.empty() && OneDocumentFileName(options.oneFile, "").empty()) {
-    err << "pelmorin --export: --one-file " << options.oneFile
-        << " is no DOS file name (a name of up to 8 letters or digits, with an extension of up to 3 or none)\n";
+    err << "pelmorin --export: --one-file " << NoDosFileName(options.oneFile) << "\n";
     return kCommandCannotRun;
   }
 

@@ -38,8 +38,7 @@ int RunReviewCommand(const std::vector<std::string>& args, const std::string& pe
   }
 
   if (!reviewFile.empty() && OneDocumentFileName(reviewFile, "TXT").empty()) {
-    err << prefix << "--review-file " << reviewFile
-        << " is no DOS file name (a name of up to 8 letters or digits, with an extension of up to 3 or none)\n";
+    err << prefix << "--review-file " << NoDosFileName(reviewFile) << "\n";
     return kCommandCannotRun;
   }
 

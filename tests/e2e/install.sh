@@ -7,7 +7,10 @@
 # reference data failure), the help file is found in the installed data,
 # and the first record reaches its record file without a "Sorry!" dialog;
 # its class review finds the installed spelling companion. The manual page
-# renders without warnings and the desktop entry is valid.
+# renders without warnings, the desktop entry is valid and runs the window
+# launcher, and the launcher hands each kind of terminal (fakes that write
+# down what they were given) an 80x25 size in its own form and the
+# installed program, or says that it found no terminal.
 #   bash install.sh <path of pelmorin> <build directory>
 set -u
 build=$(realpath "$2")
@@ -37,7 +40,68 @@ grep -q "Ctrl+Alt+S" "$WORK/man.txt" || fail "the manual page does not give the 
 desktop="$prefix/share/applications/pelmorin.desktop"
 desktop-file-validate "$desktop" >"$WORK/desktop.err" 2>&1 ||
   fail "the desktop entry is not valid: $(cat "$WORK/desktop.err")"
-grep -qx "Terminal=true" "$desktop" || fail "the desktop entry does not ask for a terminal"
+launcher="$prefix/libexec/pelmorin/pelmorin-window"
+[ -x "$launcher" ] || fail "not installed: libexec/pelmorin/pelmorin-window"
+grep -qx "Terminal=false" "$desktop" || fail "the desktop entry asks for a terminal of no size"
+grep -qxF "Exec=\"$launcher\"" "$desktop" || fail "the desktop entry does not run the launcher: $(grep ^Exec "$desktop")"
+grep -qxF "TryExec=$launcher" "$desktop" || fail "the desktop entry does not try the launcher"
+
+# The launcher: each terminal a fake that writes down its name, the
+# directory it was started in and its words, one a line. The teacher's
+# home has a blank in its name; the program's directory is made there.
+fakes="$WORK/fakes"
+mkdir -p "$fakes" "$WORK/xte"
+cat >"$fakes/record" <<'FAKE'
+#!/bin/sh
+{ printf '%s\n' "${0##*/}" "$PWD"; printf '%s\n' "$@"; } >"$FAKE_LOG"
+FAKE
+for name in xterm gnome-terminal kitty konsole foot someterm; do
+  cp "$fakes/record" "$fakes/$name"
+  chmod +x "$fakes/$name"
+done
+ln -s "$fakes/xterm" "$WORK/xte/x-terminal-emulator"
+teacher="$WORK/teacher two"
+mkdir -p "$teacher"
+there="$teacher/pelmorin"
+launch() {  # TERMINAL (empty: unset), PATH
+  rm -f "$WORK/fake.log"
+  if [ -n "$1" ]; then
+    env HOME="$teacher" TERMINAL="$1" PATH="$2" FAKE_LOG="$WORK/fake.log" "$launcher"
+  else
+    env -u TERMINAL HOME="$teacher" PATH="$2" FAKE_LOG="$WORK/fake.log" "$launcher"
+  fi
+}
+while IFS='|' read -r terminal search words; do
+  read -ra list <<<"$words"
+  list=("${list[@]//@P/$program}")
+  list=("${list[@]//@H/$there}")
+  launch "$terminal" "$search:$PATH" </dev/null >"$WORK/launch.out" 2>&1 ||
+    fail "the launcher failed for ${terminal:-x-terminal-emulator}: $(cat "$WORK/launch.out")"
+  expected=$(printf '%s\n' "$there" "${list[@]}")
+  got=$(tail -n +2 "$WORK/fake.log" 2>/dev/null)
+  [ "$got" = "$expected" ] ||
+    fail "${terminal:-x-terminal-emulator} was given"$'\n'"$got"$'\n'"not"$'\n'"$expected"
+done <<CASES
+$fakes/xterm|$fakes|-geometry 80x25 -e @P
+gnome-terminal|$fakes|--geometry=80x25 --working-directory=@H -- @P
+kitty|$fakes|-o initial_window_width=80c -o initial_window_height=25c -o remember_window_size=no --directory @H @P
+konsole|$fakes|--workdir @H -e @P
+foot|$fakes|--window-size-chars=80x25 --working-directory=@H @P
+someterm|$fakes|-e @P
+|$WORK/xte|-geometry 80x25 -e @P
+CASES
+# No terminal anywhere (a PATH of the few tools the launcher needs), and a
+# TERMINAL that is no program but shell words: said, on the standard error
+# without notify-send, status 1, and the words never run.
+mkdir -p "$WORK/tools"
+for tool in mkdir readlink; do ln -s "$(command -v "$tool")" "$WORK/tools/$tool"; done
+launch "xterm; touch '$WORK/ran'" "$WORK/tools" </dev/null >"$WORK/launch.out" 2>&1 &&
+  fail "the launcher found a terminal where there is none"
+grep -q "No terminal program was found to run PELMORIN in" "$WORK/launch.out" ||
+  fail "the launcher did not say that it found no terminal: $(cat "$WORK/launch.out")"
+grep -qF "The terminal named by TERMINAL, xterm; touch" "$WORK/launch.out" ||
+  fail "the launcher did not say that TERMINAL names no program: $(cat "$WORK/launch.out")"
+[ ! -e "$WORK/ran" ] || fail "the launcher ran TERMINAL as shell words"
 
 # First start in a new home: C: is the teacher's home, the program started
 # in an empty directory below it. The home gets the installed settings,

@@ -10,24 +10,21 @@ set -u
 program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
+. "$(dirname "$0")/support/strace.sh"
 work=$WORK
 PANE=run
-command -v strace >/dev/null || { echo "SKIP: no strace"; exit 0; }
 
 keep_server
+year=$(school_year)
 
 whole='"Smith","Tom"'
 for point in openat:1 openat:2 close:1 unlink:1 fsync:1 fsync:2 rename:1; do
   call=${point%:*}
   n=${point#*:}
   new_home "$work/home-${call}-$n"
-  mkdir -p "$home/-27"
-  rm -f "$work/pid"
-  tm kill-session -t run >/dev/null 2>&1
-  tm new-session -d -s run -x 80 -y 25 \
-    "cd '$work' && sh -c 'echo \$\$ > \"$work/pid\"; exec env TERM=xterm-256color PELDIR=\"$home\" \"$program\"'; echo \"exit status \$?\"; sleep 60"
-  expect_screen "Press any key to continue..."
-  press Space
+  mkdir -p "$home/-$year"
+  start_traceable
+  # The school year's directory is there: no question about making it.
   expect_screen "7 - Finish Program"
   press 2
   expect_screen "To which year group does this class belong?"
@@ -40,26 +37,22 @@ for point in openat:1 openat:2 close:1 unlink:1 fsync:1 fsync:2 rename:1; do
   expect_screen " 1 - Tom Smith"
   pid=$(cat "$work/pid")
   # Only the calls on the school year's directory and what lies in it.
-  strace -f -qq -o /dev/null -p "$pid" -P "$home/-27" -P "$home/-27/CLIST.DAT" \
-    -e trace=$call -e inject=$call:signal=SIGKILL:when=$n &
-  tracer=$!
-  sleep 0.5
+  attach_strace -P "$home/-$year" -P "$home/-$year/CLIST.DAT" \
+    -e trace=$call -e inject=$call:signal=SIGKILL:when=$n
   press Escape
-  for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   killed=yes
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! wait_for_end "$pid" 5000; then
     # Not killed at this point (the save had no such call): the program
     # is ended for the next run.
     killed=no
     kill -KILL "$pid"
   fi
-  kill "$tracer" 2>/dev/null
-  wait "$tracer" 2>/dev/null
-  if [ -e "$home/-27/CLIST.DAT" ]; then
-    grep -q "$whole" "$home/-27/CLIST.DAT" || fail "kill at $point: CLIST.DAT is there but not whole ($(wc -c <"$home/-27/CLIST.DAT") bytes)"
+  detach_strace
+  if [ -e "$home/-$year/CLIST.DAT" ]; then
+    grep -q "$whole" "$home/-$year/CLIST.DAT" || fail "kill at $point: CLIST.DAT is there but not whole ($(wc -c <"$home/-$year/CLIST.DAT") bytes)"
   fi
-  others=$(ls -A "$home/-27" | grep -v '^CLIST.DAT$' | grep -v '^\.pelmorin-.*\.tmp$')
+  others=$(ls -A "$home/-$year" | grep -v '^CLIST.DAT$' | grep -v '^\.pelmorin-.*\.tmp$')
   [ -z "$others" ] || fail "kill at $point: left behind: $others"
-  echo "$point: killed=$killed, CLIST.DAT $([ -e "$home/-27/CLIST.DAT" ] && echo whole || echo absent)"
+  echo "$point: killed=$killed, CLIST.DAT $([ -e "$home/-$year/CLIST.DAT" ] && echo whole || echo absent)"
 done
 echo "PASS"

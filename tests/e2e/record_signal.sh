@@ -14,8 +14,7 @@ PANE=run
 
 keep_server
 
-year=$(date +%y)
-[ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))
+year=$(school_year)
 
 run_case() {
   local how=$1
@@ -27,12 +26,7 @@ run_case() {
   # its file name; it opens unchanged.
   for _ in $(seq 16); do printf '0,""\r\n'; done >"$home/-$year/REC2_1.DAT"
   printf '"",""\r\n"SMITH1"\r\n' >>"$home/-$year/REC2_1.DAT"
-  rm -f "$work/pid"
-  tm kill-session -t run >/dev/null 2>&1
-  tm new-session -d -s run -x 80 -y 25 \
-    "cd '$work' && sh -c 'echo \$\$ > \"$work/pid\"; exec env TERM=xterm-256color PELDIR=\"$home\" \"$program\"'; echo \"exit status \$?\"; sleep 60"
-  expect_screen "Press any key to continue..."
-  press Space
+  start_with_pid
   expect_screen "7 - Finish Program"
   press 5
   expect_screen "Tom Smith"
@@ -61,12 +55,7 @@ run_case() {
     closed) tm kill-session -t run ;;
     *) kill -s "$how" "$pid" ;;
   esac
-  local start_ms
-  start_ms=$(now_ms)
-  while kill -0 "$pid" 2>/dev/null; do
-    (($(now_ms) - start_ms > 5000)) && fail "$how: the program did not end"
-    sleep 0.02
-  done
+  wait_for_end "$pid" 5000 || fail "$how: the program did not end"
   local record="$home/-$year/REC2_1.DAT"
   [ -f "$record" ] || fail "$how: no REC2_1.DAT"
   head -n 1 "$record" | grep -qF "$items" || fail "$how: the phrases were not kept: $(head -n 1 "$record")"

@@ -414,6 +414,22 @@ TEST(TerminalRenderer, MonochromeShowsGreys) {
   EXPECT_NE(out.find("38;2;198;198;198;48;2;56;56;56m"), std::string::npos);
 }
 
+// At 16 colours monochrome's bright text is bold, and the next text that is
+// not turns bold off; nothing is sent again while it stays.
+TEST(TerminalRenderer, MonochromeBrightTextIsBoldAtSixteenColours) {
+  VideoMemory v;
+  v.setMonochrome(true);
+  Fill(v, 0x07);
+  v.setCursorVisible(false);
+  TerminalRenderer r(ColourDepth::Colours16);
+  Frame(r, v);
+  v.setCell(0, 5, 10, Cell{'a', 0x0F});
+  v.setCell(0, 5, 11, Cell{'b', 0x0F});
+  v.setCell(0, 5, 12, Cell{'c', 0x07});
+  const std::string out = Frame(r, v);
+  EXPECT_NE(out.find("\x1b[1;97mab\x1b[22;37mc"), std::string::npos) << out;
+}
+
 TEST(TerminalRenderer, NearestColours) {
   EXPECT_EQ(EgaToRgb(62), (Rgb{255, 255, 85}));
   EXPECT_EQ(EgaToRgb(20), (Rgb{170, 85, 0}));

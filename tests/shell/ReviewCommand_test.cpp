@@ -1,6 +1,6 @@
 // `pelmorin --review` over a small class: what it finds (a misspelt
 // phrase, a phrase every pupil uses, two texts the same, a pupil without
-// entries, a sentence with a small letter), what it leaves alone (a
+// entries, areas no pupil has an entry in, a sentence with a small letter), what it leaves alone (a
 // pupil's name the dictionary does not know), its report file, its exit
 // statuses and a missing dictionary.
 
@@ -46,6 +46,14 @@ struct ReviewCommand : testing::CommandHomeFixture {
     for (char letter : letters) items += Item(letter);
     for (int a = 1; a <= kAreas; ++a) r.entry(a) = RecordEntry{static_cast<int>(letters.size()), items};
     r.absences = absences;
+    home.write("HOME/-27/" + PupilRecordFileName(number), PupilRecordBytes(r, kAreas));
+  }
+  // A record with phrase `letter` in every area but those `without`.
+  void recordWithout(int number, char letter, const std::vector<int>& without) {
+    PupilRecord r;
+    r.absences = "0";
+    for (int a = 1; a <= kAreas; ++a) r.entry(a) = RecordEntry{1, Item(letter)};
+    for (int a : without) r.entry(a) = RecordEntry{};
     home.write("HOME/-27/" + PupilRecordFileName(number), PupilRecordBytes(r, kAreas));
   }
   // Every area's phrases, none misspelt, each pupil's texts different.
@@ -111,6 +119,45 @@ TEST_F(ReviewCommand, FindsWhatWouldGoHomeWrong) {
   EXPECT_NE(out.find("written C:\\OUT\\REVIEW.TXT ("), std::string::npos);
 }
 
+TEST_F(ReviewCommand, AnAreaNoPupilHasAnEntryInIsSaidOnceForTheClass) {
+  // The three "Experiences ..." areas (4, 6, 8) are empty in every record.
+  const std::vector<int> experiences = {4, 6, 8};
+  const std::string unused =
+      "  No pupil has an entry in Experiences to support language development, Experiences to support "
+      "mathematical development, Experiences to support scientific development\n";
+  cleanClass();
+  recordWithout(1, 'A', experiences);
+  recordWithout(3, 'C', experiences);
+  recordWithout(2, 'B', experiences);
+  const Run complete = run({"--year", "27"});
+  EXPECT_EQ(complete.status, 1) << complete.err;
+  for (const std::string& said : std::vector<std::string>{unused, "  Every pupil has an entry in every other area and an attendance report.\n",
+                                 "\n3 things found.\n"}) {
+    EXPECT_NE(complete.out.find(said), std::string::npos) << said << "\n" << complete.out;
+  }
+
+  // Chloé Bell also lacks Reading, Sam Cole has nothing yet: their lists
+  // name only the areas the class writes in.
+  recordWithout(1, 'A', {2, 4, 6, 8});
+  record(2, "", "");
+  const Run r = run({"--year", "27"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  for (const std::string& said : std::vector<std::string>{
+           unused,
+           "  Chlo\xC3\xA9 Bell: no entry in Reading\n",
+           "  Sam Cole: no entry in Speaking and Listening, Reading, Writing, Maths, Science, Art, Geography, "
+           "History, Music, Physical Education, Technology, Religious Education, General Comment; no attendance "
+           "report\n",
+           "  Reading: 2 pupils without an entry\n",
+           "  Maths: 1 pupil without an entry\n",
+           "\n18 things found.\n",  // 3 areas, Reading, Sam Cole's 13 areas and his attendance report
+       }) {
+    EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+  }
+  EXPECT_EQ(r.out.find("Experiences to support language development: "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Every pupil has an entry"), std::string::npos) << r.out;
+}
+
 TEST_F(ReviewCommand, WithoutADictionaryItSaysSoAndReviewsTheRest) {
   cleanClass();
   phrases(2, {"$+2 recieves praise."});
@@ -133,7 +180,12 @@ TEST_F(ReviewCommand, ExitStatusTwoWhenItCannotRun) {
   EXPECT_EQ(run({"--year", "28"}).status, 2);  // no class list that year
   EXPECT_EQ(run({"--spelling"}).status, 2);
   cleanClass();
-  EXPECT_EQ(run({"--year", "27", "--review-file", "my review.txt"}).status, 2);
+  const Run badName = run({"--year", "27", "--review-file", "my review.txt"});
+  EXPECT_EQ(badName.status, 2);
+  EXPECT_NE(badName.err.find("--review-file my review.txt is no DOS file name (a name of up to 8 letters or digits, "
+                             "with an extension of up to 3 or none)\n"),
+            std::string::npos)
+      << badName.err;
   setWordProcessorDirectory("C:\\GONE\\");
   const Run unwritable = run({"--year", "27", "--review-file", "review"});
   EXPECT_EQ(unwritable.status, 2);

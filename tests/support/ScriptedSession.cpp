@@ -64,8 +64,8 @@ void Script(HeadlessConsole& c) {
   c.keys("Esc 7");
 }
 
-uint32_t Resolved(const TerminalRenderer& renderer, const VideoMemory& v, int colour) {
-  return renderer.colourOf(v.palette()[static_cast<size_t>(colour)], v.monochrome());
+std::pair<uint32_t, uint32_t> Resolved(const TerminalRenderer& renderer, const VideoMemory& v, uint8_t attr) {
+  return renderer.coloursOf(v.palette()[attr & 15], v.palette()[(attr >> 4) & 7], v.monochrome());
 }
 
 }  // namespace
@@ -208,7 +208,8 @@ size_t CursesBytes(const std::vector<VideoMemory>& frames, ColourDepth depth) {
     for (int r = 1; r <= v.rows() && r <= rows; ++r) {
       for (int c = 1; c <= kColumns; ++c) {
         const Cell cell = v.cell(0, r, c);
-        int pair = pairOf(Resolved(colours, v, cell.attr & 15), Resolved(colours, v, (cell.attr >> 4) & 7));
+        const auto [fg, bg] = Resolved(colours, v, cell.attr);
+        int pair = pairOf(fg, bg);
         wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
         if (cell.ch == 0) text[0] = L' ';
         cchar_t wide;

@@ -1,17 +1,15 @@
 #include "screen/platform/PdfConverter.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "screen/platform/ChildProcess.h"
 
 extern char** environ;
 
@@ -20,8 +18,6 @@ namespace pel {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr auto kPoll = std::chrono::milliseconds(20);
 
 bool Executable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
 
@@ -69,19 +65,10 @@ int Run(const std::vector<std::string>& args, const fs::path& log, std::chrono::
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (err != 0) return -1;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  for (;;) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) return status;
-    if (done < 0 && errno != EINTR) return -1;
-    if (std::chrono::steady_clock::now() >= deadline) break;
-    std::this_thread::sleep_for(kPoll);
-  }
+  const ChildWait wait = WaitForChild(pid, limit);
+  if (wait.end != ChildWait::End::StillRunning) return wait.status;
   timedOut = true;
-  ::kill(-pid, SIGKILL);
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  EndChildGroup(pid, std::chrono::milliseconds::zero());
   return -1;
 }
 

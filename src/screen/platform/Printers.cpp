@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "screen/platform/ChildProcess.h"
 #include "screen/platform/Cp437Unicode.h"
 
 extern char** environ;
@@ -64,41 +64,14 @@ std::string CommandProgram(const std::string& command) {
   return word;
 }
 
-// Ends a command started by Spawn and everything in its process group,
-// and collects it. Returns its wait status.
-int EndGroup(pid_t pid) {
-  ::kill(-pid, SIGTERM);
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  for (;;) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) return status;
-    if (done < 0 && errno != EINTR) return -1;
-    if (std::chrono::steady_clock::now() >= deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(-pid, SIGKILL);
-  ::kill(pid, SIGKILL);
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return status;
-}
+// A command given up has this long to end before it is killed.
+constexpr std::chrono::seconds kEndingGrace(2);
 
 // Waits for a child, ending it when it has not finished in time. Returns
 // its wait status.
 int Reap(pid_t pid, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  for (;;) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) return status;
-    if (done < 0 && errno != EINTR) return -1;
-    if (std::chrono::steady_clock::now() >= deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return EndGroup(pid);
+  const ChildWait wait = WaitForChild(pid, limit);
+  return wait.end == ChildWait::End::StillRunning ? EndChildGroup(pid, kEndingGrace) : wait.status;
 }
 
 // Starts `/bin/sh -c command` with the given descriptor as its standard
@@ -495,25 +468,14 @@ DosError Printers::close(int port, const WaitStep& step, Ending* ending) {
     if (!step) {
       status = Reap(open->pid, std::chrono::seconds(30));
     } else {
-      const auto start = std::chrono::steady_clock::now();
-      for (;;) {
-        const pid_t done = ::waitpid(open->pid, &status, WNOHANG);
-        if (done == open->pid) break;
-        if (done < 0 && errno != EINTR) {
-          status = -1;
-          break;
-        }
-        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-        // A command that takes its input at once is not worth a word.
-        if (waited < kQuietWait) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          continue;
-        }
-        if (!step(waited.count())) {
-          EndGroup(open->pid);
-          end = Ending::Abandoned;
-          break;
-        }
+      // A command that takes its input at once is not worth a word.
+      const ChildWait wait = WaitForChild(open->pid, [&](std::chrono::duration<double> waited) {
+        return waited < kQuietWait || step(waited.count());
+      });
+      status = wait.status;
+      if (wait.end == ChildWait::End::StillRunning) {
+        EndChildGroup(open->pid, kEndingGrace);
+        end = Ending::Abandoned;
       }
     }
     if (end != Ending::Abandoned && (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)) {

@@ -112,6 +112,131 @@ int Nearest16(Rgb c) {
   return best;
 }
 
+namespace {
+
+// An EGA colour value and the ANSI colour chosen for it.
+struct Chosen {
+  uint8_t ega;
+  uint8_t ansi;
+};
+
+// Backgrounds of the program's palettes. Dark tones (dark blue, dark
+// green, dark grey) become black, since terminals have none; the rose and
+// crimson of questions and warnings magenta and red, never the 16-colour
+// brown, which terminals show as a yellow no white text reads on; light
+// grey behind a white screen (its shadow) becomes dark grey so that it
+// shows; white stays bright white. The title palette's turning blues
+// alternate between cyan and blue so that neighbouring blocks differ even
+// where bright backgrounds are shown as normal ones.
+constexpr Chosen kBackgrounds16[] = {
+    {0, 0}, {1, 4}, {8, 0}, {16, 0}, {56, 0}, {12, 1}, {28, 5}, {60, 1}, {47, 5}, {19, 6},
+    {7, 8}, {63, 15}, {31, 14}, {11, 4}, {25, 6}, {20, 1},
+};
+
+// The kinds of background, by what can be read on them.
+enum class Ground { Dark, Red, Magenta, Cyan, Light };
+
+Ground GroundOf(int ansiBackground) {
+  switch (ansiBackground) {
+    case 1: case 9: return Ground::Red;
+    case 5: case 13: return Ground::Magenta;
+    case 2: case 3: case 6: case 10: case 11: case 14: return Ground::Cyan;
+    case 7: case 15: return Ground::Light;
+    default: return Ground::Dark;
+  }
+}
+
+// Foregrounds by the kind of background. On dark ones white is bright
+// yellow, apart from light grey (37); the teal of a switched-off line
+// light grey, apart from light cyan; the bright red that marks a wrong
+// character white, which reads on blue where red does not. On red and
+// magenta the text is white and what stands apart from it yellow (yellow
+// does not read on magenta in every palette: frames there are white). On
+// cyan everything is black; on white and light grey the text is blue,
+// light grey text dark grey, and bright colours their normal tones.
+constexpr Chosen kOnDark[] = {
+    {63, 11}, {62, 11}, {7, 7}, {14, 7}, {31, 14}, {59, 14}, {35, 7}, {36, 15}, {56, 8}, {1, 12}, {25, 12}, {8, 4},
+};
+constexpr Chosen kOnRed[] = {
+    {63, 15}, {56, 15}, {62, 11}, {1, 11}, {25, 11}, {36, 11}, {7, 7}, {14, 7}, {31, 14}, {59, 14}, {35, 7}, {8, 0},
+};
+constexpr Chosen kOnMagenta[] = {
+    {63, 15}, {56, 15}, {62, 15}, {1, 15}, {25, 15}, {36, 11}, {7, 7}, {14, 7}, {31, 14}, {59, 14}, {35, 7}, {8, 0},
+};
+constexpr Chosen kOnCyan[] = {
+    {63, 0}, {56, 0}, {62, 0}, {1, 0}, {25, 0}, {36, 1}, {7, 0}, {14, 0}, {31, 0}, {59, 0}, {35, 0}, {8, 0},
+};
+constexpr Chosen kOnLight[] = {
+    {63, 0}, {56, 4}, {62, 0}, {1, 4}, {25, 4}, {36, 1}, {7, 8}, {14, 8}, {31, 6}, {59, 6}, {35, 6}, {8, 4},
+};
+
+template <size_t N>
+int Lookup(const Chosen (&table)[N], uint8_t ega) {
+  for (const Chosen& c : table)
+    if (c.ega == ega) return c.ansi;
+  return -1;
+}
+
+int NearestOf(Rgb c, int first, int last) {
+  int best = first;
+  for (int i = first + 1; i <= last; ++i)
+    if (Distance(c, kAnsiColours[static_cast<size_t>(i)]) < Distance(c, kAnsiColours[static_cast<size_t>(best)]))
+      best = i;
+  return best;
+}
+
+// Colours no palette of the program holds: the nearest colour, a normal
+// one behind text, and on light backgrounds a normal tone in front.
+int OtherBackground(uint8_t ega) {
+  const Rgb c = EgaToRgb(ega);
+  return c == Rgb{255, 255, 255} ? 15 : NearestOf(c, 0, 7);
+}
+
+int OtherForeground(uint8_t ega, Ground ground) {
+  int i = Nearest16(EgaToRgb(ega));
+  if (ground == Ground::Light || ground == Ground::Cyan) {
+    if (i == 7 || i == 15) return 8;
+    if (i > 8) i -= 8;
+  }
+  return i;
+}
+
+// Greys: black stays black behind, any other grey becomes light grey (a
+// window). In front, the bright greys are bold white on black and bold
+// black on light grey; the others light grey on black, dark grey on light
+// grey.
+constexpr int kBrightGrey = 190;
+
+int Grey(uint8_t ega) {
+  const Rgb c = EgaToRgb(ega);
+  return (c.r + c.g + c.b) / 3;
+}
+
+}  // namespace
+
+AnsiPair Ansi16For(uint8_t foregroundEga, uint8_t backgroundEga, bool monochrome) {
+  if (monochrome) {
+    const int back = Grey(backgroundEga) == 0 ? 0 : 7;
+    const int g = Grey(foregroundEga);
+    const bool bright = g >= kBrightGrey;
+    if (back == 7) return {bright ? 0 : 8, back, bright};
+    return {bright ? 15 : g > 0 ? 7 : 0, back, bright};
+  }
+  int back = Lookup(kBackgrounds16, backgroundEga);
+  if (back < 0) back = OtherBackground(backgroundEga);
+  const Ground ground = GroundOf(back);
+  int front = -1;
+  switch (ground) {
+    case Ground::Dark: front = Lookup(kOnDark, foregroundEga); break;
+    case Ground::Red: front = Lookup(kOnRed, foregroundEga); break;
+    case Ground::Magenta: front = Lookup(kOnMagenta, foregroundEga); break;
+    case Ground::Cyan: front = Lookup(kOnCyan, foregroundEga); break;
+    case Ground::Light: front = Lookup(kOnLight, foregroundEga); break;
+  }
+  if (front < 0) front = OtherForeground(foregroundEga, ground);
+  return {front, back};
+}
+
 TerminalRenderer::TerminalRenderer(ColourDepth depth) : depth_(depth) {
   shown_.resize(static_cast<size_t>(kColumns * kMaxRows));
 }
@@ -140,6 +265,28 @@ uint32_t TerminalRenderer::resolve(uint8_t ega, bool monochrome) const {
   return static_cast<uint32_t>(Nearest16(c));
 }
 
+std::pair<uint32_t, uint32_t> TerminalRenderer::coloursOf(uint8_t foregroundEga, uint8_t backgroundEga,
+                                                          bool monochrome) const {
+  if (depth_ == ColourDepth::Colours16) {
+    const AnsiPair pair = Ansi16For(foregroundEga, backgroundEga, monochrome);
+    return {static_cast<uint32_t>(pair.fg) | (pair.bold ? kBold16 : 0), static_cast<uint32_t>(pair.bg)};
+  }
+  return {resolve(foregroundEga, monochrome), resolve(backgroundEga, monochrome)};
+}
+
+TerminalRenderer::CellColours TerminalRenderer::coloursFor(const VideoMemory& video) const {
+  CellColours colours;
+  const Palette& palette = video.palette();
+  for (size_t back = 0; back < 8; ++back) {
+    for (size_t front = 0; front < 16; ++front) {
+      const auto [fg, bg] = coloursOf(palette[front], palette[back], video.monochrome());
+      colours.fg[back * 16 + front] = fg;
+      colours.bg[back] = bg;
+    }
+  }
+  return colours;
+}
+
 void TerminalRenderer::appendColours(std::string& out, uint32_t fg, uint32_t bg) {
   if (fg == sgrFg_ && bg == sgrBg_) return;
   out += "\x1b[";
@@ -160,9 +307,17 @@ void TerminalRenderer::appendColours(std::string& out, uint32_t fg, uint32_t bg)
         out += foreground ? "38;5;" : "48;5;";
         AppendNumber(out, colour);
         break;
-      case ColourDepth::Colours16:
+      case ColourDepth::Colours16: {
+        // Bold goes with the foreground; after a reset (unknown) it is off.
+        if (foreground) {
+          const bool bold = (colour & kBold16) != 0;
+          const bool wasBold = sgrFg_ != kUnknown && (sgrFg_ & kBold16) != 0;
+          if (bold != wasBold) out += bold ? "1;" : "22;";
+          colour &= ~kBold16;
+        }
         AppendNumber(out, colour < 8 ? (foreground ? 30 : 40) + colour : (foreground ? 90 : 100) + colour - 8);
         break;
+      }
     }
   };
   if (fg != sgrFg_) one(fg, true);
@@ -263,7 +418,7 @@ void TerminalRenderer::moveTo(std::string& out, int row, int col) {
   cursorCol_ = col;
 }
 
-bool TerminalRenderer::scrollLikeTheWindow(const VideoMemory& video, const std::array<uint32_t, 16>& colours,
+bool TerminalRenderer::scrollLikeTheWindow(const VideoMemory& video, const CellColours& colours,
                                            std::string& out, int& top, int& bottom) {
   const VideoMemory::ScrollHint& hint = video.lastScroll();
   top = hint.top;
@@ -273,7 +428,7 @@ bool TerminalRenderer::scrollLikeTheWindow(const VideoMemory& video, const std::
   const Page& page = video.page(0);
   auto wanted = [&](int r, int c) {
     const Cell cell = page[static_cast<size_t>((r - 1) * kColumns + (c - 1))];
-    return Shown{cell.ch, colours[cell.attr & 15], colours[(cell.attr >> 4) & 7]};
+    return colours.of(cell);
   };
   auto shownAt = [&](int r, int c) -> Shown& { return shown_[static_cast<size_t>((r - 1) * kColumns + (c - 1))]; };
   // Cells that would have to be drawn as the terminal is, and after its
@@ -496,9 +651,7 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
     cursorBlock_ = -1;
   }
 
-  const bool mono = video.monochrome();
-  std::array<uint32_t, 16> colours{};
-  for (size_t i = 0; i < 16; ++i) colours[i] = resolve(video.palette()[i], mono);
+  const CellColours colours = coloursFor(video);
   const int shownPage = video.shownPage();
   // Only rows written since the last frame can differ, unless the page
   // shown or the colours changed.
@@ -526,7 +679,7 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
     int from = 0;
     for (int c = 1; c <= kColumns; ++c) {
       const Cell cell = page[rowStart + static_cast<size_t>(c - 1)];
-      want[static_cast<size_t>(c - 1)] = Shown{cell.ch, colours[cell.attr & 15], colours[(cell.attr >> 4) & 7]};
+      want[static_cast<size_t>(c - 1)] = colours.of(cell);
       if (from == 0 && !SameOnScreen(shown_[rowStart + static_cast<size_t>(c - 1)], want[static_cast<size_t>(c - 1)]))
         from = c;
     }
@@ -557,7 +710,7 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
     const size_t cursorRowStart = static_cast<size_t>((video.cursorRow() - 1) * kColumns);
     moveCheaplyTo(out, video.cursorRow(), video.cursorCol(), [&](int c) {
       const Cell cell = page[cursorRowStart + static_cast<size_t>(c - 1)];
-      return Shown{cell.ch, colours[cell.attr & 15], colours[(cell.attr >> 4) & 7]};
+      return colours.of(cell);
     });
     const int block = video.cursorBlock() ? 1 : 0;
     if (block != cursorBlock_) {

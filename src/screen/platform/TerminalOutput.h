@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/platform/VideoMemory.h"
@@ -42,6 +43,27 @@ int Nearest256(Rgb c);
 // them at their PC values.
 int Nearest16(Rgb c);
 
+// A cell's colours on a terminal of 16 colours, as ANSI colour indices
+// (0-7 normal, 8-15 bright; a background of 8-15 is sent as 100-107).
+// Terminals show these colours in palettes of their own, far from the
+// PC's: "white" (37) is nearly as light as bright white (97), the normal
+// colours are lighter, dark tones do not exist. So the colours are chosen
+// for the pair, not one by one: backgrounds that keep light text readable
+// (no yellow-brown, no light grey behind white text), and on each kind of
+// background the foregrounds that can be read on it in the common
+// terminal palettes. White text, which the screens set beside light grey
+// text to pick something out, is shown bright yellow on dark backgrounds,
+// since 97 and 37 look alike. Monochrome shows only greys, and its bright
+// text bold, the intensity a monochrome display has: terminals have no two
+// light greys that look different.
+struct AnsiPair {
+  int fg = 7;
+  int bg = 0;
+  bool bold = false;
+  friend bool operator==(const AnsiPair&, const AnsiPair&) = default;
+};
+AnsiPair Ansi16For(uint8_t foregroundEga, uint8_t backgroundEga, bool monochrome);
+
 // The window title the program gives its terminal: "PELMORIN", with
 // "(Scroll Lock)" added while Scroll Lock is on, since a terminal shows no
 // keyboard lights. The bytes that set it (an OSC 0 sequence).
@@ -74,12 +96,14 @@ class TerminalRenderer {
   // nothing has changed since the last frame.
   void render(const VideoMemory& video, std::string& out);
 
-  // The colour an EGA colour value is sent as at this depth: a 16- or
-  // 256-colour index, or red, green and blue in one number.
-  uint32_t colourOf(uint8_t ega, bool monochrome) const { return resolve(ega, monochrome); }
+  // The colours a cell of these EGA colour values is sent in at this
+  // depth: 16- or 256-colour indices, or red, green and blue in one number.
+  std::pair<uint32_t, uint32_t> coloursOf(uint8_t foregroundEga, uint8_t backgroundEga, bool monochrome) const;
 
   // A cell as the terminal shows it.
   static constexpr uint32_t kUnknown = 0xFFFFFFFF;
+  // At 16 colours, a foreground sent bold.
+  static constexpr uint32_t kBold16 = 0x10;
   struct Shown {
     uint8_t ch = 0;
     uint32_t fg = kUnknown;
@@ -88,7 +112,19 @@ class TerminalRenderer {
 
  private:
 
+  // The colours of every attribute under one palette: foreground by
+  // background (the 16-colour form depends on both), and backgrounds.
+  struct CellColours {
+    std::array<uint32_t, 128> fg{};
+    std::array<uint32_t, 8> bg{};
+    Shown of(const Cell& cell) const {
+      const size_t back = static_cast<size_t>((cell.attr >> 4) & 7);
+      return Shown{cell.ch, fg[back * 16 + (cell.attr & 15)], bg[back]};
+    }
+    friend bool operator==(const CellColours&, const CellColours&) = default;
+  };
   uint32_t resolve(uint8_t ega, bool monochrome) const;
+  CellColours coloursFor(const VideoMemory& video) const;
   void appendColours(std::string& out, uint32_t fg, uint32_t bg);
   void moveTo(std::string& out, int row, int col);
   // Moves the cursor by the shortest bytes: on along the row, rewriting the
@@ -99,7 +135,7 @@ class TerminalRenderer {
   // When the program scrolled a window of the screen since the last frame
   // and scrolling the terminal's rows too leaves fewer cells to draw, the
   // terminal scrolls them; returns whether it did, with the rows moved.
-  bool scrollLikeTheWindow(const VideoMemory& video, const std::array<uint32_t, 16>& colours, std::string& out,
+  bool scrollLikeTheWindow(const VideoMemory& video, const CellColours& colours, std::string& out,
                            int& top, int& bottom);
   // Draws the cells of row `row` from column `from` on that differ from
   // what the terminal shows (`want` holds the row's 80 cells).
@@ -132,7 +168,7 @@ class TerminalRenderer {
   // the video memory's change count, so that rows not written since need
   // no comparing.
   int lastShownPage_ = -1;
-  std::array<uint32_t, 16> lastColours_{};
+  CellColours lastColours_{};
   uint64_t lastChanges_ = 0;
   // A row needs this many changed cells before a sideways move is tried,
   // by at most this many cells.

@@ -77,6 +77,40 @@ start_program() {
   expect_screen "Press any key to continue..."
   press Space
 }
+# Like start_program, 80 columns by 25, with the program's process id in
+# $WORK/pid: the shell that starts it becomes the program, so a signal
+# sent to that id, or a tracer attached to it, reaches the program itself.
+# Further NAME=value words go into its environment. Any earlier session
+# "run" is ended first, so a script can start the program again.
+start_with_pid() {
+  local words="" word
+  for word in "$@"; do words+="${word%%=*}=\"${word#*=}\" "; done
+  rm -f "$WORK/pid"
+  tm kill-session -t run >/dev/null 2>&1
+  tm new-session -d -s run -x 80 -y 25 \
+    "cd '$WORK' && sh -c 'echo \$\$ > \"$WORK/pid\"; exec env TERM=xterm-256color ${words}PELDIR=\"$home\" \"$program\"'; echo \"exit status \$?\"; sleep 60"
+  expect_screen "Press any key to continue..."
+  press Space
+}
+# Waits until the process with the id given has ended; returns 1 after
+# `limit` milliseconds (default 5000).
+wait_for_end() {
+  local pid=$1 limit=${2:-5000} start
+  start=$(now_ms)
+  while kill -0 "$pid" 2>/dev/null; do
+    (($(now_ms) - start > limit)) && return 1
+    sleep 0.02
+  done
+  return 0
+}
+# The two digits of the school year the program opens today: the year in
+# which it ends, the next calendar year from September on.
+school_year() {
+  local year
+  year=$(date +%y)
+  [ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))
+  echo "$year"
+}
 # From the main menu, opens the class list of a school year that has none
 # yet: its directory made, Year 3, 190 sessions.
 open_new_class_list() {

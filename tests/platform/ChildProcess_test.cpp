@@ -1,0 +1,88 @@
+// Waiting for a child and ending its process group: a child that ends in
+// time, one that outlives the wait, one that ignores the termination
+// signal, a wait given up by its question, and a process that is no child.
+
+#include "screen/platform/ChildProcess.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace pel {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Starts `/bin/sh -c script` as the leader of a process group of its own.
+pid_t Start(const std::string& script) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  std::string shell = "sh", dashC = "-c", text = script;
+  char* argv[] = {shell.data(), dashC.data(), text.data(), nullptr};
+  pid_t pid = 0;
+  const int err = ::posix_spawn(&pid, "/bin/sh", nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  return err == 0 ? pid : -1;
+}
+
+TEST(ChildProcess, AChildThatEndsInTimeGivesItsStatus) {
+  const pid_t pid = Start("exit 3");
+  ASSERT_GT(pid, 0);
+  const ChildWait wait = WaitForChild(pid, milliseconds(5000));
+  EXPECT_EQ(wait.end, ChildWait::End::Ended);
+  ASSERT_TRUE(WIFEXITED(wait.status));
+  EXPECT_EQ(WEXITSTATUS(wait.status), 3);
+}
+
+TEST(ChildProcess, AChildThatOutlivesTheWaitIsEndedWithItsGroup) {
+  struct Case {
+    const char* script;
+    milliseconds grace;
+    int signal;  // what ends it
+  };
+  for (const Case& c : {Case{"sleep 30", milliseconds(2000), SIGTERM},
+                        Case{"trap '' TERM; sleep 30", milliseconds(100), SIGKILL},
+                        Case{"sleep 30", milliseconds::zero(), SIGKILL}}) {
+    const pid_t pid = Start(c.script);
+    ASSERT_GT(pid, 0);
+    const ChildWait wait = WaitForChild(pid, milliseconds(50));
+    EXPECT_EQ(wait.end, ChildWait::End::StillRunning) << c.script;
+    const int status = EndChildGroup(pid, c.grace);
+    ASSERT_TRUE(WIFSIGNALED(status)) << c.script;
+    EXPECT_EQ(WTERMSIG(status), c.signal) << c.script;
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1) << "collected: " << c.script;
+  }
+}
+
+TEST(ChildProcess, TheQuestionIsAskedWithTheTimeWaitedAndCanGiveUp) {
+  const pid_t pid = Start("sleep 30");
+  ASSERT_GT(pid, 0);
+  std::vector<double> asked;
+  const ChildWait wait = WaitForChild(pid, [&](std::chrono::duration<double> waited) {
+    asked.push_back(waited.count());
+    return asked.size() < 3;
+  });
+  EXPECT_EQ(wait.end, ChildWait::End::StillRunning);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_LT(asked[0], asked[1]);
+  EXPECT_LT(asked[1], asked[2]);
+  EndChildGroup(pid, milliseconds::zero());
+}
+
+TEST(ChildProcess, AProcessThatIsNoChildIsLost) {
+  const ChildWait wait = WaitForChild(::getpid(), milliseconds(1000));
+  EXPECT_EQ(wait.end, ChildWait::End::Lost);
+  EXPECT_EQ(wait.status, -1);
+}
+
+}  // namespace
+}  // namespace pel
