@@ -385,15 +385,15 @@ constexpr size_t kListingsKept = 16;
 
 }  // namespace
 
-DirectoryListings::Listing::Key* DirectoryListings::Listing::Table::find(const std::string& text,
-                                                                           std::string_view upper, uint32_t hash) {
-  if (slots.empty()) return nullptr;
+uint32_t DirectoryListings::Listing::Table::find(const std::string& text, std::string_view upper,
+                                                uint32_t hash) const {
+  if (slots.empty()) return 0;
   const size_t mask = slots.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const uint32_t slot = slots[i];
-    if (slot == 0) return nullptr;
-    Key& key = keys[slot - 1];
-    if (key.hash == hash && UpperEquals(std::string_view(text).substr(key.at, key.length), upper)) return &key;
+    if (slot == 0) return 0;
+    const Key& key = keys[slot - 1];
+    if (key.hash == hash && UpperEquals(std::string_view(text).substr(key.at, key.length), upper)) return slot;
   }
 }
 
@@ -426,8 +426,8 @@ void DirectoryListings::Listing::add(std::string_view name, bool unique) {
   if (!unique) {
     upperName.assign(name);
     for (char& c : upperName) c = Upper(c);
-    if (Key* key = byName.find(text, upperName, UpperHash(name))) {
-      for (uint32_t e = key->first; e != 0; e = entries[e - 1].nextSameName) {
+    if (const uint32_t key = byName.find(text, upperName, UpperHash(name))) {
+      for (uint32_t e = byName.keys[key - 1].first; e != 0; e = entries[e - 1].nextSameName) {
         Entry& entry = entries[e - 1];
         if (std::string_view(text).substr(entry.at, entry.length) == name) {
           // Known already, or known and removed since: it is there again.
@@ -457,26 +457,30 @@ void DirectoryListings::Listing::index(uint32_t number) {
   if (IsTemporaryName(name)) temporaries.emplace_back(name);
   std::string shortForm;
   const bool hasShortForm = !IsItsOwnShortForm(name) && (shortForm = ShortForm(name)) != upperName;
-  Key* key = byName.find(text, upperName, hash);
-  if (key == nullptr) key = &byName.insert(upperName, hash, entry.at);
-  entry.nextSameName = key->first;
-  key->first = number;
+  const uint32_t found = byName.find(text, upperName, hash);
+  Key& key = found != 0 ? byName.keys[found - 1] : byName.insert(upperName, hash, entry.at);
+  entry.nextSameName = key.first;
+  key.first = number;
   if (!hasShortForm) return;
   const uint32_t shortHash = UpperHash(shortForm);
-  Key* shortKey = byShortForm.find(text, shortForm, shortHash);
-  if (shortKey == nullptr) {
+  const uint32_t foundShort = byShortForm.find(text, shortForm, shortHash);
+  if (foundShort == 0) {
     const auto shortAt = static_cast<uint32_t>(text.size());
     text += shortForm;
-    shortKey = &byShortForm.insert(shortForm, shortHash, shortAt);
+    Key& shortKey = byShortForm.insert(shortForm, shortHash, shortAt);
+    entry.nextSameShortForm = shortKey.first;
+    shortKey.first = number;
+    return;
   }
-  entry.nextSameShortForm = shortKey->first;
-  shortKey->first = number;
+  Key& shortKey = byShortForm.keys[foundShort - 1];
+  entry.nextSameShortForm = shortKey.first;
+  shortKey.first = number;
 }
 
 void DirectoryListings::Listing::remove(std::string_view name) {
   const std::string upper = UpperText(std::string(name));
-  if (Key* key = byName.find(text, upper, UpperHash(name))) {
-    for (uint32_t e = key->first; e != 0; e = entries[e - 1].nextSameName) {
+  if (const uint32_t key = byName.find(text, upper, UpperHash(name))) {
+    for (uint32_t e = byName.keys[key - 1].first; e != 0; e = entries[e - 1].nextSameName) {
       Entry& entry = entries[e - 1];
       if (std::string_view(text).substr(entry.at, entry.length) == name) entry.gone = true;
     }
@@ -491,11 +495,11 @@ bool DirectoryListings::Listing::match(std::string_view upper, std::string& foun
   // names of this 8.3 form.
   for (const bool shortForms : {false, true}) {
     const Table& table = shortForms ? byShortForm : byName;
-    const Key* key = const_cast<Table&>(table).find(text, upper, hash);
-    if (key == nullptr) continue;
+    const uint32_t key = table.find(text, upper, hash);
+    if (key == 0) continue;
     std::string_view best;
     bool any = false;
-    for (uint32_t e = key->first; e != 0;) {
+    for (uint32_t e = table.keys[key - 1].first; e != 0;) {
       const Entry& entry = entries[e - 1];
       const std::string_view name = all.substr(entry.at, entry.length);
       if (!entry.gone && (!any || Preferable(name, best))) {

@@ -181,7 +181,8 @@ class DirectoryListings {
     struct Table {
       std::vector<Key> keys;
       std::vector<uint32_t> slots;  // key number + 1, 0 free; a power of two long
-      Key* find(const std::string& text, std::string_view upper, uint32_t hash);
+      // The key number + 1 of `upper` (its bytes in `text`), 0 when none.
+      uint32_t find(const std::string& text, std::string_view upper, uint32_t hash) const;
       Key& insert(std::string_view upper, uint32_t hash, uint32_t at);
       void grow();
     };
