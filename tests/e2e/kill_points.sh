@@ -29,6 +29,7 @@ points=(
   "openat:2|absent|^openat\(.*\"dir/\.pelmorin-1\.tmp\""  # the stale temporary file, to lock it
   "unlink:1|absent|^unlink\(\"dir/\.pelmorin-1\.tmp\""    # removing it
   "openat:3|absent|^openat\(.*\"dir/$temporary\", O_WRONLY\|O_CREAT\|O_EXCL"  # the new file
+  "fcntl:2|absent|^fcntl\([0-9]+<dir/$temporary>, F_(OFD_)?SETLK"  # locking it, nothing in it yet
   "fsync:1|absent|^fsync\([0-9]+<dir/$temporary>"        # its bytes to the disk
   "close:3|absent|^close\([0-9]+<dir/$temporary>"        # closing it
   "rename:1|absent|^rename\(\"dir/$temporary\", \"dir/CLIST\.DAT\""  # into place
