@@ -38,7 +38,11 @@ struct ReadyHome {
     SecondsToRun({ProgramPath(), "/W"}, {"PELDIR=" + home});
   }
   std::vector<std::string> environment() const {
-    return {"PELDIR=" + home, "PELMORIN_DRIVE_C=" + scratch.path, "TERM=xterm-256color", "COLORTERM="};
+    // A UTF-8 locale, as a desktop's terminal has: in another the program
+    // first asks the terminal whether it shows UTF-8, and this one, which
+    // only reads, would be waited for.
+    return {"PELDIR=" + home, "PELMORIN_DRIVE_C=" + scratch.path, "TERM=xterm-256color", "COLORTERM=",
+            "LC_ALL=C.UTF-8"};
   }
 };
 

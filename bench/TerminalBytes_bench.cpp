@@ -33,4 +33,20 @@ BENCHMARK(BM_ScriptedSessionBytes)
     ->Arg(static_cast<int>(pel::ColourDepth::TrueColour))
     ->Unit(benchmark::kMillisecond);
 
+// The same session on an ASCII terminal, frames in xterm's line-drawing set.
+void BM_ScriptedSessionBytesAscii(benchmark::State& state) {
+  const auto& frames = Frames();
+  const pel::GlyphTable glyphs = pel::GlyphsFor(
+      "ANSI_X3.4-1968",
+      pel::LineDrawingSet{"``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0", "\x1b(B", ""});
+  size_t ours = 0;
+  for (auto _ : state) {
+    ours = pel::testing::RendererBytes(frames, pel::ColourDepth::Colours16, glyphs);
+    benchmark::DoNotOptimize(ours);
+  }
+  state.counters["bytes"] = static_cast<double>(ours);
+  state.counters["frames"] = static_cast<double>(frames.size());
+}
+BENCHMARK(BM_ScriptedSessionBytesAscii)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -58,6 +58,41 @@ void BM_OneCellChange(benchmark::State& state) {
 }
 BENCHMARK(BM_OneCellChange);
 
+// A screen of frames and text changing whole, sent as UTF-8 (0) or to an
+// ASCII terminal with xterm's line-drawing set (1), which enters and
+// leaves the set along every row.
+void BM_FramedScreenChange(benchmark::State& state) {
+  pel::VideoMemory v;
+  pel::TerminalRenderer r(pel::ColourDepth::TrueColour);
+  if (state.range(0) == 1)
+    r.setGlyphs(pel::GlyphsFor("ANSI_X3.4-1968",
+                               pel::LineDrawingSet{"``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0",
+                                                   "\x1b(B", ""}));
+  auto frame = [&](bool flip) {
+    for (int row = 1; row <= v.rows(); ++row)
+      for (int col = 1; col <= pel::kColumns; ++col) {
+        const bool line = col % 10 == 1 || row % 5 == 1;
+        const auto ch = static_cast<uint8_t>(line ? (flip ? 0xCD : 0xC4) : (flip ? 'a' : 'A') + col % 26);
+        v.setCell(0, row, col, pel::Cell{ch, 0x17});
+      }
+  };
+  std::string out;
+  frame(false);
+  r.render(v, out);
+  bool flip = false;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    flip = !flip;
+    frame(flip);
+    out.clear();
+    r.render(v, out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FramedScreenChange)->Arg(0)->Arg(1);
+
 void BM_NothingChanged(benchmark::State& state) {
   pel::VideoMemory v;
   pel::TerminalRenderer r(pel::ColourDepth::TrueColour);

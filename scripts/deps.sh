@@ -3,7 +3,8 @@
 # Installs what is missing from Debian's packages when it can (as root, or
 # through sudo without a password); otherwise lists what is missing and
 # fails.
-#   scripts/deps.sh build   the compiler, CMake, libcsv and Nuspell (enough to run the program)
+#   scripts/deps.sh build   the compiler, CMake, libcsv, Nuspell and the terminfo library
+#                           (enough to run the program)
 #   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, strace, clang, libFuzzer,
 #                           LibreOffice (to open the Rich Text record files the tests
 #                           write), the manual page and desktop entry checkers and the
@@ -25,6 +26,9 @@ need_cmd ninja ninja-build
 # The commands' libraries: CSV files (--import-class) and spelling (--review).
 need_file /usr/include/csv.h libcsv-dev
 need_file /usr/include/nuspell/dictionary.hxx libnuspell-dev
+# The terminfo library (libtinfo), loaded at run time for the line-drawing
+# set of a terminal that is not sent UTF-8.
+compgen -G '/usr/lib/*/libtinfo.so.6' >/dev/null || compgen -G '/lib/*/libtinfo.so.6' >/dev/null || missing+=(libtinfo6)
 if [ "$want" = test ]; then
   need_file /usr/include/gtest/gtest.h libgtest-dev
   need_file /usr/include/gmock/gmock.h libgmock-dev

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -21,13 +22,23 @@
 
 namespace {
 
-// The key code screen of --keys, ended by Escape pressed twice.
-int RunKeyCodes(pel::TerminalConsole& console) {
+// The key code screen of --keys, ended by Escape pressed twice; with a
+// file named after it, every key is written to that file as well.
+int RunKeyCodes(pel::TerminalConsole& console, const char* logPath) {
   bool failed = false;
   {
+    std::ofstream log;
+    if (logPath != nullptr) {
+      log.open(logPath, std::ios::app);
+      if (!log) {
+        console.restore();
+        std::fprintf(stderr, "pelmorin: cannot write the key log %s.\n", logPath);
+        return 1;
+      }
+    }
     auto program = std::make_unique<pel::Program>(console);
     try {
-      pel::RunKeyCodeScreen(*program);
+      pel::RunKeyCodeScreen(*program, logPath != nullptr ? &log : nullptr);
     } catch (const pel::ProgramEnd&) {
     } catch (const std::exception& e) {
       console.restore();
@@ -87,7 +98,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pelmorin: %s.\n", e.what());
     return 1;
   }
-  if (std::strcmp(first, "--keys") == 0) return RunKeyCodes(*console);
+  if (std::strcmp(first, "--keys") == 0) return RunKeyCodes(*console, argc > 2 ? argv[2] : nullptr);
   auto program = std::make_unique<pel::Program>(*console);
   program->startup.installedData = pel::InstalledDataDirectory();
   return pel::RunProgram(*program, tail, peldir, std::cout);

@@ -71,7 +71,7 @@ std::string KeyNameOfStroke(const KeyStroke& stroke) {
   return {};
 }
 
-void RunKeyCodeScreen(Program& p) {
+void RunKeyCodeScreen(Program& p, std::ostream* keyLog) {
   ShowMainFrame(p, 25);
   DrawTitle(p, "KEY CODES");
   SetColour(p, colour::kBrightWhite, colour::kBlack);
@@ -112,6 +112,10 @@ void RunKeyCodeScreen(Program& p) {
     std::string name = KeyNameOfStroke(stroke);
     if (code == 0) name += name.empty() ? "(ignored)" : " (ignored)";
     line += name;
+    if (keyLog != nullptr) {
+      *keyLog << (code == 0 ? std::string("-") : NumberText(code)) << '\t' << NumberText(stroke.ch) << '\t'
+              << NumberText(stroke.scan) << '\t' << Hex2(stroke.shiftFlags) << '\t' << name << std::endl;
+    }
     log.push_front(PadRight(line, 74));
     if (log.size() > static_cast<size_t>(kLastLogRow - kFirstLogRow + 1)) log.pop_back();
     for (size_t i = 0; i < log.size(); ++i) {

@@ -4,6 +4,7 @@
 // code, shift flags) the console produced, so that a teacher or tester
 // can check what their terminal sends. Escape pressed twice ends it.
 
+#include <ostream>
 #include <string>
 
 #include "screen/platform/BiosKeys.h"
@@ -12,7 +13,10 @@ namespace pel {
 
 struct Program;
 
-void RunKeyCodeScreen(Program& p);
+// With a log, each key is also written to it as a line "code<TAB>character
+// <TAB>scan code<TAB>shift flags<TAB>name" ("-" for a code the reader
+// ignores), so that a script can press many keys and read them all.
+void RunKeyCodeScreen(Program& p, std::ostream* log = nullptr);
 
 // The key code the key reader returns for a stroke arriving with the given
 // lock bits in the shift-state byte; 0 when the reader ignores it.

@@ -9,33 +9,13 @@
 #   bash install_window.sh <path of pelmorin> <build directory>
 set -u
 build=$(realpath "$2")
-for tool in Xvfb xterm xdotool; do
-  command -v "$tool" >/dev/null 2>&1 ||
-    { echo "SKIP: $tool is not installed (scripts/deps.sh test installs it)"; exit 77; }
-done
 . "$(dirname "$0")/support/tmux.sh"
-
-pids=()
-finish() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  cleanup
-}
-trap finish EXIT
+. "$(dirname "$0")/support/xserver.sh"
 
 prefix="$WORK/prefix"
 cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 ||
   { cat "$WORK/install.log"; fail "cmake --install failed"; }
 launcher="$prefix/libexec/pelmorin/pelmorin-window"
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-pids+=($!)
-start=$(now_ms)
-until [ -s "$WORK/display" ]; do
-  (($(now_ms) - start > 10000)) && fail "Xvfb did not start"
-  sleep 0.05
-done
-export DISPLAY=":$(head -1 "$WORK/display")"
 
 # The teacher's terminal: xterm, which prints its screen to a file on a
 # key, named by TERMINAL as "xterm" so that the launcher gives it xterm's

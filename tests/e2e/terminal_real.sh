@@ -12,45 +12,9 @@
 set -u
 program=$(realpath "$1")
 README="$(dirname "$0")/../../README.md"
-for tool in Xvfb xterm xdotool; do
-  command -v "$tool" >/dev/null 2>&1 ||
-    { echo "SKIP: $tool is not installed (scripts/deps.sh test installs it)"; exit 77; }
-done
 PANE=t
 . "$(dirname "$0")/support/tmux.sh"
-
-pids=()
-finish() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  cleanup
-}
-trap finish EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-pids+=($!)
-start=$(now_ms)
-until [ -s "$WORK/display" ]; do
-  (($(now_ms) - start > 10000)) && { echo "FAIL: Xvfb did not start"; exit 1; }
-  sleep 0.05
-done
-export DISPLAY=":$(head -1 "$WORK/display")"
-
-# What the terminal shows: tmux's pane, kitty's text, or xterm's screen
-# printed to a file by a key bound to its print-immediate action.
-VIEW=tmux
-screen() {
-  case $VIEW in
-    tmux) tm capture-pane -p -t "$PANE" 2>/dev/null ;;
-    kitty) kitty @ --to "unix:$WORK/kitty.sock" get-text 2>/dev/null ;;
-    xterm)
-      rm -f "$WORK"/dump*
-      xdotool key super+F12
-      sleep 0.1
-      cat "$WORK"/dump* 2>/dev/null
-      ;;
-  esac
-}
+. "$(dirname "$0")/support/xserver.sh"
 
 # The key code screen, then the size of the window while it runs and after.
 cat >"$WORK/run.sh" <<RUN
@@ -62,63 +26,12 @@ stty size >"$WORK/size-after"
 sleep 30
 RUN
 
-# Starts a terminal (the command and its words) running run.sh, or the
-# command given after --, and gives its window the keyboard.
-start_terminal() {
-  local pid window
-  rm -f "$WORK"/size-*
-  "$@" 2>/dev/null &
-  pid=$!
-  pids+=("$pid")
-  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-  [ -n "$window" ] || return 1
-  xdotool windowfocus --sync "$window"
-}
-xterm_with() {  # geometry, then more xterm words
-  local geometry=$1
-  shift
-  start_terminal xterm -geometry "$geometry" -xrm "XTerm*printFileImmediate: $WORK/dump" \
-    -xrm 'XTerm*printModeImmediate: 0' -xrm 'XTerm*VT100.translations: #override Mod4<Key>F12: print-immediate()' "$@"
-}
-end_terminal() { kill "${pids[-1]}" 2>/dev/null; }
-
-key() {
-  sleep 0.15
-  xdotool key "$@"
-}
-
-# "Ctrl+Alt+I" -> "ctrl+alt+i"; with "escape", Alt becomes Escape pressed
-# before the key: "Escape ctrl+i".
-xdotool_keys() {
-  local chord=$1 form=$2 mods="" first=""
-  while [[ $chord == *+?* ]]; do
-    case ${chord%%+*} in
-      Ctrl) mods+="ctrl+" ;;
-      Alt) [ "$form" = escape ] && first="Escape " || mods+="alt+" ;;
-      Shift) mods+="shift+" ;;
-    esac
-    chord=${chord#*+}
-  done
-  case $chord in
-    Backspace) chord=BackSpace ;;
-    Enter) chord=Return ;;
-    Left | Right | Tab) ;;
-    *) chord=${chord,,} ;;
-  esac
-  echo "$first$mods$chord"
-}
-
 declare -A code_of=(
   ["Ctrl+I"]=1447 ["Ctrl+M"]=1474 ["Ctrl+Enter"]=1452 ["Ctrl+Backspace"]=1438
   ["Ctrl+2"]=1427 ["Print Screen"]=455 ["Scroll Lock on/off"]=scroll
   ["Shift+Ins"]=994 ["Shift+Tab"]=927 ["Ctrl+Left"]=1539 ["Ctrl+Right"]=1540
 )
-rows=()
-while IFS= read -r line; do rows+=("$line"); done < <(awk -F'|' '/^\| key \| press instead \|/ { on = 1; next }
-  on && /^\|---/ { next }
-  on && /^\|/ { gsub(/^ +| +$/, "", $2); gsub(/^ +| +$/, "", $3); print $2 "|" $3; next }
-  on { exit }' "$README")
-((${#rows[@]} >= 5)) || fail "the key table was not found in $README"
+readme_chord_rows "$README"
 
 # Presses every chord of the table ("direct", or "escape": Escape then the
 # key for Alt) and Alt+A, and checks the code each gives; then ends the
@@ -201,9 +114,7 @@ end_terminal
 # kitty, 80x25.
 if command -v kitty >/dev/null 2>&1; then
   VIEW=kitty
-  if start_terminal kitty -o allow_remote_control=yes --listen-on "unix:$WORK/kitty.sock" \
-    -o initial_window_width=80c -o initial_window_height=25c -o remember_window_size=no \
-    -o placement_strategy=top-left -o window_padding_width=0 sh "$WORK/run.sh" &&
+  if kitty_with sh "$WORK/run.sh" &&
     wait_for "K E Y    C O D E S" 10000; then
     run_table kitty direct
     end_terminal

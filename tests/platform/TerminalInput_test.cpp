@@ -298,6 +298,25 @@ TEST(TerminalInput, KittyAnswerAndLockStates) {
   EXPECT_FALSE(in.locks().numLock);
 }
 
+// The answer to the console's question where the cursor is, among keys
+// typed meanwhile: taken aside, once; one for the first row is Shift+F3,
+// which sends the same bytes.
+TEST(TerminalInput, CursorReportsAreTakenAsideFromTheKeys) {
+  TerminalInput in;
+  std::vector<KeyStroke> out;
+  in.feed("a\x1B[2;3Rb", out);
+  EXPECT_EQ(out.size(), 2u);
+  const auto report = in.takeCursorReport();
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->row, 2);
+  EXPECT_EQ(report->column, 3);
+  EXPECT_FALSE(in.takeCursorReport());
+  out.clear();
+  in.feed("\x1B[1;2R", out);
+  EXPECT_EQ(out.size(), 1u);
+  EXPECT_FALSE(in.takeCursorReport());
+}
+
 TEST(TerminalInput, ScrollLockIsSwitchedByItsKeyAndByCtrlAltS) {
   TerminalInput in;
   std::vector<KeyStroke> out;
@@ -328,6 +347,31 @@ TEST(TerminalInput, PauseOnTheLinuxConsoleIsNoKey) {
   EXPECT_EQ(Codes(Strokes(in, "\x1B[[A\x1B[1;2P")), (std::vector<int>{459, 996}));
 }
 
+TEST(TerminalInput, TheLinuxConsolesApplicationKeypad) {
+  // ESC O P to S are the keys above the keypad's digits there (F1-F4 are
+  // ESC [ [ A to D), ESC O l is keypad plus; elsewhere they stay xterm's.
+  struct KeypadCase {
+    const char* what;
+    bool linuxConsole;
+    std::string bytes;
+    std::vector<int> codes;
+  };
+  const KeypadCase cases[] = {
+      {"keypad slash, star, minus", true, "\x1BOQ\x1BOR\x1BOS", {'/', '*', '-'}},
+      {"keypad plus", true, "\x1BOl", {'+'}},
+      {"Num Lock is no key", true, "\x1BOP", {}},
+      {"keypad digits and Enter as elsewhere", true, "\x1BOp\x1BOy\x1BOM", {'0', '9', 428}},
+      {"F2 to F4 of xterm with modifiers keep them", true, "\x1BO5Q\x1B[1;2S", {1519, 999}},
+      {"xterm: F1-F4", false, "\x1BOP\x1BOQ\x1BOR\x1BOS", {459, 460, 461, 462}},
+      {"xterm: keypad comma", false, "\x1BOl", {','}},
+  };
+  for (const KeypadCase& c : cases) {
+    TerminalInput in;
+    in.setLinuxConsole(c.linuxConsole);
+    EXPECT_EQ(Codes(Strokes(in, c.bytes)), c.codes) << c.what;
+  }
+}
+
 TEST(TerminalInput, LinuxConsoleModifiersComeFromTheKeyboardDriver) {
   struct LinuxCase {
     const char* what;
@@ -348,6 +392,8 @@ TEST(TerminalInput, LinuxConsoleModifiersComeFromTheKeyboardDriver) {
       {"Ctrl+Home", "\x1B[1~", {.ctrl = true}, 1543},
       {"Shift+Ins", "\x1B[2~", {.shift = true}, 994},
       {"a letter keeps its own case", "a", {.ctrl = true}, 97},
+      {"Print Screen sends Ctrl+backslash's byte", "\x1C", {}, 455},
+      {"Ctrl+backslash itself", "\x1C", {.ctrl = true}, 1510},
       {"explicit modifiers are not asked", "\x1B[1;2A", {.ctrl = true}, 984},
   };
   for (const LinuxCase& c : cases) {
@@ -484,6 +530,257 @@ TEST(TerminalInput, APasteWhoseEndMarkerIsLostEndsWhenTheConsoleSaysSo) {
   in.feed("x", strokes);  // keys again
   ASSERT_EQ(strokes.size(), 1u);
   EXPECT_EQ(strokes[0].ch, 'x');
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// The key matrix on the Linux console itself: every key of a UK PC
+// keyboard with Shift, Ctrl and Alt, and the chords the README gives, as
+// the bytes the console sends with the kernel's keymap and with Debian's
+// UK keymap, read with the keyboard driver's shift state injected. The
+// counts are printed; the keys that come out wrong must be exactly the
+// ones the bytes and the shift state cannot tell apart.
+enum class ConsoleKeymap { Kernel, DebianUk };
+
+struct MatrixKey {
+  std::string name;  // as the program names it: "Shift+3", "Ctrl+F1", "KP5"
+  Key key;
+  Modifiers held;
+  int expected;  // the code the key table gives it (or the key a chord stands for)
+};
+
+std::string Utf8Of(uint8_t cp437) {
+  std::string s;
+  const char32_t cp = (cp437 == 156) ? U'\u00A3' : (cp437 == 170) ? U'\u00AC' : cp437;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+// The console's bytes for a key with the modifiers held; nothing for one
+// the console keeps (Alt with the F-keys, Left and Right switches
+// consoles, Shift with PgUp and PgDn scrolls).
+std::optional<std::string> ConsoleBytes(Key k, Modifiers m, ConsoleKeymap map) {
+  const std::string esc = "\x1B";
+  const std::string alt = m.alt ? esc : "";
+  static const char* const kFKeys[] = {"[[A", "[[B", "[[C", "[[D", "[[E", "[17~", "[18~", "[19~", "[20~", "[21~",
+                                       "[23~", "[24~"};
+  // The strings of F13 to F20.
+  static const char* const kHighStrings[] = {"[25~", "[26~", "[28~", "[29~", "[31~", "[32~", "[33~", "[34~"};
+  if (k >= Key::F1 && k <= Key::F12) {
+    const int i = static_cast<int>(k) - static_cast<int>(Key::F1);
+    if (m.alt) return std::nullopt;
+    if (!m.shift) return esc + kFKeys[i];
+    if (map == ConsoleKeymap::DebianUk) return esc + (i < 8 ? kHighStrings[i] : kFKeys[i]);
+    if (i < 2) return esc + kFKeys[10 + i];   // Shift+F1, F2: F11's and F12's strings
+    if (i < 10) return esc + kHighStrings[i - 2];
+    return esc + kFKeys[i];
+  }
+  struct Edit {
+    Key key;
+    const char* bytes;
+  };
+  static const Edit kEdits[] = {{Key::Up, "[A"},     {Key::Down, "[B"},   {Key::Right, "[C"}, {Key::Left, "[D"},
+                                {Key::Home, "[1~"},  {Key::Insert, "[2~"}, {Key::Delete, "[3~"}, {Key::End, "[4~"},
+                                {Key::PageUp, "[5~"}, {Key::PageDown, "[6~"}};
+  for (const Edit& e : kEdits) {
+    if (e.key != k) continue;
+    if (m.alt && (k == Key::Left || k == Key::Right)) return std::nullopt;
+    if (m.shift && (k == Key::PageUp || k == Key::PageDown)) return std::nullopt;
+    return alt + esc + e.bytes;
+  }
+  // The keypad in its application mode, which the program asks for.
+  struct Pad {
+    Key key;
+    char final;
+  };
+  static const Pad kPad[] = {{Key::Keypad0, 'p'}, {Key::Keypad1, 'q'},     {Key::Keypad2, 'r'},     {Key::Keypad3, 's'},
+                             {Key::Keypad4, 't'}, {Key::Keypad5, 'u'},     {Key::Keypad6, 'v'},     {Key::Keypad7, 'w'},
+                             {Key::Keypad8, 'x'}, {Key::Keypad9, 'y'},     {Key::KeypadPeriod, 'n'}, {Key::KeypadPlus, 'l'},
+                             {Key::KeypadMinus, 'S'}, {Key::KeypadStar, 'R'}, {Key::KeypadSlash, 'Q'}, {Key::KeypadEnter, 'M'}};
+  for (const Pad& p : kPad)
+    if (p.key == k) return esc + "O" + p.final;
+  switch (k) {
+    case Key::Space: return alt + " ";
+    case Key::Escape: return esc;
+    case Key::Enter: return alt + "\r";
+    case Key::Tab:
+      if (m.shift && map == ConsoleKeymap::DebianUk) return esc + "\t";
+      return alt + "\t";
+    case Key::Backspace: return alt + (m.ctrl ? "\x08" : "\x7F");
+    case Key::PrintScreen: return std::string("\x1C");  // the keymaps give it Ctrl+backslash
+    default: break;
+  }
+  const KeyStroke plain = *BiosStroke(k, {}, false, false);
+  const KeyStroke shifted = *BiosStroke(k, {.shift = true}, false, false);
+  if (m.ctrl) {
+    if (plain.ch >= 'a' && plain.ch <= 'z') return alt + std::string(1, static_cast<char>(plain.ch - 'a' + 1));
+    switch (plain.ch) {
+      case '2': return map == ConsoleKeymap::Kernel ? std::string(1, '\0') : std::string("2");
+      case '6': return std::string("\x1E");
+      case '-': return std::string("\x1F");
+      case '[': return esc;
+      case ']': return std::string("\x1D");
+      case '#':
+      case '\\': return std::string("\x1C");
+      default: return std::nullopt;
+    }
+  }
+  if (m.alt) return esc + Utf8Of(m.shift ? shifted.ch : plain.ch);
+  return Utf8Of(m.shift ? shifted.ch : plain.ch);
+}
+
+int ExpectedCode(Key k, Modifiers m) {
+  const auto stroke = BiosStroke(k, m, true, false);
+  if (!stroke) return 0;
+  return KeyCodeOf(*stroke, static_cast<uint8_t>(shift::kNumLock | (stroke->shiftFlags & 0x0F)), false);
+}
+
+std::vector<MatrixKey> ConsoleMatrixKeys() {
+  std::vector<MatrixKey> keys;
+  const Modifiers none{}, shifted{.shift = true}, ctrl{.ctrl = true}, alt{.alt = true};
+  auto add = [&](const std::string& prefix, Key k, Modifiers m, const std::string& name) {
+    const int code = ExpectedCode(k, m);
+    if (code != 0) keys.push_back({prefix + name, k, m, code});
+  };
+  auto name = [](Key k) {
+    for (const char* n : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                          "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                          "-", "=", "[", "]", ";", "'", "`", "#", "\\", ",", ".", "/", "Space", "Esc", "Enter",
+                          "Tab", "Backspace", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11",
+                          "F12", "Ins", "Del", "Home", "End", "PgUp", "PgDn", "Up", "Down", "Left", "Right", "KP0",
+                          "KP1", "KP2", "KP3", "KP4", "KP5", "KP6", "KP7", "KP8", "KP9", "KP.", "KP+", "KP-", "KP*",
+                          "KP/", "KPEnter", "PrtSc"})
+      if (KeyForName(n) == k) return std::string(n);
+    return std::string("?");
+  };
+  for (int i = static_cast<int>(Key::A); i <= static_cast<int>(Key::Z); ++i) {
+    const Key k = static_cast<Key>(i);
+    add("", k, none, name(k));
+    add("Shift+", k, shifted, name(k));
+    add("Ctrl+", k, ctrl, name(k));
+    add("Alt+", k, alt, name(k));
+  }
+  for (int i = static_cast<int>(Key::Digit0); i <= static_cast<int>(Key::Digit9); ++i) {
+    const Key k = static_cast<Key>(i);
+    add("", k, none, name(k));
+    add("Shift+", k, shifted, name(k));
+    add("Alt+", k, alt, name(k));
+  }
+  add("Ctrl+", Key::Digit2, ctrl, "2");
+  add("Ctrl+", Key::Digit6, ctrl, "6");
+  for (int i = static_cast<int>(Key::Minus); i <= static_cast<int>(Key::Slash); ++i) {
+    const Key k = static_cast<Key>(i);
+    add("", k, none, name(k));
+    add("Shift+", k, shifted, name(k));
+  }
+  for (Key k : {Key::Minus, Key::LeftBracket, Key::RightBracket, Key::Hash, Key::Backslash}) add("Ctrl+", k, ctrl, name(k));
+  for (Key k : {Key::Space, Key::Escape, Key::Enter, Key::Tab, Key::Backspace}) add("", k, none, name(k));
+  add("Shift+", Key::Tab, shifted, "Tab");
+  add("Ctrl+", Key::Enter, ctrl, "Enter");
+  add("Ctrl+", Key::Backspace, ctrl, "Backspace");
+  for (int i = static_cast<int>(Key::F1); i <= static_cast<int>(Key::F12); ++i) {
+    const Key k = static_cast<Key>(i);
+    add("", k, none, name(k));
+    add("Shift+", k, shifted, name(k));
+    add("Ctrl+", k, ctrl, name(k));
+  }
+  for (int i = static_cast<int>(Key::Insert); i <= static_cast<int>(Key::Right); ++i) {
+    const Key k = static_cast<Key>(i);
+    add("", k, none, name(k));
+    add("Shift+", k, shifted, name(k));
+    add("Ctrl+", k, ctrl, name(k));
+  }
+  for (int i = static_cast<int>(Key::Keypad0); i <= static_cast<int>(Key::PrintScreen); ++i)
+    add("", static_cast<Key>(i), none, name(static_cast<Key>(i)));
+  // The README's chords, each giving the key it stands for.
+  struct Chord {
+    const char* name;
+    Key key;
+    Modifiers held;
+    const char* standsFor;
+  };
+  const Modifiers ctrlAlt{.ctrl = true, .alt = true};
+  const Chord chords[] = {
+      {"Ctrl+Alt+I", Key::I, ctrlAlt, "Ctrl+I"},           {"Ctrl+Alt+M", Key::M, ctrlAlt, "Ctrl+M"},
+      {"Ctrl+J", Key::J, ctrl, "Ctrl+Enter"},              {"Alt+Backspace", Key::Backspace, alt, "Ctrl+Backspace"},
+      {"Ctrl+Alt+H", Key::H, ctrlAlt, "Ctrl+Backspace"},   {"Ctrl+Alt+V", Key::V, ctrlAlt, "Shift+Ins"},
+      {"Ctrl+Alt+B", Key::B, ctrlAlt, "Shift+Tab"},        {"Alt+Left", Key::Left, alt, "Ctrl+Left"},
+      {"Alt+Right", Key::Right, alt, "Ctrl+Right"},        {"Ctrl+Alt+P", Key::P, ctrlAlt, "PrtSc"},
+  };
+  for (const Chord& c : chords) {
+    // A chord that is a key of its own (Ctrl+J) gives what it stands for.
+    std::erase_if(keys, [&](const MatrixKey& k) { return k.name == c.name; });
+    const auto stroke = StrokeForName(c.standsFor, true);
+    keys.push_back({c.name, c.key, c.held, KeyCodeOf(*stroke, static_cast<uint8_t>(shift::kNumLock | stroke->shiftFlags), false)});
+  }
+  return keys;
+}
+
+struct MatrixCount {
+  int right = 0;
+  int unreachable = 0;
+  std::vector<std::string> wrong;
+};
+
+MatrixCount CountConsoleMatrix(ConsoleKeymap map) {
+  MatrixCount count;
+  for (const MatrixKey& k : ConsoleMatrixKeys()) {
+    const auto bytes = ConsoleBytes(k.key, k.held, map);
+    if (!bytes) {
+      ++count.unreachable;
+      continue;
+    }
+    TerminalInput in;
+    in.setLinuxConsole(true);
+    if (map == ConsoleKeymap::DebianUk) in.setFunctionKeyMap(DebianUkKeymap());
+    in.setModifierSource([held = k.held]() -> std::optional<Modifiers> { return held; });
+    const std::vector<int> codes = Codes(Strokes(in, *bytes));
+    if (codes.empty()) {
+      ++count.unreachable;
+    } else if (codes == std::vector<int>{k.expected}) {
+      ++count.right;
+    } else {
+      count.wrong.push_back(k.name + "=" + std::to_string(codes[0]));
+    }
+  }
+  return count;
+}
+
+TEST(ConsoleKeyMatrix, OnlyKeysTheConsoleCannotTellApartComeWrong) {
+  struct Expected {
+    const char* keymap;
+    ConsoleKeymap map;
+    std::vector<std::string> wrong;
+  };
+  // Ctrl+M sends CR with Ctrl held as Ctrl+Enter does, Ctrl+[ is ESC,
+  // Ctrl+# and Ctrl+\ send one byte, Ctrl+Backspace BS as Ctrl+H does; the
+  // kernel's keymap sends F11's and F12's strings for Shift+F11 and
+  // Shift+F12 as for Shift+F1 and Shift+F2.
+  const std::vector<std::string> both = {"Ctrl+M=1452", "Ctrl+[=1", "Ctrl+#=1510", "Ctrl+Backspace=1459"};
+  std::vector<std::string> kernel = both;
+  kernel.insert(kernel.end(), {"Shift+F11=996", "Shift+F12=997"});
+  const Expected expected[] = {
+      {"kernel keymap", ConsoleKeymap::Kernel, kernel},
+      {"Debian UK keymap", ConsoleKeymap::DebianUk, both},
+  };
+  const size_t total = ConsoleMatrixKeys().size();
+  for (const Expected& e : expected) {
+    const MatrixCount c = CountConsoleMatrix(e.map);
+    std::string wrong;
+    for (const std::string& w : c.wrong) wrong += " " + w;
+    std::printf("console, %s: %d right / %zu wrong / %d unreachable of %zu\n   wrong:%s\n", e.keymap, c.right,
+                c.wrong.size(), c.unreachable, total, wrong.c_str());
+    EXPECT_EQ(c.wrong, e.wrong) << e.keymap;
+  }
 }
 
 }  // namespace

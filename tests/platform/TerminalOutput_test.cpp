@@ -47,7 +47,11 @@ std::string Frame(TerminalRenderer& r, const VideoMemory& v) {
 }
 
 // A small model of a terminal: it keeps what the renderer's output would
-// leave on the screen (glyph and 24-bit colours of each cell).
+// leave on the screen (glyph and 24-bit colours of each cell). It reads
+// UTF-8, or with `utf8` off one character a byte; and it has the VT100's
+// two character sets, either of which may be the DEC line-drawing one
+// (ESC ( 0 and ESC ) 0), with SO and SI to shift between them: a
+// character drawn from the line-drawing set shows as "acs:" and its byte.
 struct ModelTerminal {
   struct Cell {
     std::string glyph = " ";
@@ -58,7 +62,11 @@ struct ModelTerminal {
   int row = 1, col = 1;
   int scrollTop = 1, scrollBottom = 0;  // 0: the last row
   std::string fg, bg;
+  bool utf8 = true;
+  bool lineDrawingSet[2] = {false, false};  // G0 and G1
+  int shiftedTo = 0;                       // the set in use: 1 after SO, 0 after SI
   ModelTerminal(int r, int c) : rows(r), cols(c), cells(static_cast<size_t>(r * c)) {}
+  bool drawingLines() const { return lineDrawingSet[shiftedTo]; }
 
   Cell& at(int r, int c) { return cells[static_cast<size_t>((r - 1) * cols + c - 1)]; }
   // The rows of the scroll region move one up (direction 1) or down (-1).
@@ -113,10 +121,22 @@ struct ModelTerminal {
         i += 2;
         continue;
       }
+      if (out[i] == '\x1b' && i + 2 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')')) {
+        lineDrawingSet[out[i + 1] == '(' ? 0 : 1] = out[i + 2] == '0';
+        i += 3;
+        continue;
+      }
+      if (out[i] == '\x0e' || out[i] == '\x0f') {
+        shiftedTo = out[i] == '\x0e' ? 1 : 0;
+        ++i;
+        continue;
+      }
       size_t len = 1;
-      while (i + len < out.size() && (static_cast<unsigned char>(out[i + len]) & 0xC0) == 0x80) ++len;
+      while (utf8 && i + len < out.size() && (static_cast<unsigned char>(out[i + len]) & 0xC0) == 0x80) ++len;
+      std::string glyph = out.substr(i, len);
+      if (drawingLines() && glyph != " ") glyph = "acs:" + glyph;
       if (row >= 1 && row <= rows && col >= 1 && col <= cols)
-        cells[static_cast<size_t>((row - 1) * cols + col - 1)] = Cell{out.substr(i, len), fg, bg};
+        cells[static_cast<size_t>((row - 1) * cols + col - 1)] = Cell{glyph, fg, bg};
       if (col < cols) ++col;  // no autowrap: the last column is overwritten
       i += len;
     }
@@ -549,14 +569,34 @@ TEST(TerminalRenderer, AScrolledWindowScrollsTheTerminalsRows) {
   }
 }
 
-TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
+// What a model terminal shows for a character sent by this table.
+std::string ShownGlyph(const GlyphTable& table, uint8_t ch) {
+  const std::string bytes(table.glyph(ch));
+  return table.lineDrawing[ch] ? "acs:" + bytes : bytes;
+}
+
+// The line-drawing sets of xterm (G0 switched) and of the VT100 (G1 made
+// the DEC set once, then shifted in and out).
+const LineDrawingSet kXtermLines{"``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0", "\x1b(B", ""};
+const LineDrawingSet kVt100Lines{"``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x0e", "\x0f",
+                                 "\x1b(B\x1b)0"};
+
+// Random changes of every kind the renderer shortens (scrolls, sideways
+// moves, erased blanks, rewritten gaps), each frame applied to the model
+// terminal, which must then show the page: for a UTF-8 terminal and for
+// terminals sent another set, where entering and leaving the line-drawing
+// set has to be tracked through all of them.
+void ReplayRandomChanges(const GlyphTable& table) {
   std::mt19937 rng(7);
   VideoMemory v;
   TerminalRenderer r(ColourDepth::TrueColour);
+  r.setGlyphs(table);
   r.setSize(52, 90);
   ModelTerminal t(52, 90);
+  t.utf8 = table.utf8();
+  t.apply(table.enableLineDrawing);
   for (int frame = 0; frame < 300; ++frame) {
-    const int action = static_cast<int>(rng() % 24);
+    const int action = static_cast<int>(rng() % 28);
     if (action == 0) {
       static constexpr int kRows[] = {25, 43, 50};
       v.setRows(kRows[rng() % 3]);
@@ -600,6 +640,21 @@ TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
           static constexpr uint8_t kBlanks[] = {' ', ' ', ' ', 0, 255};
           v.setCell(0, row, col, Cell{kBlanks[rng() % 5], static_cast<uint8_t>((attr & 0xF0) | (rng() % 16))});
         }
+    } else if (action >= 24 && action <= 26) {
+      // Text in a frame, all in one colour: lines and letters side by
+      // side, written whole or every second or third cell changed, so that
+      // the gaps between changes are rewritten rather than skipped.
+      static constexpr uint8_t kFramed[] = {'a', 'B', ' ', 0xC4, 0xCD, 0xBA, 0xC9, 0x82, 0xB1};
+      static constexpr uint8_t kTextColour = 0x1F;
+      const int row = 1 + static_cast<int>(rng() % 25), left = 1 + static_cast<int>(rng() % 60);
+      const int step = action == 24 ? 1 : action - 23;
+      for (int col = left; col < left + 20; col += step)
+        v.setCell(0, row, col, Cell{kFramed[rng() % std::size(kFramed)], kTextColour});
+    } else if (action == 27) {
+      // Another program had the terminal meanwhile and left it drawing
+      // lines; the renderer is told only that the terminal was disturbed.
+      t.apply(table.enterLineDrawing);
+      r.invalidate();
     } else {
       const int changes = action == 2 ? 4000 : static_cast<int>(rng() % 30);
       for (int k = 0; k < changes; ++k)
@@ -620,12 +675,122 @@ TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
         // A blank shows only its background.
         const bool blank = c.ch == ' ' || c.ch == 0 || c.ch == 255;
         if (blank && (shown.glyph == " " || shown.glyph == "\u00A0")) continue;
-        ASSERT_EQ(shown.glyph, std::string(Cp437Utf8(c.ch))) << "frame " << frame << " at " << row << "," << col;
+        ASSERT_EQ(shown.glyph, ShownGlyph(table, c.ch)) << "frame " << frame << " at " << row << "," << col;
         ASSERT_EQ(shown.fg, std::to_string(f.r) + "," + std::to_string(f.g) + "," + std::to_string(f.b));
         ASSERT_EQ(shown.bg, std::to_string(b.r) + "," + std::to_string(b.g) + "," + std::to_string(b.b));
       }
     }
   }
+}
+
+TEST(TerminalRenderer, RandomChangesLeaveTheTerminalShowingThePage) {
+  {
+    SCOPED_TRACE("UTF-8");
+    ReplayRandomChanges(Utf8Glyphs());
+  }
+  {
+    SCOPED_TRACE("ASCII, xterm's line drawing");
+    ReplayRandomChanges(GlyphsFor("ANSI_X3.4-1968", kXtermLines));
+  }
+  {
+    SCOPED_TRACE("ISO 8859-1, the VT100's line drawing");
+    ReplayRandomChanges(GlyphsFor("ISO-8859-1", kVt100Lines));
+  }
+}
+
+// A terminal that is not sent UTF-8: a double frame with a word in it is
+// drawn with the line-drawing set (double lines as single ones), the
+// letters out of it, é as the terminal's own or as "e"; and nothing
+// reaches an ASCII terminal but ASCII.
+TEST(TerminalRenderer, NonUtf8FrameIsDrawnWithTheLineDrawingSet) {
+  VideoMemory v;
+  v.setCursorVisible(false);
+  const std::string top = "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB", middle = "\xBA Caf\x82 \xBA",
+                    bottom = "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xBC";
+  auto put = [&](int row, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+      v.setCell(0, row, 3 + static_cast<int>(i), Cell{static_cast<uint8_t>(text[i]), 0x07});
+  };
+  put(2, top);
+  put(3, middle);
+  put(4, bottom);
+  struct Case {
+    const char* what;
+    GlyphTable table;
+    std::string frameTop, word;
+  } cases[] = {
+      {"ASCII, xterm", GlyphsFor("ANSI_X3.4-1968", kXtermLines), "\x1b(0lqqqqqqk", "\x1b(BCafe"},
+      {"ISO 8859-1, VT100", GlyphsFor("ISO-8859-1", kVt100Lines), "\x0elqqqqqqk", "\x0f" "Caf\xE9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalRenderer r;
+    r.setGlyphs(c.table);
+    ModelTerminal t(25, 80);
+    t.utf8 = false;
+    t.apply(c.table.enableLineDrawing);
+    const std::string out = Frame(r, v);
+    t.apply(out);
+    EXPECT_NE(out.find(c.frameTop), std::string::npos);
+    EXPECT_NE(out.find(c.word), std::string::npos);
+    EXPECT_EQ(t.at(2, 3).glyph, "acs:l");
+    EXPECT_EQ(t.at(3, 3).glyph, "acs:x");
+    EXPECT_EQ(t.at(3, 7).glyph, "f");
+    EXPECT_EQ(t.at(4, 10).glyph, "acs:j");
+    if (!c.table.enableLineDrawing.empty()) continue;
+    for (const char ch : out) EXPECT_LT(static_cast<unsigned char>(ch), 0x80) << "not ASCII";
+  }
+
+  // A row of lines and letters pushed along (the renderer weighs an
+  // insert or delete character against drawing it as it is, and must keep
+  // the character set of the way it takes).
+  for (const int by : {1, -1, 2, -3}) {
+    SCOPED_TRACE(by);
+    TerminalRenderer r;
+    r.setGlyphs(GlyphsFor("ANSI_X3.4-1968", kXtermLines));
+    ModelTerminal t(25, 80);
+    t.utf8 = false;
+    VideoMemory w;
+    w.setCursorVisible(false);
+    const std::string pattern = "ab\xC4\xC4\xC4" "cd\xCD\xBA";
+    auto row = [&](int shift) {
+      for (int col = 1; col <= kColumns; ++col) {
+        const int at = col - shift;
+        const char ch = at >= 1 ? pattern[static_cast<size_t>(at) % pattern.size()] : ' ';
+        w.setCell(0, 10, col, Cell{static_cast<uint8_t>(ch), 0x07});
+      }
+    };
+    row(0);
+    t.apply(Frame(r, w));
+    row(by);
+    t.apply(Frame(r, w));
+    for (int col = 1; col <= kColumns; ++col)
+      ASSERT_EQ(t.at(10, col).glyph, ShownGlyph(r.glyphs(), w.cell(0, 10, col).ch)) << col;
+  }
+
+  // The table changes (a late answer of the terminal): the line-drawing
+  // set is left before the screen is drawn again in UTF-8; and a window
+  // too small gets its message in letters, out of the set too.
+  TerminalRenderer r;
+  r.setGlyphs(GlyphsFor("ANSI_X3.4-1968", kXtermLines));
+  ModelTerminal t(25, 80);
+  t.utf8 = false;
+  t.apply(Frame(r, v));
+  v.setCell(0, 25, 80, Cell{0xC4, 0x07});  // a line drawn last: the set stays in force
+  t.apply(Frame(r, v));
+  ASSERT_TRUE(t.drawingLines());
+  r.setSize(10, 80);
+  t.apply(Frame(r, v));
+  EXPECT_FALSE(t.drawingLines());
+  r.setSize(25, 80);
+  t.apply(Frame(r, v));
+  ASSERT_TRUE(t.drawingLines());
+  r.setGlyphs(Utf8Glyphs());
+  t.utf8 = true;
+  t.apply(Frame(r, v));
+  EXPECT_FALSE(t.drawingLines());
+  EXPECT_EQ(t.at(2, 3).glyph, "\u2554");
+  EXPECT_EQ(t.at(3, 8).glyph, "\u00E9");
 }
 
 TEST(Cp437Unicode, EveryPositionHasAGlyphThatMapsBack) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "shell/KeyCodeScreen.h"
 #include "support/ProgramHarness.h"
 
@@ -39,6 +41,18 @@ TEST(KeyCodeScreen, KeysTheReaderIgnoresAreMarked) {
       })
       .keys("Esc Esc");
   RunKeyCodeScreen(h.program);
+}
+
+TEST(KeyCodeScreen, TheLogHasALinePerKey) {
+  ProgramHarness h;
+  std::ostringstream log;
+  h.console.keys("Ctrl+Left Alt+- Esc Esc");
+  RunKeyCodeScreen(h.program, &log);
+  EXPECT_EQ(log.str(),
+            "1539\t224\t115\t04\tCtrl+Left\n"
+            "-\t0\t130\t08\tAlt+- (ignored)\n"
+            "1\t27\t1\t00\tEsc\n"
+            "1\t27\t1\t00\tEsc\n");
 }
 
 TEST(KeyCodeScreen, OnlyTwoEscapesInARowEnd) {

@@ -156,8 +156,9 @@ std::vector<VideoMemory> RecordTitleTurns(int rows, int turns) {
   return frames;
 }
 
-size_t RendererBytes(const std::vector<VideoMemory>& frames, ColourDepth depth) {
+size_t RendererBytes(const std::vector<VideoMemory>& frames, ColourDepth depth, const GlyphTable& glyphs) {
   TerminalRenderer renderer(depth);
+  renderer.setGlyphs(glyphs);
   if (!frames.empty()) renderer.setSize(std::max(frames.front().rows(), 25), kColumns);
   size_t bytes = 0;
   std::string out;

@@ -38,8 +38,10 @@ FormKeyFrames RecordFormKeys(const std::string& shareDirectory);
 // What each frame costs through the renderer, drawn in turn.
 std::vector<size_t> FrameBytes(const std::vector<VideoMemory>& frames, ColourDepth depth);
 
-// Bytes after the first frame (the start-up's own output left out).
-size_t RendererBytes(const std::vector<VideoMemory>& frames, ColourDepth depth);
+// Bytes after the first frame (the start-up's own output left out), for a
+// terminal sent the characters as `glyphs` says.
+size_t RendererBytes(const std::vector<VideoMemory>& frames, ColourDepth depth,
+                     const GlyphTable& glyphs = Utf8Glyphs());
 // The same frames drawn with curses on a terminal of its database
 // (xterm-256color for 16 and 256 colours, xterm-direct for 24-bit), its
 // output kept in memory. 0 when curses cannot set up that terminal.

@@ -20,6 +20,8 @@
 #include <string_view>
 
 #include "screen/platform/SystemInfo.h"
+#include "screen/platform/TerminalCharset.h"
+#include "screen/platform/Terminfo.h"
 
 namespace pel {
 
@@ -53,6 +55,19 @@ constexpr double kResizeRepeatSeconds = 0.25;
 // The size a screen of 25 rows needs.
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
+
+// The probe of the terminal's character set: é (two bytes in UTF-8, both
+// printable characters in the 8-bit sets, neither a C1 control) written
+// at the start of the second row, then the cursor's position asked for.
+// The second row, because a report for the first (CSI 1 ; n R) is what
+// Shift+F3 and its chords send. The row is cleared again at once.
+constexpr int kProbeRow = 2;
+constexpr int kProbeColumn = 1;
+constexpr std::string_view kCharsetProbe = "\x1b[2;1H\xc3\xa9\x1b[6n\r\x1b[K";
+// How long the answer is waited for: a round trip over a slow link, which
+// is all a terminal that does not answer costs at start. An answer that
+// comes later still decides, and the screen is drawn again by it.
+constexpr double kProbeWaitSeconds = 0.3;
 
 // The Linux console's keycodes of F1 to F10, F11 and F12.
 constexpr int kConsoleFunctionKeycodes[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, 88};
@@ -436,8 +451,84 @@ void TerminalConsole::enterProgramMode() {
   }
   writeAll(enter);
   readSize();
+  if (!charsetChosen_) chooseCharacterSet();
+  if (!renderer_.glyphs().enableLineDrawing.empty()) writeAll(renderer_.glyphs().enableLineDrawing);
   growTo(kScreenRows);
   renderer_.invalidate();
+}
+
+void TerminalConsole::chooseCharacterSet() {
+  charsetChosen_ = true;
+  codeset_ = EnvironmentCodeset();
+  // A UTF-8 locale: UTF-8, with no question asked.
+  if (CodesetIsUtf8(codeset_)) return;
+  // The set may be left for the line-drawing one from here on: the
+  // terminal is given its own set back at the end, whatever the probe says
+  // (leaving it is harmless where it was never entered).
+  if (const auto lines = LineDrawingOf(std::getenv("TERM")); lines && !lines->rmacs.empty()) {
+    if (restoreLength_ + lines->rmacs.size() <= sizeof g_restore.bytes) {
+      std::memcpy(g_restore.bytes + restoreLength_, lines->rmacs.data(), lines->rmacs.size());
+      restoreLength_ += lines->rmacs.size();
+      g_restore.length = restoreLength_;
+    }
+  }
+  // Another locale does not settle it: a UTF-8 terminal reached over ssh
+  // often comes with LANG=C, or a locale this system lacks, and shows
+  // UTF-8 well. What the terminal does with a UTF-8 character does.
+  CursorProbe probe = CursorProbe::Unanswered;
+  if (renderer_.terminalRows() >= kProbeRow) {
+    writeAll(std::string(kCharsetProbe));
+    probeOutstanding_ = true;
+    if (const auto report = awaitCursorReport(kProbeWaitSeconds)) {
+      probeOutstanding_ = false;
+      probe = ProbeAnswerFor(kProbeColumn, report->column);
+    }
+  }
+  useCharacterSet(TerminalTakesUtf8(codeset_, probe, std::getenv("TERM")));
+}
+
+void TerminalConsole::useCharacterSet(bool utf8) {
+  renderer_.setGlyphs(utf8 ? Utf8Glyphs() : GlyphsFor(codeset_, LineDrawingOf(std::getenv("TERM"))));
+}
+
+std::optional<TerminalInput::CursorReport> TerminalConsole::awaitCursorReport(double seconds) {
+  const double until = Now() + seconds;
+  char buf[4096];
+  for (;;) {
+    if (auto report = input_.takeCursorReport()) return report;
+    const double now = Now();
+    if (now >= until || g_restore.endRequested) return std::nullopt;
+    // A lone ESC typed meanwhile is the Escape key once its wait is over.
+    if (input_.pending() && now - lastByteTime_ >= escapeWait_) input_.expire(held_);
+    double wake = until;
+    if (input_.pending()) wake = std::min(wake, lastByteTime_ + escapeWait_);
+    pollfd pfd{inFd_, POLLIN, 0};
+    const int r = ::poll(&pfd, 1, std::max(1, static_cast<int>(std::ceil((wake - now) * 1000.0))));
+    if (r < 0 && errno != EINTR) return std::nullopt;
+    if (r <= 0) continue;
+    const ssize_t n = ::read(inFd_, buf, sizeof buf);
+    if (n > 0) {
+      takeInput(std::string_view(buf, static_cast<size_t>(n)));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal has gone: nothing more will come.
+      return std::nullopt;
+    }
+  }
+}
+
+void TerminalConsole::takeLateProbeAnswer() {
+  if (!probeOutstanding_) return;
+  const auto report = input_.takeCursorReport();
+  if (!report) return;
+  probeOutstanding_ = false;
+  const bool utf8 = TerminalTakesUtf8(codeset_, ProbeAnswerFor(kProbeColumn, report->column), std::getenv("TERM"));
+  if (utf8 == renderer_.glyphs().utf8()) return;
+  useCharacterSet(utf8);
+  if (lastVideo_ != nullptr && g_restore.active && !closed_) {
+    frame_.clear();
+    renderer_.render(*lastVideo_, frame_);
+    if (!frame_.empty()) writeAll(frame_);
+  }
 }
 
 bool TerminalConsole::growTo(int rows) {
@@ -573,6 +664,10 @@ void TerminalConsole::showNotice(bool frameWritten) {
   // On the window's last row, over whatever is there; the cursor and
   // colours go back as they were, so the next frame carries on from them.
   std::string bytes = "\x1b" "7\x1b[" + std::to_string(renderer_.terminalRows()) + ";1H\x1b[0;7m";
+  // Letters, out of the line-drawing set; which set the terminal is in
+  // afterwards is then not known for sure.
+  bytes += renderer_.glyphs().leaveLineDrawing;
+  renderer_.forgetLineDrawing();
   bytes += kMetaNotice.substr(0, static_cast<size_t>(std::max(renderer_.terminalColumns(), 0)));
   bytes += "\x1b" "8";
   writeAll(bytes);
@@ -655,21 +750,8 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
     const size_t want = input_.pasting() ? sizeof buf : std::min(room, sizeof buf);
     const ssize_t n = ::read(inFd_, buf, want);
     if (n > 0) {
-      lastByteTime_ = Now();
-      readLinuxLocks();
-      input_.feed(std::string_view(buf, static_cast<size_t>(n)), held_);
-      showScrollLockInTitle();
-      if (tellAboutMeta_ && input_.metaCharacterSeen()) {
-        tellAboutMeta_ = false;
-        noticeUntil_ = Now() + kNoticeSeconds;
-        noticeShown_ = false;
-      }
-      std::string text;
-      bool pasted = false;
-      while (input_.takePaste(text)) {
-        pasted_ += text;
-        pasted = true;
-      }
+      const bool pasted = takeInput(std::string_view(buf, static_cast<size_t>(n)));
+      takeLateProbeAnswer();
       if (pasted) {
         // A paste is handed over at once, with any keys that came with it.
         const size_t take = std::min(room, held_.size());
@@ -681,6 +763,25 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
       if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) RequestEndInOrder();
     }
   }
+}
+
+bool TerminalConsole::takeInput(std::string_view bytes) {
+  lastByteTime_ = Now();
+  readLinuxLocks();
+  input_.feed(bytes, held_);
+  showScrollLockInTitle();
+  if (tellAboutMeta_ && input_.metaCharacterSeen()) {
+    tellAboutMeta_ = false;
+    noticeUntil_ = Now() + kNoticeSeconds;
+    noticeShown_ = false;
+  }
+  std::string text;
+  bool pasted = false;
+  while (input_.takePaste(text)) {
+    pasted_ += text;
+    pasted = true;
+  }
+  return pasted;
 }
 
 void TerminalConsole::showScrollLockInTitle() {
@@ -766,6 +867,11 @@ std::string TerminalConsole::description() const {
     case ColourDepth::TrueColour: d += ", 24-bit colour"; break;
     case ColourDepth::Colours256: d += ", 256 colours"; break;
     case ColourDepth::Colours16: d += ", 16 colours"; break;
+  }
+  const GlyphTable& glyphs = renderer_.glyphs();
+  if (!glyphs.utf8()) {
+    d += ", " + (glyphs.codeset == "ANSI_X3.4-1968" ? std::string("ASCII") : glyphs.codeset);
+    if (glyphs.usesLineDrawing()) d += " and line drawing";
   }
   return d;
 }

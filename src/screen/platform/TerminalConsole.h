@@ -20,9 +20,15 @@
 //                     from the keyboard driver, function keys by its keymap
 //   TMUX, TERM=tmux*, TERM=screen*  tmux or screen: Alt arriving as an
 //                     accented letter is told of once
+//   LC_ALL, LC_CTYPE, LANG  the terminal's character set: where it is not
+//                     UTF-8 the terminal is asked (or TERM tells) whether
+//                     it shows UTF-8 all the same; if not, frames are drawn
+//                     with terminfo's line-drawing set for TERM
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,6 +80,16 @@ class TerminalConsole : public Console {
   // smaller, and waits a moment for it; true when it is large enough.
   bool growTo(int rows);
   void showNotice(bool frameWritten);
+  // Decides, at the first start, the character set the terminal is sent.
+  void chooseCharacterSet();
+  void useCharacterSet(bool utf8);
+  // Reads what the terminal sends for up to `seconds`, keys and pastes
+  // kept for the program, until it reports its cursor's position.
+  std::optional<TerminalInput::CursorReport> awaitCursorReport(double seconds);
+  // Takes the bytes read from the terminal; true when a paste came whole.
+  bool takeInput(std::string_view bytes);
+  // The probe's answer came after its wait: what it says holds from now.
+  void takeLateProbeAnswer();
 
   int inFd_ = -1;
   int outFd_ = -1;
@@ -99,6 +115,9 @@ class TerminalConsole : public Console {
   double noticeUntil_ = 0;
   bool noticeShown_ = false;
   std::string frame_;
+  bool charsetChosen_ = false;
+  bool probeOutstanding_ = false;  // the terminal was asked and has not answered yet
+  std::string codeset_;            // the locale's character set
 };
 
 }  // namespace pel

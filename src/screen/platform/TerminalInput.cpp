@@ -22,7 +22,7 @@ uint8_t LockState::bits() const {
 }
 
 struct InputEvent {
-  enum class Kind { None, KeyPress, Text, ScrollLock, KittyReply, OtherKeysReply };
+  enum class Kind { None, KeyPress, Text, ScrollLock, KittyReply, OtherKeysReply, CursorReport };
   Kind kind = Kind::None;
   Key key = Key::None;
   Modifiers mods;
@@ -34,9 +34,11 @@ struct InputEvent {
   bool kittyForm = false;
   bool backspaceByte = false;  // a bare BS (0x08): Ctrl+H, or Ctrl+Backspace where Ctrl+H comes otherwise
   int otherKeysLevel = 0;      // OtherKeysReply: the modifyOtherKeys level the terminal says is in force
+  int reportRow = 0, reportColumn = 0;  // CursorReport: where the terminal says its cursor is
   bool escapePrefix = false;   // Alt is only an ESC before the key (a Meta key, or a keymap's own string)
   int functionString = -1;     // the Linux console's function key string (0 for F1's, 12 for F13's)
   bool eightBitMeta = false;   // a character that Alt with a letter or digit gives as 8-bit meta
+  bool fileSeparator = false;  // a bare FS (0x1C): Ctrl+backslash, or a console's Print Screen
 
   static InputEvent press(Key k, Modifiers m = {}) {
     InputEvent e;
@@ -286,7 +288,10 @@ Parsed ParseSingle(std::string_view s) {
     case 0x09: e = InputEvent::press(Key::Tab); break;
     case 0x0D: e = InputEvent::press(Key::Enter); break;
     case 0x7F: e = InputEvent::press(Key::Backspace); break;
-    case 0x1C: return Complete(1, InputEvent::press(Key::Backslash, ctrl));
+    case 0x1C:
+      e = InputEvent::press(Key::Backslash, ctrl);
+      e.fileSeparator = true;
+      return Complete(1, e);
     case 0x1D: return Complete(1, InputEvent::press(Key::RightBracket, ctrl));
     case 0x1E: return Complete(1, InputEvent::press(Key::Digit6, ctrl));
     case 0x1F: return Complete(1, InputEvent::press(Key::Minus, ctrl));
@@ -444,7 +449,14 @@ Parsed ParseCsi(std::string_view s, bool linuxConsole) {
     static constexpr Key kArrows[] = {Key::Up, Key::Down, Key::Right, Key::Left};
     return Complete(length, InputEvent::press(kArrows[final - 'a'], Modifiers{.shift = true}));
   }
-  if (final == 'R' && Part(params, 0, 0, 1) != 1) return Complete(length, {});  // a cursor position report
+  if (final == 'R' && Part(params, 0, 0, 1) != 1) {
+    // A cursor position report; one of the first row reads as Shift+F3
+    // and the others with modifiers, which send the same bytes.
+    InputEvent e = InputEvent::of(InputEvent::Kind::CursorReport);
+    e.reportRow = Part(params, 0, 0, 1);
+    e.reportColumn = Part(params, 1, 0, 1);
+    return Complete(length, e);
+  }
   // The Linux console sends F1 as ESC [ [ A and Pause as a bare CSI P.
   if (final == 'P' && modifierParameter == 0 && linuxConsole) return Complete(length, {});
   InputEvent e = CsiLetter(final, DecodeModifiers(modifierParameter, false));
@@ -453,7 +465,26 @@ Parsed ParseCsi(std::string_view s, bool linuxConsole) {
   return Complete(length, e);
 }
 
-Parsed ParseSs3(std::string_view s) {
+// The Linux console's application keypad sends the four keys above the
+// digits as ESC O with the letters xterm gives F1-F4 (whose own strings
+// there are ESC [ [ A to D), and keypad plus as the ESC O l that is
+// keypad comma elsewhere.
+std::optional<InputEvent> LinuxApplicationKeypad(char final) {
+  Key k = Key::None;
+  switch (final) {
+    case 'P': return InputEvent{};  // Num Lock
+    case 'Q': k = Key::KeypadSlash; break;
+    case 'R': k = Key::KeypadStar; break;
+    case 'S': k = Key::KeypadMinus; break;
+    case 'l': k = Key::KeypadPlus; break;
+    default: return std::nullopt;
+  }
+  InputEvent e = InputEvent::press(k);
+  e.askModifiers = true;
+  return e;
+}
+
+Parsed ParseSs3(std::string_view s, bool linuxConsole) {
   // s starts with ESC O.
   size_t i = 2;
   while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
@@ -466,6 +497,9 @@ Parsed ParseSs3(std::string_view s) {
   const int modifierParameter = params.size() > 1 ? Part(params, 1, 0, 0) : Part(params, 0, 0, 0);
   const Modifiers mods = DecodeModifiers(modifierParameter, false);
   InputEvent e;
+  if (linuxConsole && modifierParameter == 0) {
+    if (const auto keypad = LinuxApplicationKeypad(final)) return Complete(length, *keypad);
+  }
   if (final >= 'p' && final <= 'y') {
     static constexpr Key kDigits[] = {Key::Keypad0, Key::Keypad1, Key::Keypad2, Key::Keypad3, Key::Keypad4,
                                       Key::Keypad5, Key::Keypad6, Key::Keypad7, Key::Keypad8, Key::Keypad9};
@@ -515,7 +549,7 @@ Parsed ParseAny(std::string_view s, bool linuxConsole) {
   if (s[1] == '[') return ParseCsi(s, linuxConsole);
   if (s[1] == 'O') {
     if (s.size() < 3) return Incomplete();
-    return ParseSs3(s);
+    return ParseSs3(s, linuxConsole);
   }
   return WithAlt(ParseAny(s.substr(1), linuxConsole));
 }
@@ -655,6 +689,9 @@ void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
     case Kind::OtherKeysReply:
       otherKeysLevel_ = e.otherKeysLevel;
       return;
+    case Kind::CursorReport:
+      cursorReport_ = CursorReport{e.reportRow, e.reportColumn};
+      return;
     case Kind::ScrollLock:
       locks_.scrollLock = !locks_.scrollLock;
       return;
@@ -678,6 +715,14 @@ void TerminalInput::emit(const InputEvent& e, std::vector<KeyStroke>& out) {
   if (e.backspaceByte && (kitty_ || otherKeysLevel_ >= 2)) {
     key = Key::Backspace;
     if (eraseIsBs_) mods = Modifiers{};
+  }
+  // The Linux console's keymaps give Print Screen the byte of Ctrl+\: with
+  // no Ctrl held it is Print Screen.
+  if (e.fileSeparator && modifierSource_) {
+    if (const auto now = modifierSource_(); now && !now->ctrl) {
+      key = Key::PrintScreen;
+      mods = Modifiers{};
+    }
   }
   std::optional<Modifiers> held;
   if (e.askModifiers && modifierSource_) held = modifierSource_();

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "screen/platform/BiosKeys.h"
@@ -95,6 +96,12 @@ class TerminalInput {
   bool metaCharacterSeen() const { return metaSeen_; }
   // The modifyOtherKeys level the terminal reported (0 until it answers).
   int otherKeysLevel() const { return otherKeysLevel_; }
+  // The last cursor position the terminal reported (CSI row ; column R)
+  // for a row other than the first, taken once.
+  struct CursorReport {
+    int row = 0, column = 0;
+  };
+  std::optional<CursorReport> takeCursorReport() { return std::exchange(cursorReport_, std::nullopt); }
   // The Linux console's own sequences: a bare CSI P is its Pause key there,
   // and its function key strings are read by the keymap in force.
   void setLinuxConsole(bool on) { linuxConsole_ = on; }
@@ -120,6 +127,7 @@ class TerminalInput {
   LockState locks_;
   bool kitty_ = false;
   int otherKeysLevel_ = 0;
+  std::optional<CursorReport> cursorReport_;
   bool linuxConsole_ = false;
   bool eraseIsBs_ = false;
   bool metaSeen_ = false;

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "screen/platform/Cp437Unicode.h"
-
 namespace pel {
 
 namespace {
@@ -327,10 +325,25 @@ void TerminalRenderer::appendColours(std::string& out, uint32_t fg, uint32_t bg)
   sgrBg_ = bg;
 }
 
+void TerminalRenderer::setGlyphs(const GlyphTable& glyphs) {
+  if (lineDrawing_ != 0) leaveBeforeNextFrame_ = glyphs_.leaveLineDrawing;
+  glyphs_ = glyphs;
+  lineDrawing_ = glyphs_.usesLineDrawing() ? kLineDrawingUnknown : 0;
+  invalid_ = true;
+}
+
+void TerminalRenderer::switchLineDrawing(std::string& out, uint8_t on) {
+  out += on ? glyphs_.enterLineDrawing : glyphs_.leaveLineDrawing;
+  lineDrawing_ = on;
+}
+
 void TerminalRenderer::writeCell(std::string& out, const Shown& cell) {
   // A blank's foreground cannot be seen: keep the one in force.
   appendColours(out, IsBlank(cell.ch) && sgrFg_ != kUnknown ? sgrFg_ : cell.fg, cell.bg);
-  out += Cp437Utf8(cell.ch);
+  const uint8_t ch = cell.ch;
+  // A blank is a space in either set.
+  if (glyphs_.lineDrawing[ch] != lineDrawing_ && !IsBlank(ch)) switchLineDrawing(out, glyphs_.lineDrawing[ch]);
+  out.append(glyphs_.bytes[ch].data(), glyphs_.length[ch]);
 }
 
 template <class Wanted>
@@ -340,19 +353,21 @@ void TerminalRenderer::moveCheaplyTo(std::string& out, int row, int col, Wanted 
     const int gap = col - cursorCol_;
     const int forward = gap == 1 ? 3 : 3 + DigitCount(gap);
     // Writing the cells in between again is cheapest for a short gap whose
-    // cells need no change of colours.
+    // cells need no change of colours or of character set.
     int rewrite = 0;
     for (int c = cursorCol_; c < col && rewrite <= forward; ++c) {
       const Shown w = wanted(c);
-      const bool sameColours = w.bg == sgrBg_ && (w.fg == sgrFg_ || IsBlank(w.ch));
-      if (!sameColours) {
+      const bool blank = IsBlank(w.ch);
+      const bool sameState =
+          w.bg == sgrBg_ && (w.fg == sgrFg_ || blank) && (glyphs_.lineDrawing[w.ch] == lineDrawing_ || blank);
+      if (!sameState) {
         rewrite = forward + 1;
         break;
       }
-      rewrite += static_cast<int>(Cp437Utf8(w.ch).size());
+      rewrite += glyphs_.length[w.ch];
     }
     if (rewrite <= forward) {
-      for (int c = cursorCol_; c < col; ++c) out += Cp437Utf8(wanted(c).ch);
+      for (int c = cursorCol_; c < col; ++c) out += glyphs_.glyph(wanted(c).ch);
     } else {
       out += "\x1b[";
       if (gap > 1) AppendNumber(out, static_cast<unsigned>(gap));
@@ -480,6 +495,8 @@ void TerminalRenderer::renderTooSmall(const VideoMemory& video, std::string& out
   out += "\x1b[0m\x1b[?25l\x1b[2J";
   sgrFg_ = sgrBg_ = kUnknown;
   cursorVisible_ = 0;
+  // The message is letters, which the line-drawing set would turn into lines.
+  if (lineDrawing_ != 0) switchLineDrawing(out, 0);
   // Word-wrapped into whatever width there is, from the top left.
   const int width = std::max(termCols_, 1);
   int row = 1;
@@ -579,17 +596,20 @@ void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* wan
   std::array<Shown, kColumns> before;
   std::copy(shown, shown + kColumns, before.begin());
   const uint32_t fg = sgrFg_, bg = sgrBg_;
+  const uint8_t lineDrawing = lineDrawing_;
   const int row = cursorRow_, col = cursorCol_;
   direct_.clear();
   drawRow(direct_, r, want, from);
   std::array<Shown, kColumns> afterDirect;
   std::copy(shown, shown + kColumns, afterDirect.begin());
   const uint32_t directFg = sgrFg_, directBg = sgrBg_;
+  const uint8_t directLineDrawing = lineDrawing_;
   const int directRow = cursorRow_, directCol = cursorCol_;
 
   std::copy(before.begin(), before.end(), shown);
   sgrFg_ = fg;
   sgrBg_ = bg;
+  lineDrawing_ = lineDrawing;
   cursorRow_ = row;
   cursorCol_ = col;
   shifted_.clear();
@@ -617,6 +637,7 @@ void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* wan
   std::copy(afterDirect.begin(), afterDirect.end(), shown);
   sgrFg_ = directFg;
   sgrBg_ = directBg;
+  lineDrawing_ = directLineDrawing;
   cursorRow_ = directRow;
   cursorCol_ = directCol;
   out += direct_;
@@ -628,6 +649,10 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
   if (!invalid_ && video.generation() == lastGeneration_) return;
   lastGeneration_ = video.generation();
   lastRows_ = rows;
+  if (!leaveBeforeNextFrame_.empty()) {
+    out += leaveBeforeNextFrame_;
+    leaveBeforeNextFrame_.clear();
+  }
 
   if (tooSmall(rows)) {
     if (!tooSmallShown_ || invalid_) renderTooSmall(video, out);
@@ -643,6 +668,9 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
     // `rows` cells is cleared once here.
     body += "\x1b[0m\x1b[2J";
     sgrFg_ = sgrBg_ = kUnknown;
+    // The terminal may have been disturbed: its character set is found out
+    // again by the first cell that needs one.
+    if (glyphs_.usesLineDrawing()) lineDrawing_ = kLineDrawingUnknown;
     cursorRow_ = cursorCol_ = 0;
     for (Shown& s : shown_) s = Shown{};
     invalid_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Turns the shown page of the video memory into terminal output: each cell
-// as the Unicode glyph of its code page 437 character in the colours the
+// as the glyph of its code page 437 character (UTF-8, or what the glyph
+// table gives for a terminal of another character set) in the colours the
 // palette in force gives its attribute. The renderer remembers what the
 // terminal shows and sends only the cells that differ, as one block of
 // bytes per frame; it knows nothing of file descriptors, so tests can look
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "screen/platform/TerminalCharset.h"
 #include "screen/platform/VideoMemory.h"
 
 namespace pel {
@@ -90,6 +92,16 @@ class TerminalRenderer {
   // Whether the terminal inserts and deletes characters in a row (ICH,
   // DCH); every terminal of the VT102 line does.
   void setCharacterShifts(bool available) { characterShifts_ = available; }
+  // How each character is sent (UTF-8 until told otherwise). The screen
+  // is drawn again with the new table at the next frame, after leaving
+  // the old one's line-drawing set.
+  void setGlyphs(const GlyphTable& glyphs);
+  const GlyphTable& glyphs() const { return glyphs_; }
+  // Something else wrote to the terminal: whether its line-drawing set is
+  // in force is no longer known.
+  void forgetLineDrawing() {
+    if (glyphs_.usesLineDrawing()) lineDrawing_ = kLineDrawingUnknown;
+  }
 
   // Appends to `out` what brings the terminal up to date with the shown
   // page of `video`, its cursor and its palette. Appends nothing when
@@ -132,6 +144,8 @@ class TerminalRenderer {
   template <class Wanted>
   void moveCheaplyTo(std::string& out, int row, int col, Wanted wanted);
   void writeCell(std::string& out, const Shown& cell);
+  // Enters (1) or leaves (0) the terminal's line-drawing set.
+  void switchLineDrawing(std::string& out, uint8_t on);
   // When the program scrolled a window of the screen since the last frame
   // and scrolling the terminal's rows too leaves fewer cells to draw, the
   // terminal scrolls them; returns whether it did, with the rows moved.
@@ -164,6 +178,12 @@ class TerminalRenderer {
   int cursorBlock_ = -1;
   bool linuxCursor_ = false;
   bool characterShifts_ = true;
+  GlyphTable glyphs_ = Utf8Glyphs();
+  // Whether the terminal's line-drawing set is in force, like the colours:
+  // 0 no, 1 yes, or not known. Always 0 with a table that does not use it.
+  static constexpr uint8_t kLineDrawingUnknown = 2;
+  uint8_t lineDrawing_ = 0;
+  std::string leaveBeforeNextFrame_;  // what leaves a table's set replaced
   // What the last frame was drawn from: the page shown, its colours and
   // the video memory's change count, so that rows not written since need
   // no comparing.
