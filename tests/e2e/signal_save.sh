@@ -11,6 +11,8 @@ program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 work=$WORK
+# The school year the program opens today.
+year=$(school_year)
 PANE=run
 
 keep_server
@@ -50,12 +52,12 @@ run_case() {
   done
   local took=$(($(now_ms) - start_ms))
   ((took < 2500)) || fail "$how: the program took $took ms to end"
-  local clist="$home/-27/CLIST.DAT"
+  local clist="$home/-$year/CLIST.DAT"
   [ -f "$clist" ] || fail "$how: no CLIST.DAT"
   grep -q '"Smith","Tom"' "$clist" || fail "$how: the confirmed pupil was not saved: $(cat "$clist")"
   grep -qi 'jones' "$clist" && fail "$how: the unconfirmed pupil was saved"
   head -n 1 "$home/PELM_V22.INI" | grep -q '^; PELMORIN' || fail "$how: the settings file was not written"
-  ls -a "$home" "$home/-27" | grep -q '\.tmp$' && fail "$how: a temporary file was left"
+  ls -a "$home" "$home/-$year" | grep -q '\.tmp$' && fail "$how: a temporary file was left"
   if [ "$how" != closed ]; then
     expect_screen "exit status 0"
     screen | grep -qx "Ending." || fail "$how: no Ending. on the terminal"
