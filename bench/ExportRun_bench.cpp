@@ -39,19 +39,6 @@ namespace {
 using namespace pel::bench;
 namespace fs = std::filesystem;
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void RemoveRecordFiles(const std::string& directory) {
   for (int n = 1; n <= 34; ++n) fs::remove(fs::path(directory) / ("PUPIL" + std::to_string(n) + ".REC"));
 }
@@ -125,7 +112,7 @@ void BM_ExportBesideOtherFiles(benchmark::State& state) {
     if (written.empty()) {
       for (int n = 1; n <= 34; ++n) {
         const fs::path file = fs::path(full.records()) / ("PUPIL" + std::to_string(n) + ".REC");
-        written.emplace_back(file.string(), Read(file));
+        written.emplace_back(file.string(), ReadWholeFile(file));
       }
     }
     RemoveRecordFiles(full.records());
@@ -171,7 +158,7 @@ void BM_OneFileExport(benchmark::State& state) {
     }
     state.SetIterationTime(t);
     ours.push_back(t);
-    if (bytes.empty()) bytes = Read(document);
+    if (bytes.empty()) bytes = ReadWholeFile(document);
     anchor.push_back(SecondsToWriteAsTheProgramDoes((fs::path(home.records()) / "SAME.REC").string(), bytes));
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());

@@ -23,12 +23,7 @@ run_case() {
   new_home "$work/home-$how"
   # Without its first line the settings file shows whether it was written again.
   sed -i 1d "$home/PELM_V22.INI"
-  rm -f "$work/pid"
-  tm kill-session -t run >/dev/null 2>&1
-  tm new-session -d -s run -x 80 -y 25 \
-    "cd '$work' && sh -c 'echo \$\$ > \"$work/pid\"; exec env TERM=xterm-256color PELDIR=\"$home\" \"$program\"'; echo \"exit status \$?\"; sleep 60"
-  expect_screen "Press any key to continue..."
-  press Space
+  start_with_pid
   open_new_class_list
   add_pupil "smith" "tom" "010318"
   expect_screen " 1 - Tom Smith"
