@@ -23,18 +23,6 @@ namespace fs = std::filesystem;
 constexpr int kYear = 127;  // 2026-27
 constexpr int kAreas = 16;
 
-void Write(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The settings file with `key` set to `value`.
 std::string WithSetting(const std::string& settings, const std::string& key, const std::string& value) {
   const size_t at = settings.find("\n" + key + "=");
@@ -53,10 +41,10 @@ ClassOnDisk::ClassOnDisk(const std::string& format) {
   fs::copy_file(fs::path(ShareDirectory()) / "PELMORIN.INF", fs::path(home) / "PELMORIN.INF");
   SecondsToRun({ProgramPath(), "/W"}, environment());
   const fs::path settingsFile = fs::path(home) / "PELM_V22.INI";
-  std::string settings = Read(settingsFile);
+  std::string settings = ReadWholeFile(settingsFile);
   settings = WithSetting(settings, "WordProcessorDirectory", "C:\\RECORDS\\");
   settings = WithSetting(settings, "RecordOutputFormat", format);
-  Write(settingsFile, settings);
+  WriteWholeFile(settingsFile, settings);
 
   SubjectDescriptions descriptions;
   for (int area = 1; area <= kAreas; ++area) {
@@ -66,11 +54,11 @@ ClassOnDisk::ClassOnDisk(const std::string& format) {
                           " and $-4 effort\xC4\xC4 shown in phrase " + std::to_string(slot) +
                           " \x82t\xE9 is a credit to $-9; well done...";
     }
-    Write(fs::path(home) / "PHRASES" / PhraseListFileName(area), PhraseListBytes(list));
+    WriteWholeFile(fs::path(home) / "PHRASES" / PhraseListFileName(area), PhraseListBytes(list));
     descriptions.text[static_cast<size_t>(area - 1)] =
         "This term the class studied the topics of area " + std::to_string(area) + " in depth {with care}.";
   }
-  Write(fs::path(home) / "PHRASES" / SubjectDescriptionFileName("Year 3"),
+  WriteWholeFile(fs::path(home) / "PHRASES" / SubjectDescriptionFileName("Year 3"),
         SubjectDescriptionBytes(descriptions, kAreas));
 
   std::string items;
@@ -88,10 +76,10 @@ ClassOnDisk::ClassOnDisk(const std::string& format) {
     record.absences = "3";
     record.matters = "Absent for two weeks in March with a broken arm.";
     record.recordFileName = "PUPIL" + std::to_string(n);
-    Write(fs::path(home) / "-27" / PupilRecordFileName(n), PupilRecordBytes(record, kAreas));
+    WriteWholeFile(fs::path(home) / "-27" / PupilRecordFileName(n), PupilRecordBytes(record, kAreas));
   }
   list.nextRecordNumber = kClassSlots + 1;
-  Write(fs::path(home) / "-27" / "CLIST.DAT", ClassListBytes(list, kYear));
+  WriteWholeFile(fs::path(home) / "-27" / "CLIST.DAT", ClassListBytes(list, kYear));
 }
 
 std::vector<std::string> ClassOnDisk::environment() const {

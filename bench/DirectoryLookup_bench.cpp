@@ -2,10 +2,14 @@
 // the directory has been read: a pupil's record stored under a lower-case
 // host name (so that its DOS name is looked up in the directory's index),
 // and a name that is not there. The counters give the time of the first
-// look, which reads the directory, and how often it was read.
+// look, which reads the directory and builds its index, beside the time of
+// only reading the names (opendir and readdir, nothing kept), and how often
+// the directory was read after the first look.
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ProcessRuns.h"
 #include "screen/platform/DosFiles.h"
@@ -36,6 +41,18 @@ struct FullDirectory {
   }
 };
 
+// Milliseconds to read the names of `directory` and keep none of them.
+double MillisecondsToReadNames(const std::string& directory) {
+  const auto start = std::chrono::steady_clock::now();
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return -1;
+  size_t names = 0;
+  while (::readdir(dir) != nullptr) ++names;
+  ::closedir(dir);
+  benchmark::DoNotOptimize(names);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Made once for each size: 50,000 files take a while to make.
 const FullDirectory& DirectoryOf(int others) {
   static std::map<int, std::unique_ptr<FullDirectory>> made;
@@ -57,8 +74,10 @@ void BM_LookupInDirectory(benchmark::State& state) {
   if (dos.exists(path) != present) state.SkipWithError("the record was not found as it lies");
   const std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - start;
   const uint64_t reads = dos.directoryReads();
+  const double readOnly = MillisecondsToReadNames(directory.scratch.path + "/-27");
   for (auto _ : state) benchmark::DoNotOptimize(dos.exists(path));
   state.counters["first_look_ms"] = first.count();
+  state.counters["names_read_ms"] = readOnly;
   state.counters["reads_after_first"] = static_cast<double>(dos.directoryReads() - reads);
   state.SetLabel(present ? "found" : "absent");
 }
@@ -66,5 +85,25 @@ BENCHMARK(BM_LookupInDirectory)
     ->ArgsProduct({{0, 5000, 50000}, {1, 0}})
     ->ArgNames({"others", "present"})
     ->Unit(benchmark::kMicrosecond);
+
+// The first look itself, again and again: the directory read and its
+// index built, beside reading the names only.
+void BM_FirstLookInDirectory(benchmark::State& state) {
+  const FullDirectory& directory = DirectoryOf(static_cast<int>(state.range(0)));
+  std::vector<double> readOnly;
+  for (auto _ : state) {
+    DosFiles dos;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) dos.mapDrive(letter, "");
+    dos.mapDrive('C', directory.scratch.path);
+    dos.selectDrive('C');
+    benchmark::DoNotOptimize(dos.exists("C:\\-27\\REC2_2.DAT"));
+    state.PauseTiming();
+    readOnly.push_back(MillisecondsToReadNames(directory.scratch.path + "/-27"));
+    state.ResumeTiming();
+  }
+  std::sort(readOnly.begin(), readOnly.end());
+  state.counters["names_read_ms"] = readOnly.empty() ? 0 : readOnly[readOnly.size() / 2];
+}
+BENCHMARK(BM_FirstLookInDirectory)->Arg(5000)->Arg(50000)->ArgName("others")->Unit(benchmark::kMillisecond);
 
 }  // namespace

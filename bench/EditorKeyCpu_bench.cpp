@@ -49,24 +49,6 @@ constexpr int kMeasuredCycles = 30;
 // Quiet after a screen's keys before the next, while finding the editor.
 constexpr int kScreenQuietMilliseconds = 100;
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Twelve phrases of about 230 characters, with the pronoun codes of the
 // pupil's name and of "his"/"her" and "he"/"she".
 const char* const kPhrases[kFullEntry] = {
@@ -136,13 +118,13 @@ struct EditorHome {
     fs::copy_file(fs::path(ShareDirectory()) / "PELMORIN.INF", fs::path(home) / "PELMORIN.INF");
     SecondsToRun({ProgramPath(), "/W"}, {"PELDIR=" + home});
     const fs::path settingsFile = fs::path(home) / "PELM_V22.INI";
-    std::string settings = Read(settingsFile);
+    std::string settings = ReadWholeFile(settingsFile);
     const size_t at = settings.find("\nRecordEntryRows=");
     if (at != std::string::npos) {
       const size_t end = settings.find_first_of("\r\n", at + 1);
       settings = settings.substr(0, at + 1) + "RecordEntryRows=50" + settings.substr(end);
     }
-    Write(settingsFile, settings);
+    WriteWholeFile(settingsFile, settings);
 
     const time_t now = ::time(nullptr);
     tm local{};
@@ -153,20 +135,20 @@ struct EditorHome {
 
     PhraseList list;
     for (int slot = 1; slot <= kFullEntry; ++slot) list.phrase(slot) = kPhrases[slot - 1];
-    Write(fs::path(home) / "PHRASES" / PhraseListFileName(1), PhraseListBytes(list));
+    WriteWholeFile(fs::path(home) / "PHRASES" / PhraseListFileName(1), PhraseListBytes(list));
     std::string items;
     for (int slot = 1; slot <= kFullEntry; ++slot)
       items += std::string(1, static_cast<char>(PhraseLetterOfSlot(slot))) + std::string(8, ' ');
     PupilRecord record;
     record.entry(1) = RecordEntry{kFullEntry, items};
-    Write(fs::path(home) / yearDirectory / PupilRecordFileName(1), PupilRecordBytes(record, kAreas));
+    WriteWholeFile(fs::path(home) / yearDirectory / PupilRecordFileName(1), PupilRecordBytes(record, kAreas));
     ClassList classList;
     classList.year = year;
     classList.yearGroup = "Year 3";
     classList.sessions[static_cast<size_t>(year)] = 380;
     classList.slot(1) = Pupil{1, "Surname", "Pupil", "M", "120319"};
     classList.nextRecordNumber = 2;
-    Write(fs::path(home) / yearDirectory / "CLIST.DAT", ClassListBytes(classList, year));
+    WriteWholeFile(fs::path(home) / yearDirectory / "CLIST.DAT", ClassListBytes(classList, year));
   }
   std::vector<std::string> environment() const {
     return {"PELDIR=" + home, "PELMORIN_DRIVE_C=" + scratch.path, "TERM=xterm-256color", "COLORTERM="};
@@ -255,7 +237,7 @@ void BM_RecordEntryEditorKeyCpu(benchmark::State& state) {
     {
       // A new file each time, without the swap file the last run left.
       fs::remove_all(textDirectory);
-      Write(textFile, TextFile());
+      WriteWholeFile(textFile, TextFile());
       TerminalSession session(textEditor, textEnvironment, kRows, kColumns);
       if (OpenTextEditor(session)) textKey = SecondsPerKey(session);
     }

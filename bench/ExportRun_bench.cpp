@@ -1,15 +1,19 @@
 // The program's --export as the teacher runs it, a process from start to
 // end, on a class of 34 pupils with full records:
 //
-// - a file per pupil into a word-processor directory that holds 5,000 or
-//   50,000 other files, beside the same export into an empty one in the
-//   same runs (each run writes the 34 files anew, so that every name is
-//   looked for in the directory);
+// - a file per pupil into a word-processor directory that holds none,
+//   5,000 or 50,000 other files, beside the same export into an empty one
+//   and beside a process that writes the same 34 files' bytes with the
+//   same protocol into the same full directory, in the same runs (each run
+//   writes the 34 files anew, so that every name is looked for in the
+//   directory); the first read of the full directory (its names read and
+//   indexed, as the program does it) is measured apart, so that the
+//   ratios can also be given without it;
 // - the whole class into one document in each format, beside a process
 //   that writes the same bytes with the same protocol (a new file beside
 //   the old, synced, moved into place, the directory synced).
 //
-// The counters give the medians of both and their ratio.
+// The counters give the medians and the ratios.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -23,31 +27,62 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClassOnDisk.h"
 #include "ProcessRuns.h"
+#include "screen/platform/DosFiles.h"
 
 namespace {
 
 using namespace pel::bench;
 namespace fs = std::filesystem;
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void RemoveRecordFiles(const std::string& directory) {
   for (int n = 1; n <= 34; ++n) fs::remove(fs::path(directory) / ("PUPIL" + std::to_string(n) + ".REC"));
+}
+
+// Writes each of `files` (a host path and its bytes) the way the program
+// saves a file, in a process of its own: a new file beside the old one,
+// written, synced, closed and moved into place, then the directory synced.
+double SecondsToWriteAsTheProgramDoes(const std::vector<std::pair<std::string, std::string>>& files) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    bool ok = true;
+    for (const auto& [target, bytes] : files) {
+      const std::string directory = fs::path(target).parent_path().string();
+      const std::string temporary = directory + "/.pelmorin-" + std::to_string(::getpid()) + ".tmp";
+      const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      ok = ok && fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+           ::fsync(fd) == 0;
+      ok = fd >= 0 && ::close(fd) == 0 && ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+      const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ok = ok && dirFd >= 0 && ::fsync(dirFd) == 0;
+      if (dirFd >= 0) ::close(dirFd);
+    }
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double SecondsToWriteAsTheProgramDoes(const std::string& target, const std::string& bytes) {
+  return SecondsToWriteAsTheProgramDoes({{target, bytes}});
+}
+
+// Seconds for the program's first look into `directory` of drive C: at
+// `root`: its names read and indexed.
+double SecondsOfFirstRead(const std::string& root, const std::string& directory) {
+  pel::DosFiles dos;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) dos.mapDrive(letter, "");
+  dos.mapDrive('C', root);
+  dos.selectDrive('C');
+  const auto start = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(dos.exists("C:\\" + directory + "\\NOTTHERE.REC"));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 const char* const kFormats[] = {"ASCII Text", "ANSI Text", "Rich Text"};
@@ -62,7 +97,8 @@ void BM_ExportBesideOtherFiles(benchmark::State& state) {
     std::ofstream(fs::path(full.records()) / name);
   }
   const std::vector<std::string> run = {ProgramPath(), "--export", "--year", "27"};
-  std::vector<double> none, beside;
+  std::vector<std::pair<std::string, std::string>> written;
+  std::vector<double> none, beside, anchor, firstRead;
   for (auto _ : state) {
     int status = -1;
     RemoveRecordFiles(full.records());
@@ -73,42 +109,36 @@ void BM_ExportBesideOtherFiles(benchmark::State& state) {
     }
     state.SetIterationTime(t);
     beside.push_back(t);
+    if (written.empty()) {
+      for (int n = 1; n <= 34; ++n) {
+        const fs::path file = fs::path(full.records()) / ("PUPIL" + std::to_string(n) + ".REC");
+        written.emplace_back(file.string(), ReadWholeFile(file));
+      }
+    }
+    RemoveRecordFiles(full.records());
+    anchor.push_back(SecondsToWriteAsTheProgramDoes(written));
+    firstRead.push_back(SecondsOfFirstRead(full.scratch.path, "RECORDS"));
     RemoveRecordFiles(empty.records());
     none.push_back(SecondsToRun(run, empty.environment()));
   }
+  const double ours = Median(beside);
+  const double read = Median(firstRead);
   state.counters["none_ms"] = Median(none) * 1e3;
-  state.counters["beside_others_ms"] = Median(beside) * 1e3;
-  state.counters["ratio"] = Median(none) > 0 ? Median(beside) / Median(none) : 0;
+  state.counters["beside_others_ms"] = ours * 1e3;
+  state.counters["same_bytes_ms"] = Median(anchor) * 1e3;
+  state.counters["first_read_ms"] = read * 1e3;
+  state.counters["ratio"] = Median(none) > 0 ? ours / Median(none) : 0;
+  state.counters["ratio_without_first_read"] = Median(none) > 0 ? (ours - read) / Median(none) : 0;
+  state.counters["ratio_same_bytes"] = Median(anchor) > 0 ? ours / Median(anchor) : 0;
 }
 BENCHMARK(BM_ExportBesideOtherFiles)
+    ->Arg(0)
     ->Arg(5000)
     ->Arg(50000)
     ->ArgName("others")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
-
-// Writes `bytes` as `target` the way the program saves a file, in a process
-// of its own: a new file beside the old one, written, synced, closed and
-// moved into place, then the directory synced.
-double SecondsToWriteAsTheProgramDoes(const std::string& target, const std::string& bytes) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const std::string directory = fs::path(target).parent_path().string();
-    const std::string temporary = directory + "/.pelmorin-" + std::to_string(::getpid()) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-              ::fsync(fd) == 0;
-    ok = fd >= 0 && ::close(fd) == 0 && ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ok = ok && dirFd >= 0 && ::fsync(dirFd) == 0;
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void BM_OneFileExport(benchmark::State& state) {
   ClassOnDisk home(kFormats[state.range(0)]);
@@ -128,7 +158,7 @@ void BM_OneFileExport(benchmark::State& state) {
     }
     state.SetIterationTime(t);
     ours.push_back(t);
-    if (bytes.empty()) bytes = Read(document);
+    if (bytes.empty()) bytes = ReadWholeFile(document);
     anchor.push_back(SecondsToWriteAsTheProgramDoes((fs::path(home.records()) / "SAME.REC").string(), bytes));
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());

@@ -9,6 +9,13 @@
 
 namespace pel::bench {
 
+// The middle of the measures (0 for none).
+double Median(std::vector<double> values);
+// A whole file's bytes (empty when it cannot be read), and a file written
+// with these bytes, its directories made.
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+
 // The program this build made, or the one PELMORIN_BENCH_PROGRAM names.
 std::string ProgramPath();
 // The data files this build made (the help file, the reference data).

@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 // What ends every frame of the program: the end of its synchronised update.
 const std::string kFrameEnd = "\x1b[?2026l";
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 struct ReadyHome {
   ScratchDirectory scratch;
   std::string home;

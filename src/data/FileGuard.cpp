@@ -88,9 +88,22 @@ MissingDirectory WhenDirectoryMissing(FileKind kind) {
 
 bool IsWriteKind(FileKind kind) { return static_cast<int>(kind) < static_cast<int>(FileKind::HelpRead); }
 
+// The probe; for a read that may go ahead on a file with data, `kept` (when
+// given) gets the handle the probe opened, still open, and `keptLength`
+// the file's length, so that the read needs no second open. -1 otherwise.
+ProbeResult Probe(Program& p, FileKind fileKind, std::string& directory, const std::string& name, int* kept,
+                  int64_t* keptLength);
+
 }  // namespace
 
 ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, const std::string& name) {
+  return Probe(p, fileKind, directory, name, nullptr, nullptr);
+}
+
+namespace {
+
+ProbeResult Probe(Program& p, FileKind fileKind, std::string& directory, const std::string& name, int* kept,
+                  int64_t* keptLength) {
   // The kind's number also says which failure dialog serves it (the number
   // itself, + 16 for a drive that cannot be reached).
   const int kind = static_cast<int>(fileKind);
@@ -102,6 +115,7 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
   auto result = [&](bool found, bool data, Verdict verdict) {
     return ProbeResult{.directoryFound = found, .hasData = data, .verdict = verdict, .failure = failure};
   };
+  if (kept != nullptr) *kept = -1;
   for (;;) {
     int handle = -1;
     failure = {};
@@ -195,6 +209,11 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
         return result(true, true, Verdict::Refused);
       }
     }
+    if (kept != nullptr && !writing && !made && !failure && data) {
+      *kept = handle;
+      *keptLength = length;
+      return result(true, true, Verdict::GoAhead);
+    }
     close();
     if (failure.code == dos::kPermissionDenied) {
       if (RetryChosen(p, kind, directory, failure)) continue;
@@ -208,6 +227,8 @@ ProbeResult ProbeFile(Program& p, FileKind fileKind, std::string& directory, con
     return result(true, data, Verdict::GoAhead);
   }
 }
+
+}  // namespace
 
 bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::string& bytes, DosError& failure) {
   bytes.clear();
@@ -229,7 +250,10 @@ ProbedRead ReadProbedFile(Program& p, FileKind kind, const std::string& director
   for (;;) {
     bytes.clear();
     std::string dir = directory;
-    const ProbeResult probe = ProbeFile(p, kind, dir, name);
+    // The file the probe opened is read through the probe's handle.
+    int handle = -1;
+    int64_t length = 0;
+    const ProbeResult probe = Probe(p, kind, dir, name, &handle, &length);
     if (!probe.directoryFound && !probe.cannotRead()) return ProbedRead::NoDirectory;
     if (probe.verdict != ProbeResult::Verdict::GoAhead) return ProbedRead::CannotRead;
     if (!probe.hasData) return ProbedRead::NoData;
@@ -237,7 +261,15 @@ ProbedRead ReadProbedFile(Program& p, FileKind kind, const std::string& director
     // a bigger file is not one of ours and is not read whole.
     constexpr size_t kLongestFile = 1 << 20;
     DosError failure;
-    if (ReadFileFront(p, dir + name, kLongestFile, bytes, failure)) return ProbedRead::Read;
+    if (handle >= 0) {
+      const auto count = static_cast<size_t>(std::clamp<int64_t>(length, 0, static_cast<int64_t>(kLongestFile)));
+      const bool read = Try(p, failure, [&] { return p.dos.readAt(handle, 0, count, bytes); });
+      p.dos.close(handle);
+      if (read) return ProbedRead::Read;
+      bytes.clear();
+    } else if (ReadFileFront(p, dir + name, kLongestFile, bytes, failure)) {
+      return ProbedRead::Read;
+    }
     // The file opened but its content could not be read: the same
     // question as for an open that failed, and the same answer.
     if (failure.code == dos::kFileNotFound) return ProbedRead::NoData;  // gone meanwhile

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "data/ClassListFile.h"
 #include "data/FileGuard.h"
@@ -97,14 +98,14 @@ bool BuildPupil(Program& p, const ExportQuestions& questions, int slot, OutputFo
   if (!loaded && file.problem.empty()) file.problem = "the record could not be read";
   if (!file.problem.empty()) return false;
   SubjectDescriptions descriptions;
-  const BuiltRecordFile built = BuildRecordFile(p, slot, format, nullptr, &descriptions);
+  BuiltRecordFile built = BuildRecordFile(p, slot, format, nullptr, &descriptions);
   file.problem = questions.since(before);
   if (!file.problem.empty()) return false;
   // The subject descriptions came without a question: the next pupils,
   // who need the same ones, find them held instead of reading them again.
   p.descriptions = std::move(descriptions);
   if (built.incomplete) file.problem = "incomplete: phrase lists or subject descriptions could not be read";
-  bytes = built.bytes;
+  bytes = std::move(built.bytes);
   return true;
 }
 
@@ -210,7 +211,13 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
       if (options.oneFile.empty()) {
         file.path = directory + RecordFileName(p, slot);
         const std::string missing = file.problem;
-        WriteExported(p, file, options.utf8 ? RecordFileAsUtf8(bytes, format) : bytes, options.overwrite);
+        // (Written from where they are: a choice between them and their
+        // UTF-8 form would copy them.)
+        if (options.utf8) {
+          WriteExported(p, file, RecordFileAsUtf8(bytes, format), options.overwrite);
+        } else {
+          WriteExported(p, file, bytes, options.overwrite);
+        }
         if (file.problem.empty()) file.problem = missing;
       } else {
         AppendToDocument(document, std::move(bytes), format, firstInDocument);
@@ -266,7 +273,11 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
           WriteExported(p, whole, pdf.pdfs[0], options.overwrite);
         }
       } else {
-        WriteExported(p, whole, options.utf8 ? RecordFileAsUtf8(document, format) : document, options.overwrite);
+        if (options.utf8) {
+          WriteExported(p, whole, RecordFileAsUtf8(document, format), options.overwrite);
+        } else {
+          WriteExported(p, whole, document, options.overwrite);
+        }
       }
     }
     files.push_back(whole);

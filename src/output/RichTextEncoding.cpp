@@ -71,7 +71,12 @@ void InsertAfterColons(std::string& line, int count, const std::string& what) {
 std::string RtfParagraph(const RichTextStyle& style, std::string e, ItemKind kind) {
   using enum StyleOption;
   auto o = [&](StyleOption option) { return style.option(option); };
-  std::string line = "\\pard";
+  // The text goes in after the formatting, appended rather than joined to
+  // it, so that it is copied once into a line with room for both.
+  constexpr size_t kFormattingRoom = 160;
+  std::string line;
+  line.reserve(e.size() + kFormattingRoom);
+  line = "\\pard";
   // Area and section titles may start with the form feed of a page break.
   auto pagePrefix = [&] {
     if (!e.empty() && static_cast<unsigned char>(e.front()) == kFormFeed) {
@@ -82,23 +87,28 @@ std::string RtfParagraph(const RichTextStyle& style, std::string e, ItemKind kin
   };
   switch (kind) {
     case ItemKind::SchoolAndYear:
-      line += "\\plain \\keep\\keepn" + RtfAlignment(o(SchoolAlignment)) + " " + RtfCharFormat(o(SchoolUnderlining), o(SchoolSize), o(SchoolFormatting)) + e;
+      line += "\\plain \\keep\\keepn" + RtfAlignment(o(SchoolAlignment)) + " " + RtfCharFormat(o(SchoolUnderlining), o(SchoolSize), o(SchoolFormatting));
+      line += e;
       break;
     case ItemKind::AttendanceHeading:
-      line += " \\keep\\keepn " + RtfCharFormat(1, o(HeadingsSize), o(HeadingsFormatting)) + e;
+      line += " \\keep\\keepn " + RtfCharFormat(1, o(HeadingsSize), o(HeadingsFormatting));
+      line += e;
       break;
     case ItemKind::AttendanceText:
-      line += " \\keep\\keepn " + RtfCharFormat(1, o(DetailsSize), o(DetailsFormatting)) + e;
+      line += " \\keep\\keepn " + RtfCharFormat(1, o(DetailsSize), o(DetailsFormatting));
+      line += e;
       break;
     case ItemKind::AreaTitle: {
       line += pagePrefix() + "\\keep\\keepn";
       if (o(AreaTitleIndent) != 0) line += "\\li" + NumberText(Twips(o(AreaTitleIndent)));
-      line += " " + RtfCharFormat(o(AreaTitleUnderlining), o(AreaTitleSize), o(AreaTitleFormatting)) + e;
+      line += " " + RtfCharFormat(o(AreaTitleUnderlining), o(AreaTitleSize), o(AreaTitleFormatting));
+      line += e;
       break;
     }
     case ItemKind::SubjectDescription:
       line += TrimTrailingBlanks(" " + std::string(o(DescriptionTextFlow) == 1 ? "\\keep\\keepn" : "") + RtfAlignment(o(DescriptionAlignment)));
-      line += " " + RtfCharFormat(1, o(DescriptionSize), o(DescriptionFormatting)) + e;
+      line += " " + RtfCharFormat(1, o(DescriptionSize), o(DescriptionFormatting));
+      line += e;
       break;
     case ItemKind::EntryParagraph:
     case ItemKind::LastAreaParagraph: {
@@ -106,20 +116,23 @@ std::string RtfParagraph(const RichTextStyle& style, std::string e, ItemKind kin
                             : kind == ItemKind::LastAreaParagraph ? "\\keepn"
                                                                   : "";
       line += TrimTrailingBlanks(" " + k + RtfAlignment(o(EntryAlignment)));
-      line += " " + RtfCharFormat(1, o(EntrySize), o(EntryFormatting)) + e;
+      line += " " + RtfCharFormat(1, o(EntrySize), o(EntryFormatting));
+      line += e;
       break;
     }
     case ItemKind::StaffSignature:
     case ItemKind::ParentSignature:
       line += std::string(" \\keep") + (kind == ItemKind::StaffSignature ? "\\keepn" : "") + " " +
-              RtfCharFormat(1, o(SignatureSize), o(SignatureFormatting)) + e;
+              RtfCharFormat(1, o(SignatureSize), o(SignatureFormatting));
+      line += e;
       break;
     case ItemKind::PersonalDetails:
     case ItemKind::AttendanceLine: {
       // The heading in the headings' format, the value after its colon in
       // the details' format; the attendance line holds two of each.
       InsertAfterColons(e, kind == ItemKind::AttendanceLine ? 2 : 1, "}" + RtfCharFormat(1, o(DetailsSize), o(DetailsFormatting)));
-      line += " \\keep\\keepn " + RtfCharFormat(1, o(HeadingsSize), o(HeadingsFormatting)) + e;
+      line += " \\keep\\keepn " + RtfCharFormat(1, o(HeadingsSize), o(HeadingsFormatting));
+      line += e;
       if (kind == ItemKind::AttendanceLine) {
         const size_t run = line.find("       ");
         if (run != std::string::npos) line.insert(run + 7, "}" + RtfCharFormat(1, o(HeadingsSize), o(HeadingsFormatting)));
@@ -131,7 +144,8 @@ std::string RtfParagraph(const RichTextStyle& style, std::string e, ItemKind kin
       line += std::string(kind == ItemKind::BlankKeptWithNext ? " \\keepn " : " ") + RtfCharFormat(1, o(EntrySize), 1);
       break;
     case ItemKind::SectionTitle:
-      line += pagePrefix() + "\\keep\\keepn" + RtfAlignment(o(SectionAlignment)) + " " + RtfCharFormat(o(SectionUnderlining), o(SectionSize), o(SectionFormatting)) + e;
+      line += pagePrefix() + "\\keep\\keepn" + RtfAlignment(o(SectionAlignment)) + " " + RtfCharFormat(o(SectionUnderlining), o(SectionSize), o(SectionFormatting));
+      line += e;
       break;
   }
   line += "\\par }";
@@ -268,6 +282,13 @@ constexpr std::array<bool, 256> kTypographic = [] {
   return t;
 }();
 
+// The bytes a run of plain ASCII is made of: below 128 and not typographic.
+constexpr std::array<bool, 256> kPlainAscii = [] {
+  std::array<bool, 256> t{};
+  for (size_t c = 0; c < 128; ++c) t[c] = !kTypographic[c];
+  return t;
+}();
+
 }  // namespace
 
 std::string ToWindowsText(std::string_view text, ItemKind kind) {
@@ -282,10 +303,7 @@ std::string ToWindowsText(std::string_view text, ItemKind kind) {
   for (size_t i = 0; i < text.size(); ++i) {
     // A run of plain ASCII (the most of any text) goes over as it is.
     size_t run = i;
-    while (run < text.size() && static_cast<unsigned char>(text[run]) < 128 &&
-           !kTypographic[static_cast<unsigned char>(text[run])]) {
-      ++run;
-    }
+    while (run < text.size() && kPlainAscii[static_cast<unsigned char>(text[run])]) ++run;
     if (run > i) {
       std::memcpy(to + n, text.data() + i, run - i);
       n += run - i;
@@ -333,7 +351,8 @@ std::string ToWindowsText(std::string_view text, ItemKind kind) {
 std::string EscapeRtf(std::string_view windowsText) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
-  out.reserve(windowsText.size() + 16);
+  // Room for the escapes of a text with many characters beyond ASCII.
+  out.reserve(windowsText.size() + windowsText.size() / 8 + 16);
   // Runs of characters that stay as they are go over in one piece.
   static constexpr std::array<bool, 256> kPlain = [] {
     std::array<bool, 256> t{};

@@ -40,8 +40,7 @@ expect_screen "7 - Finish Program"
 press 7
 expect_screen "exit status 0"
 
-year=$(date +%y)
-[ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))
+year=$(school_year)
 file="$home/-$year/CLIST.DAT"
 [ -f "$file" ] || fail "no $file"
 expected=$(printf '4,190,"Year 3"\r\n3,"Adams","Sam","",""\r\n2,"O'"'"'Brien","Jess","","150917"\r\n1,"Smith","Tom","","010318"\r\n' | od -An -c)

@@ -13,16 +13,18 @@ program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 work=$WORK
+# The school year the program opens today.
+year=$(school_year)
 keep_server
 
 new_home
-mkdir -p "$home/-27"
+mkdir -p "$home/-$year"
 printf '%s\r\n' '3,190,"Year 3"' '1,"Ames","Ann","F",""' '2,"Brown","Bob","M",""' \
-  '2,"Cole","Cat","F",""' '-4,"Dean","Dan","M",""' > "$home/-27/CLIST.DAT"
+  '2,"Cole","Cat","F",""' '-4,"Dean","Dan","M",""' > "$home/-$year/CLIST.DAT"
 # What a save killed half way leaves behind, and one that may be in use.
-echo partial > "$home/-27/.pelmorin-4711.tmp"
-touch -d '-10 minutes' "$home/-27/.pelmorin-4711.tmp"
-echo partial > "$home/-27/.pelmorin-4712.tmp"
+echo partial > "$home/-$year/.pelmorin-4711.tmp"
+touch -d '-10 minutes' "$home/-$year/.pelmorin-4711.tmp"
+echo partial > "$home/-$year/.pelmorin-4712.tmp"
 
 tm new-session -d -s run -x 80 -y 25 \
   "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
@@ -37,12 +39,12 @@ press 7
 expect_screen "exit status 0"
 want=$(printf '%s\r\n' '5,190,"Year 3"' '1,"Ames","Ann","F",""' '2,"Brown","Bob","M",""' \
   '3,"Cole","Cat","F",""' '4,"Dean","Dan","M",""')
-[ "$(cat "$home/-27/CLIST.DAT")" = "$want" ] || fail "CLIST.DAT after leaving the list: $(cat -A "$home/-27/CLIST.DAT")"
-[ -e "$home/-27/.pelmorin-4711.tmp" ] && fail "the temporary file of a killed save is still there"
-[ -e "$home/-27/.pelmorin-4712.tmp" ] || fail "a temporary file that may be in use was removed"
+[ "$(cat "$home/-$year/CLIST.DAT")" = "$want" ] || fail "CLIST.DAT after leaving the list: $(cat -A "$home/-$year/CLIST.DAT")"
+[ -e "$home/-$year/.pelmorin-4711.tmp" ] && fail "the temporary file of a killed save is still there"
+[ -e "$home/-$year/.pelmorin-4712.tmp" ] || fail "a temporary file that may be in use was removed"
 
-printf '%s\r\n' '3,190,"Year 3"' '1,"Ames","Ann","F",""' '99999,"Brown","Bob","M",""' > "$home/-27/CLIST.DAT"
-cp "$home/-27/CLIST.DAT" "$work/damaged"
+printf '%s\r\n' '3,190,"Year 3"' '1,"Ames","Ann","F",""' '99999,"Brown","Bob","M",""' > "$home/-$year/CLIST.DAT"
+cp "$home/-$year/CLIST.DAT" "$work/damaged"
 tm kill-session -t run
 tm new-session -d -s run -x 80 -y 25 \
   "cd '$work' && TERM=xterm-256color PELDIR='$home' '$program'; echo \"exit status \$?\"; sleep 30"
@@ -62,8 +64,8 @@ press Escape
 expect_screen "7 - Finish Program"
 press 7
 expect_screen "exit status 0"
-cmp -s "$home/-27/CLIST.BAD" "$work/damaged" || fail "CLIST.BAD does not hold the damaged file"
-grep -q '99999' "$home/-27/CLIST.DAT" && fail "CLIST.DAT was not replaced by the new list"
+cmp -s "$home/-$year/CLIST.BAD" "$work/damaged" || fail "CLIST.BAD does not hold the damaged file"
+grep -q '99999' "$home/-$year/CLIST.DAT" && fail "CLIST.DAT was not replaced by the new list"
 
 printf '"Mrs Patel","Oak La' > "$home/PELNAMES.DAT"
 cp "$home/PELNAMES.DAT" "$work/names"

@@ -31,8 +31,7 @@ tm new-session -d -s run -x 80 -y 25 \
   "cd '$WORK' && env -u PELMORIN_LPT1 -u PELMORIN_DRIVE_C HOME='$teacher' PELDIR='$home' PELMORIN_DATA='$build/share' TERM=xterm-256color '$program'; echo \"exit status \$?\"; sleep 30"
 first_record "$home/RECORDS"
 
-year=$(date +%y)
-[ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))
+year=$(school_year)
 [ -d "$home/-$year" ] || fail "no school year directory -$year"
 for area in $(seq 16); do
   cmp -s "$build/share/PHRASES/PHRASE$area.DAT" "$home/PHRASES/PHRASE$area.DAT" ||

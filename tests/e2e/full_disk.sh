@@ -20,6 +20,8 @@ program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 work=$WORK
+# The school year the program opens today.
+year=$(school_year)
 
 disk="$work/disk"
 mkdir -p "$disk"
@@ -44,12 +46,12 @@ press Space
 expect_screen "Cannot write to the disk in"
 expect_screen "(A/R)"
 # The failed save leaves no empty file where there was none.
-[ -e "$home/-27/CLIST.DAT" ] && fail "the failed save left a CLIST.DAT of $(stat -c %s "$home/-27/CLIST.DAT") bytes"
-ls -a "$home/-27" | grep -q '\.tmp$' && fail "the failed save left a temporary file"
+[ -e "$home/-$year/CLIST.DAT" ] && fail "the failed save left a CLIST.DAT of $(stat -c %s "$home/-$year/CLIST.DAT") bytes"
+ls -a "$home/-$year" | grep -q '\.tmp$' && fail "the failed save left a temporary file"
 rm -f "$disk/filler"
 press r
 expect_screen "7 - Finish Program"
-grep -q '"Smith","Tom"' "$home/-27/CLIST.DAT" || fail "R after making room did not save the class list"
+grep -q '"Smith","Tom"' "$home/-$year/CLIST.DAT" || fail "R after making room did not save the class list"
 
 # Full again at Finish: the settings file is asked about once, and the
 # names file beside it does not bring the same question again.

@@ -9,6 +9,8 @@ program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 work=$WORK
+# The school year the program opens today.
+year=$(school_year)
 
 new_home
 paste_text() {
@@ -38,5 +40,5 @@ press Escape
 expect_screen "7 - Finish Program"
 press 7
 expect_screen "exit status 0"
-grep -q '"Abcdefghijklmnopqrst","Tom"' "$home/-27/CLIST.DAT" || fail "the pasted surname was not stored whole: $(cat "$home/-27/CLIST.DAT")"
+grep -q '"Abcdefghijklmnopqrst","Tom"' "$home/-$year/CLIST.DAT" || fail "the pasted surname was not stored whole: $(cat "$home/-$year/CLIST.DAT")"
 echo "PASS"

@@ -94,8 +94,7 @@ done
 
 # A home with a class of two for the school year in force.
 new_home
-year=$(date +%y)
-[ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))
+year=$(school_year)
 year_text="$((2000 + 10#$year - 1))-$year"
 mkdir -p "$home/-$year"
 # Zoë Brown and Luc François, in code page 437.

@@ -15,8 +15,7 @@ build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 
 new_home
-year=$(date +%y)
-[ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))
+year=$(school_year)
 mkdir -p "$home/-$year" "$home/PHRASES"
 printf '2,190,"Year 3"\r\n1,"Smith","Tom","M","010318"\r\n' >"$home/-$year/CLIST.DAT"
 printf '"$+2 has read # books this term."\r\n"$+2 is a ^AJ reader."\r\n"$+2 works ^AV."\r\n' \

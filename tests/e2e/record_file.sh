@@ -13,8 +13,7 @@ work=$WORK
 
 export PELMORIN_DRIVE_C="$work/c"
 home="$work/c/home"
-year=$(date +%y)
-[ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))
+year=$(school_year)
 mkdir -p "$home/-$year" "$home/PHRASES" "$work/c/OUT"
 cp "$build/share/PELMORIN.INF" "$build/share/PELM_V22.HLP" "$home/"
 PELDIR="$home" "$program" /W >/dev/null || fail "/W did not write the settings"

@@ -11,6 +11,8 @@ program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 work=$WORK
+# The school year the program opens today.
+year=$(school_year)
 PANE=run
 
 keep_server
@@ -21,12 +23,7 @@ run_case() {
   new_home "$work/home-$how"
   # Without its first line the settings file shows whether it was written again.
   sed -i 1d "$home/PELM_V22.INI"
-  rm -f "$work/pid"
-  tm kill-session -t run >/dev/null 2>&1
-  tm new-session -d -s run -x 80 -y 25 \
-    "cd '$work' && sh -c 'echo \$\$ > \"$work/pid\"; exec env TERM=xterm-256color PELDIR=\"$home\" \"$program\"'; echo \"exit status \$?\"; sleep 60"
-  expect_screen "Press any key to continue..."
-  press Space
+  start_with_pid
   open_new_class_list
   add_pupil "smith" "tom" "010318"
   expect_screen " 1 - Tom Smith"
@@ -50,12 +47,12 @@ run_case() {
   done
   local took=$(($(now_ms) - start_ms))
   ((took < 2500)) || fail "$how: the program took $took ms to end"
-  local clist="$home/-27/CLIST.DAT"
+  local clist="$home/-$year/CLIST.DAT"
   [ -f "$clist" ] || fail "$how: no CLIST.DAT"
   grep -q '"Smith","Tom"' "$clist" || fail "$how: the confirmed pupil was not saved: $(cat "$clist")"
   grep -qi 'jones' "$clist" && fail "$how: the unconfirmed pupil was saved"
   head -n 1 "$home/PELM_V22.INI" | grep -q '^; PELMORIN' || fail "$how: the settings file was not written"
-  ls -a "$home" "$home/-27" | grep -q '\.tmp$' && fail "$how: a temporary file was left"
+  ls -a "$home" "$home/-$year" | grep -q '\.tmp$' && fail "$how: a temporary file was left"
   if [ "$how" != closed ]; then
     expect_screen "exit status 0"
     screen | grep -qx "Ending." || fail "$how: no Ending. on the terminal"

@@ -11,13 +11,15 @@ program=$(realpath "$1")
 build=$(realpath "$2")
 . "$(dirname "$0")/support/tmux.sh"
 work=$WORK
+# The school year the program opens today.
+year=$(school_year)
 keep_server
 
 # A fresh home with the settings and the reference data; then the file
 # named is replaced by a pipe.
 case_home() {
   new_home "$work/home-$1"
-  mkdir -p "$home/-27"
+  mkdir -p "$home/-$year"
   cp "$build/share/PELM_V22.HLP" "$home/"
   sed -i 's/^SaveSettingsOnExit=Yes\r$/SaveSettingsOnExit=No\r/' "$home/PELM_V22.INI"
 }
@@ -87,7 +89,7 @@ still_pipe PELM_V22.HLP
 # dialog, which may try again), and A leaves the editor unopened: nothing
 # is taken for an empty list that a save could put in its place.
 case_home clist
-pipe_in_place -27/CLIST.DAT
+pipe_in_place "-$year/CLIST.DAT"
 start
 expect_screen "Press any key to continue..."
 press Space
@@ -96,16 +98,16 @@ press 2
 expect_screen "Cannot access drive C:!  Press A to abort and not"
 press a
 expect_screen "7 - Finish Program"
-still_pipe -27/CLIST.DAT
+still_pipe "-$year/CLIST.DAT"
 finish
-still_pipe -27/CLIST.DAT
+still_pipe "-$year/CLIST.DAT"
 
 # A link to a device node: read as a file that cannot be used, the same
 # way, and the node left alone.
 case_home node
 mkdir -p "$work/private"
 if mknod "$work/private/node" c 1 3 2>/dev/null; then what=node; else mkfifo "$work/private/node"; what=pipe; fi
-ln -s "$work/private/node" "$home/-27/CLIST.DAT"
+ln -s "$work/private/node" "$home/-$year/CLIST.DAT"
 start
 expect_screen "Press any key to continue..."
 press Space
@@ -114,7 +116,7 @@ press 2
 expect_screen "Cannot access drive C:!  Press A to abort and not"
 press a
 expect_screen "7 - Finish Program"
-[ -L "$home/-27/CLIST.DAT" ] || fail "the link was replaced"
+[ -L "$home/-$year/CLIST.DAT" ] || fail "the link was replaced"
 if [ $what = node ]; then
   [ -c "$work/private/node" ] || fail "the device node was replaced"
 else

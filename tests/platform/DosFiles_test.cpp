@@ -713,7 +713,11 @@ TEST_F(DosFilesTest, TheIndexOfADirectoryFollowsTheProgramsOwnChanges) {
   Write(phrases / "Twin.dat", "first in byte order");
   Write(phrases / "twin.DAT", "second");
   Write(phrases / "report.backup", "long name");
+  // Long names that share one 8.3 form, LONGNAME.DAT.
+  for (int i = 1; i <= 30; ++i) Write(phrases / ("longname" + std::to_string(i) + ".dat"), "x");
+  Write(phrases / "Longname0.dat", "first in byte order");
   EXPECT_EQ(Host("C:\\PHRASES\\PHRASE1.DAT"), "C/phrases/Phrase1.dat");
+  EXPECT_EQ(Host("C:\\PHRASES\\LONGNAME.DAT"), "C/phrases/Longname0.dat");
   const uint64_t reads = dos.directoryReads();
 
   struct Step {
@@ -738,6 +742,12 @@ TEST_F(DosFilesTest, TheIndexOfADirectoryFollowsTheProgramsOwnChanges) {
        true},
       {"the new file removed", [&] { return dos.removeFile("PHRASES\\ADDED.DAT"); }, "PHRASES\\added.dat",
        "C/phrases/ADDED.DAT", false},
+      {"the removed file saved again", [&] { return dos.replaceFile("PHRASES\\ADDED.DAT", "z"); },
+       "PHRASES\\added.dat", "C/phrases/ADDED.DAT", true},
+      {"one of many long names of an 8.3 form removed", [&] { return dos.removeFile("PHRASES\\LONGNAME.DAT"); },
+       "PHRASES\\LONGNAME.DAT", "C/phrases/longname1.dat", true},
+      {"a long name removed by its own name", [&] { return dos.removeFile("PHRASES\\longname1.dat"); },
+       "PHRASES\\LONGNAME.DAT", "C/phrases/longname10.dat", true},
   };
   for (const Step& step : steps) {
     ASSERT_FALSE(step.change()) << step.what;

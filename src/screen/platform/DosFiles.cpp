@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <filesystem>
 #include <cctype>
 #include <cerrno>
@@ -165,22 +166,6 @@ bool IsItsOwnShortForm(std::string_view name) {
   return dot <= 8 && extension.size() <= 3 && extension.find('.') == std::string_view::npos;
 }
 
-// The preferred one of several host names that stand for one DOS name: a
-// name in upper case, else the first in byte order (the first upper-case
-// one in byte order when there are several).
-const std::string& Preferred(const std::vector<std::string>& names) {
-  const std::string* best = nullptr;
-  bool bestUpper = false;
-  for (const std::string& n : names) {
-    const bool upper = std::none_of(n.begin(), n.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-    if (best == nullptr || (upper && !bestUpper) || (upper == bestUpper && n < *best)) {
-      best = &n;
-      bestUpper = upper;
-    }
-  }
-  return *best;
-}
-
 // Finds `name` in the host directory: the exact name first, then a name
 // that differs only in case, then a long name whose 8.3 form it is. The
 // directory is read once into its index and kept while it is unchanged, so
@@ -197,10 +182,7 @@ bool FindEntry(const std::string& directory, const std::string& name, std::strin
     mode = st.st_mode;
     return true;
   }
-  const std::vector<std::string>* names = listings.matches(directory, name);
-  if (names == nullptr || names->empty()) return false;
-  found = Preferred(*names);
-  return true;
+  return listings.match(directory, name, found);
 }
 
 // DOS names are code page 437 text, host names UTF-8.
@@ -275,7 +257,10 @@ int OpenOrdinaryFile(const std::string& host, int flags, FileStep step, int& cod
     code = dos::kAccessError;
     return -1;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Back to waiting reads and writes: the status flags are set to those of
+  // `flags` (none of them is one, the access mode is not changed), which
+  // clears O_NONBLOCK without asking for the flags first.
+  ::fcntl(fd, F_SETFL, flags & ~O_ACCMODE);
   code = 0;
   return fd;
 }
@@ -353,21 +338,46 @@ bool WriteAll(int fd, const std::string& bytes, int64_t position, int& err) {
 
 namespace {
 
-// Adds a name under its key; `unique`: it is known not to be there yet (a
-// directory's names read from it are all different).
-void Add(std::unordered_map<std::string, std::vector<std::string>>& index, std::string key, const std::string& name,
-         bool unique) {
-  std::vector<std::string>& names = index[std::move(key)];
-  if (unique || std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+// The hash of a name in upper case: FNV-1a, its bits mixed at the end so
+// that names alike but for a digit spread over the table's slots (names
+// are hashed by the thousand when a directory is read).
+uint32_t UpperHash(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (char c : name) {
+    h ^= static_cast<unsigned char>(Upper(c));
+    h *= 16777619u;
+  }
+  h ^= h >> 16;
+  h *= 0x85ebca6bu;
+  h ^= h >> 13;
+  h *= 0xc2b2ae35u;
+  h ^= h >> 16;
+  return h;
 }
 
-void RemoveFrom(std::unordered_map<std::string, std::vector<std::string>>& index, const std::string& key,
-                const std::string& name) {
-  auto it = index.find(key);
-  if (it == index.end()) return;
-  std::erase(it->second, name);
-  if (it->second.empty()) index.erase(it);
+// Whether `bytes` in upper case are `upper`.
+bool UpperEquals(std::string_view bytes, std::string_view upper) {
+  if (bytes.size() != upper.size()) return false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (Upper(bytes[i]) != upper[i]) return false;
+  }
+  return true;
 }
+
+// Whether a name in upper case is preferred to another for the same DOS
+// name: a name in upper case, else the first in byte order.
+bool Preferable(std::string_view name, std::string_view other) {
+  const auto upper = [](std::string_view n) {
+    return std::none_of(n.begin(), n.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  };
+  const bool nameUpper = upper(name);
+  const bool otherUpper = upper(other);
+  return nameUpper != otherUpper ? nameUpper : name < other;
+}
+
+constexpr size_t kFirstSlots = 16;
+// The fewest bytes a name takes in a directory on most file systems.
+constexpr size_t kDirectoryBytesPerName = 16;
 
 // A few directories are in use at a time; a long run through many does
 // not keep them all.
@@ -375,25 +385,135 @@ constexpr size_t kListingsKept = 16;
 
 }  // namespace
 
-void DirectoryListings::Listing::add(const std::string& name, bool unique) {
-  std::string upper = UpperText(name);
-  if (!IsItsOwnShortForm(name)) {
-    if (std::string shortForm = ShortForm(name); shortForm != upper) Add(byShortForm, std::move(shortForm), name, unique);
-  }
-  Add(byName, std::move(upper), name, unique);
-  if (IsTemporaryName(name) &&
-      (unique || std::find(temporaries.begin(), temporaries.end(), name) == temporaries.end())) {
-    temporaries.push_back(name);
+uint32_t DirectoryListings::Listing::Table::find(const std::string& text, std::string_view upper,
+                                                uint32_t hash) const {
+  if (slots.empty()) return 0;
+  const size_t mask = slots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const uint32_t slot = slots[i];
+    if (slot == 0) return 0;
+    const Key& key = keys[slot - 1];
+    if (key.hash == hash && UpperEquals(std::string_view(text).substr(key.at, key.length), upper)) return slot;
   }
 }
 
-void DirectoryListings::Listing::remove(const std::string& name) {
-  const std::string upper = UpperText(name);
-  RemoveFrom(byName, upper, name);
-  if (!IsItsOwnShortForm(name)) {
-    if (const std::string shortForm = ShortForm(name); shortForm != upper) RemoveFrom(byShortForm, shortForm, name);
+DirectoryListings::Listing::Key& DirectoryListings::Listing::Table::insert(std::string_view upper, uint32_t hash,
+                                                                           uint32_t at) {
+  // Kept at most half full, so that a look ends soon at a free slot.
+  if ((keys.size() + 1) * 2 > slots.size()) grow();
+  keys.push_back(Key{at, static_cast<uint32_t>(upper.size()), hash, 0});
+  const size_t mask = slots.size() - 1;
+  size_t i = hash & mask;
+  while (slots[i] != 0) i = (i + 1) & mask;
+  slots[i] = static_cast<uint32_t>(keys.size());
+  return keys.back();
+}
+
+void DirectoryListings::Listing::Table::grow() {
+  size_t size = std::max(kFirstSlots, slots.size());
+  while (size < (keys.size() + 1) * 2) size *= 2;
+  if (size == slots.size()) size *= 2;
+  slots.assign(size, 0);
+  const size_t mask = size - 1;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    size_t i = keys[k].hash & mask;
+    while (slots[i] != 0) i = (i + 1) & mask;
+    slots[i] = static_cast<uint32_t>(k + 1);
+  }
+}
+
+void DirectoryListings::Listing::add(std::string_view name, bool unique) {
+  if (!unique) {
+    upperName.assign(name);
+    for (char& c : upperName) c = Upper(c);
+    if (const uint32_t key = byName.find(text, upperName, UpperHash(name))) {
+      for (uint32_t e = byName.keys[key - 1].first; e != 0; e = entries[e - 1].nextSameName) {
+        Entry& entry = entries[e - 1];
+        if (std::string_view(text).substr(entry.at, entry.length) == name) {
+          // Known already, or known and removed since: it is there again.
+          entry.gone = false;
+          if (IsTemporaryName(name) &&
+              std::find(temporaries.begin(), temporaries.end(), name) == temporaries.end()) {
+            temporaries.emplace_back(name);
+          }
+          return;
+        }
+      }
+    }
+  }
+  entries.push_back(Entry{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(name.size()), 0, 0, false});
+  text.append(name);
+  index(static_cast<uint32_t>(entries.size()));
+}
+
+void DirectoryListings::Listing::index(uint32_t number) {
+  Entry& entry = entries[number - 1];
+  // The name is looked at before anything is added to `text`, which may
+  // move it.
+  const std::string_view name = std::string_view(text).substr(entry.at, entry.length);
+  upperName.assign(name);
+  for (char& c : upperName) c = Upper(c);
+  const uint32_t hash = UpperHash(name);
+  if (IsTemporaryName(name)) temporaries.emplace_back(name);
+  std::string shortForm;
+  const bool hasShortForm = !IsItsOwnShortForm(name) && (shortForm = ShortForm(name)) != upperName;
+  const uint32_t found = byName.find(text, upperName, hash);
+  Key& key = found != 0 ? byName.keys[found - 1] : byName.insert(upperName, hash, entry.at);
+  entry.nextSameName = key.first;
+  key.first = number;
+  if (!hasShortForm) return;
+  const uint32_t shortHash = UpperHash(shortForm);
+  const uint32_t foundShort = byShortForm.find(text, shortForm, shortHash);
+  if (foundShort == 0) {
+    const auto shortAt = static_cast<uint32_t>(text.size());
+    text += shortForm;
+    Key& shortKey = byShortForm.insert(shortForm, shortHash, shortAt);
+    entry.nextSameShortForm = shortKey.first;
+    shortKey.first = number;
+    return;
+  }
+  Key& shortKey = byShortForm.keys[foundShort - 1];
+  entry.nextSameShortForm = shortKey.first;
+  shortKey.first = number;
+}
+
+void DirectoryListings::Listing::remove(std::string_view name) {
+  const std::string upper = UpperText(std::string(name));
+  if (const uint32_t key = byName.find(text, upper, UpperHash(name))) {
+    for (uint32_t e = byName.keys[key - 1].first; e != 0; e = entries[e - 1].nextSameName) {
+      Entry& entry = entries[e - 1];
+      if (std::string_view(text).substr(entry.at, entry.length) == name) entry.gone = true;
+    }
   }
   std::erase(temporaries, name);
+}
+
+bool DirectoryListings::Listing::match(std::string_view upper, std::string& found) const {
+  const std::string_view all(text);
+  const uint32_t hash = UpperHash(upper);
+  // The names that differ only in case; when there are none, the long
+  // names of this 8.3 form.
+  for (const bool shortForms : {false, true}) {
+    const Table& table = shortForms ? byShortForm : byName;
+    const uint32_t key = table.find(text, upper, hash);
+    if (key == 0) continue;
+    std::string_view best;
+    bool any = false;
+    for (uint32_t e = table.keys[key - 1].first; e != 0;) {
+      const Entry& entry = entries[e - 1];
+      const std::string_view name = all.substr(entry.at, entry.length);
+      if (!entry.gone && (!any || Preferable(name, best))) {
+        best = name;
+        any = true;
+      }
+      e = shortForms ? entry.nextSameShortForm : entry.nextSameName;
+    }
+    if (any) {
+      found.assign(best);
+      return true;
+    }
+  }
+  return false;
 }
 
 void DirectoryListings::Listing::takeTimes(const struct stat& st) {
@@ -419,16 +539,28 @@ DirectoryListings::Listing* DirectoryListings::current(const std::string& direct
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return nullptr;
   ++reads_;
-  std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view candidate = entry->d_name;
-    if (candidate != "." && candidate != "..") names.emplace_back(candidate);
-  }
-  ::closedir(dir);
+  // The names go straight into the listing's text, then into its tables,
+  // sized once for them; the directory's size is a guess at their length
+  // (and the number of names at most a sixteenth of it on most file
+  // systems).
   Listing listing;
   listing.takeTimes(st);
-  listing.byName.reserve(names.size());
-  for (const std::string& name : names) listing.add(name, true);
+  constexpr off_t kMostReserved = off_t{64} << 20;
+  const auto guess = static_cast<size_t>(std::clamp<off_t>(st.st_size, 0, kMostReserved));
+  listing.text.reserve(guess);
+  listing.entries.reserve(guess / kDirectoryBytesPerName);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    listing.entries.push_back(
+        Listing::Entry{static_cast<uint32_t>(listing.text.size()), static_cast<uint32_t>(name.size()), 0, 0, false});
+    listing.text.append(name);
+  }
+  ::closedir(dir);
+  const size_t names = listing.entries.size();
+  listing.byName.keys.reserve(names);
+  listing.byName.slots.assign(std::bit_ceil(std::max(kFirstSlots, names * 2 + 2)), 0);
+  for (size_t number = 1; number <= names; ++number) listing.index(static_cast<uint32_t>(number));
   if (it != listings_.end()) {
     it->second = std::move(listing);
     return &it->second;
@@ -437,13 +569,9 @@ DirectoryListings::Listing* DirectoryListings::current(const std::string& direct
   return &(listings_[directory] = std::move(listing));
 }
 
-const std::vector<std::string>* DirectoryListings::matches(const std::string& directory, const std::string& name) {
+bool DirectoryListings::match(const std::string& directory, const std::string& name, std::string& found) {
   Listing* listing = current(directory);
-  if (listing == nullptr) return nullptr;
-  const std::string upper = UpperText(name);
-  if (auto it = listing->byName.find(upper); it != listing->byName.end()) return &it->second;
-  if (auto it = listing->byShortForm.find(upper); it != listing->byShortForm.end()) return &it->second;
-  return nullptr;
+  return listing != nullptr && listing->match(UpperText(name), found);
 }
 
 const std::vector<std::string>* DirectoryListings::temporaries(const std::string& directory) {

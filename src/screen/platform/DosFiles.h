@@ -41,6 +41,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string_view>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -118,10 +119,11 @@ using HostFaults = std::function<int(HostCall call, const std::string& hostPath)
 // and the program's own changes are put into it in place.
 class DirectoryListings {
  public:
-  // The host names in the directory that stand for `name`: the names that
-  // differ from it only in case, else the long names whose 8.3 form it is.
-  // Nothing when there are none or the directory cannot be read.
-  const std::vector<std::string>* matches(const std::string& directory, const std::string& name);
+  // The host name in the directory that stands for `name`: of the names
+  // that differ from it only in case, else of the long names whose 8.3
+  // form it is, a name in upper case, else the first in byte order. False
+  // when there is none or the directory cannot be read.
+  bool match(const std::string& directory, const std::string& name, std::string& found);
   // The temporary files of saves in the directory (see DosFiles), or
   // nothing when it cannot be read.
   const std::vector<std::string>* temporaries(const std::string& directory);
@@ -157,14 +159,44 @@ class DirectoryListings {
     dev_t device = 0;
     timespec modified{};
     timespec changed{};
-    // By upper-case name; by 8.3 form, only the names whose 8.3 form is
-    // not their upper-case name.
-    std::unordered_map<std::string, std::vector<std::string>> byName;
-    std::unordered_map<std::string, std::vector<std::string>> byShortForm;
+    // The names, each once, in one block of text (names removed stay in
+    // it, marked gone), found through two tables that keep the names of one
+    // key together: by upper-case name, and by 8.3 form for the names whose
+    // 8.3 form is not their upper-case name (most names are their own, and
+    // their 8.3 form is not made). Many long names share an 8.3 form, so a
+    // key leads to a chain of its names rather than to one name.
+    struct Entry {
+      uint32_t at = 0;                 // in `text`
+      uint32_t length = 0;
+      uint32_t nextSameName = 0;       // entry number + 1, 0 at the end
+      uint32_t nextSameShortForm = 0;  // entry number + 1, 0 at the end
+      bool gone = false;
+    };
+    struct Key {
+      uint32_t at = 0;  // in `text`: the key's bytes, compared in upper case
+      uint32_t length = 0;
+      uint32_t hash = 0;
+      uint32_t first = 0;  // entry number + 1
+    };
+    struct Table {
+      std::vector<Key> keys;
+      std::vector<uint32_t> slots;  // key number + 1, 0 free; a power of two long
+      // The key number + 1 of `upper` (its bytes in `text`), 0 when none.
+      uint32_t find(const std::string& text, std::string_view upper, uint32_t hash) const;
+      Key& insert(std::string_view upper, uint32_t hash, uint32_t at);
+      void grow();
+    };
+    std::string text;
+    std::vector<Entry> entries;
+    Table byName, byShortForm;
+    std::string upperName;  // the upper case of the name being added
     std::vector<std::string> temporaries;
     // `unique`: the name is known not to be in the index yet.
-    void add(const std::string& name, bool unique);
-    void remove(const std::string& name);
+    void add(std::string_view name, bool unique);
+    void remove(std::string_view name);
+    bool match(std::string_view upper, std::string& found) const;
+    // Puts entry `number` (+1) into the tables.
+    void index(uint32_t number);
     void takeTimes(const struct stat& st);
     bool sameTimes(const struct stat& st) const;
   };

@@ -177,6 +177,11 @@ bool CodesetIsUtf8(std::string_view codeset) {
 }
 
 std::string EnvironmentCodeset() {
+  // A locale whose name says UTF-8 (almost every one today) is UTF-8
+  // whether it is installed or not: no locale data need be loaded for it,
+  // which would cost every start its page faults.
+  const std::string named = CodesetOfName(LocaleNameForCharacters());
+  if (CodesetIsUtf8(named)) return named;
   // newlocale reads the environment as setlocale(LC_CTYPE, "") would,
   // without changing the locale the rest of the program runs in.
   if (const locale_t environment = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
@@ -184,7 +189,6 @@ std::string EnvironmentCodeset() {
     ::freelocale(environment);
     return codeset;
   }
-  const std::string named = CodesetOfName(LocaleNameForCharacters());
   return named.empty() ? "ANSI_X3.4-1968" : named;
 }
 

@@ -9,9 +9,10 @@ TRACED_ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start_traceable() { start_with_pid "ASAN_OPTIONS=$TRACED_ASAN_OPTIONS"; }
 # Attaches strace to the program started last, with the options given
 # (the calls to trace, the fault to put in, the paths); waits until it is
-# in place. Its process id is in `tracer`.
+# in place. Its process id is in `tracer`. The calls it traced go to the
+# file STRACE_LOG names (none unless set).
 attach_strace() {
-  strace -f -qq -o /dev/null -p "$(cat "$WORK/pid")" "$@" &
+  strace -f -qq -o "${STRACE_LOG:-/dev/null}" -p "$(cat "$WORK/pid")" "$@" &
   tracer=$!
   sleep 0.5
 }
