@@ -15,6 +15,7 @@
 #include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "rendering/PhraseLetters.h"
+#include "screen/Palettes.h"
 #include "screen/platform/TerminalOutput.h"
 
 namespace {
@@ -31,7 +32,11 @@ class KeystrokeConsole : public Console {
     out_.clear();
     renderer_.render(video, out_);
     benchmark::DoNotOptimize(out_.data());
+    bytes_ += out_.size();
+    ++frames_;
   }
+  size_t bytes() const { return bytes_; }
+  size_t frames() const { return frames_; }
   bool poll(int timeoutMs, size_t room, std::vector<KeyStroke>& strokes) override {
     if (timeoutMs == 0 || room == 0) return false;  // nothing typed ahead
     if (done_ || !state_.KeepRunning()) {
@@ -54,11 +59,16 @@ class KeystrokeConsole : public Console {
   std::string out_;
   bool left_ = true;  // the first key is Right
   bool done_ = false;
+  size_t bytes_ = 0;
+  size_t frames_ = 0;
 };
 
 void BM_RecordEntryEditorKeystroke(benchmark::State& state) {
   KeystrokeConsole console(state);
   Program p(console);
+  // The palettes, as the program's start loads them: without them every
+  // colour is black, and moving the edit position changes nothing seen.
+  LoadPalettes(p);
   InstallDefaultSettings(p.settings);
   InstallDefaultAreas(p.settings);
   p.settings[Setting::RecordEntryRows] = "50";
@@ -96,6 +106,9 @@ void BM_RecordEntryEditorKeystroke(benchmark::State& state) {
   ClearPupilRecord(p.record);
   p.record.entry(1) = RecordEntry{12, items};
   RecordEntryEditor(p, 1, 1, "THOMAS SMITH");
+  // Each key moves the edit position, so every frame has bytes.
+  state.counters["bytes_per_frame"] =
+      console.frames() > 0 ? static_cast<double>(console.bytes()) / static_cast<double>(console.frames()) : 0;
 }
 BENCHMARK(BM_RecordEntryEditorKeystroke);
 
