@@ -359,26 +359,28 @@ void TerminalRenderer::writeCell(std::string& out, const Shown& cell) {
 }
 
 template <class Wanted>
+int TerminalRenderer::rewriteCost(int from, int to, int limit, Wanted wanted) const {
+  // Writing cells again is cheapest for a short gap whose cells need no
+  // change of colours or of character set.
+  int rewrite = 0;
+  for (int c = from; c < to && rewrite <= limit; ++c) {
+    const Shown w = wanted(c);
+    const bool blank = IsBlank(w.ch);
+    const bool sameState =
+        w.bg == sgrBg_ && (w.fg == sgrFg_ || blank) && (glyphs_.lineDrawing[w.ch] == lineDrawing_ || blank);
+    if (!sameState) return limit + 1;
+    rewrite += glyphs_.length[w.ch];
+  }
+  return rewrite;
+}
+
+template <class Wanted>
 void TerminalRenderer::moveCheaplyTo(std::string& out, int row, int col, Wanted wanted) {
   if (row == cursorRow_ && col == cursorCol_) return;
   if (row == cursorRow_ && cursorCol_ > 0 && col > cursorCol_) {
     const int gap = col - cursorCol_;
     const int forward = gap == 1 ? 3 : 3 + DigitCount(gap);
-    // Writing the cells in between again is cheapest for a short gap whose
-    // cells need no change of colours or of character set.
-    int rewrite = 0;
-    for (int c = cursorCol_; c < col && rewrite <= forward; ++c) {
-      const Shown w = wanted(c);
-      const bool blank = IsBlank(w.ch);
-      const bool sameState =
-          w.bg == sgrBg_ && (w.fg == sgrFg_ || blank) && (glyphs_.lineDrawing[w.ch] == lineDrawing_ || blank);
-      if (!sameState) {
-        rewrite = forward + 1;
-        break;
-      }
-      rewrite += glyphs_.length[w.ch];
-    }
-    if (rewrite <= forward) {
+    if (rewriteCost(cursorCol_, col, forward, wanted) <= forward) {
       for (int c = cursorCol_; c < col; ++c) out += glyphs_.glyph(wanted(c).ch);
     } else {
       out += "\x1b[";
@@ -567,20 +569,51 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
     writeCell(out, w);
     shown[c - 1] = Shown{w.ch, IsBlank(w.ch) ? sgrFg_ : w.fg, w.bg};
     // The cells straight after it that differ too and are printable
-    // letters in the colours now in force are sent as they are, in one
-    // go: each would be drawn as nothing but its character (a phrase
-    // highlighted or no longer so recolours whole rows of them).
+    // letters in the colours now in force, or spaces on the background in
+    // force, are sent as they are, in one go: each would be drawn as
+    // nothing but its character (a phrase highlighted or no longer so
+    // recolours whole rows of words). Blanks that are cheaper erased end
+    // the run, and the loop above erases them.
     int next = c + 1;
     if (lineDrawing_ == 0) {
-      std::array<char, kColumns> run;
+      // Whether the cell in column `col`, which differs, is drawn as
+      // nothing but its character.
+      auto continuesRun = [&](int col) {
+        const Shown& v = want[col - 1];
+        if (v.bg != sgrBg_) return false;
+        if (v.ch == ' ') {
+          int end = col;
+          while (end < kColumns && IsBlank(want[end].ch) && want[end].bg == v.bg) ++end;
+          return EraseCost(end - col + 1, end == kColumns) >= end - col + 1;
+        }
+        return v.ch >= 0x20 && v.ch < 0x7F && !IsBlank(v.ch) && v.fg == sgrFg_;
+      };
+      std::array<char, 4 * kColumns> run;
       size_t length = 0;
-      for (; next <= kColumns; ++next) {
+      while (next <= kColumns) {
+        if (SameOnScreen(shown[next - 1], want[next - 1])) {
+          // Cells that already show what is wanted, such as the blanks
+          // between recoloured words: the cursor is moved over them to the
+          // next cell that differs, by writing them again where that is
+          // shorter; when that cell goes on with the run, so does the run.
+          int to = next + 1;
+          while (to <= kColumns && SameOnScreen(shown[to - 1], want[to - 1])) ++to;
+          if (to > kColumns || !continuesRun(to)) break;
+          const int gap = to - next;
+          const int forward = gap == 1 ? 3 : 3 + DigitCount(gap);
+          if (rewriteCost(next, to, forward, wanted) > forward) break;
+          for (; next < to; ++next) {
+            const uint8_t ch = want[next - 1].ch;
+            std::memcpy(run.data() + length, glyphs_.bytes[ch].data(), glyphs_.length[ch]);
+            length += glyphs_.length[ch];
+          }
+          continue;
+        }
+        if (!continuesRun(next)) break;
         const Shown& v = want[next - 1];
-        if (v.ch < 0x20 || v.ch >= 0x7F || IsBlank(v.ch) || v.fg != sgrFg_ || v.bg != sgrBg_ ||
-            SameOnScreen(shown[next - 1], v))
-          break;
         run[length++] = static_cast<char>(v.ch);
-        shown[next - 1] = v;
+        shown[next - 1] = v.ch == ' ' ? Shown{' ', sgrFg_, v.bg} : v;
+        ++next;
       }
       out.append(run.data(), length);
     }

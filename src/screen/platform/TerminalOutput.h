@@ -143,6 +143,11 @@ class TerminalRenderer {
   // cells in between when that is shorter, to the next row, or directly.
   template <class Wanted>
   void moveCheaplyTo(std::string& out, int row, int col, Wanted wanted);
+  // The bytes of writing the cells of columns `from` to `to` - 1 again as
+  // wanted, which must leave the colours and the character set as they
+  // are; more than `limit` when that cannot be or costs more.
+  template <class Wanted>
+  int rewriteCost(int from, int to, int limit, Wanted wanted) const;
   void writeCell(std::string& out, const Shown& cell);
   // Enters (1) or leaves (0) the terminal's line-drawing set.
   void switchLineDrawing(std::string& out, uint8_t on);
