@@ -130,6 +130,9 @@ constexpr double kNoticeSeconds = 10.0;
 // marker, so that a terminal that loses the marker cannot keep every key
 // from the program.
 constexpr double kPasteSilenceSeconds = 2.0;
+// How long a look at the terminal that found nothing more waiting stands
+// for a look now.
+constexpr double kFreshLookSeconds = 0.001;
 
 // How long the program has, after a termination signal, to come back to
 // the keyboard and end in order.
@@ -733,6 +736,14 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
                        : std::isinf(until)          ? -1
                                                     : std::max(1, static_cast<int>(std::ceil((until - now) * 1000.0)));
     looked = true;
+    // Only looking, straight after a look that found nothing more waiting
+    // (the read of the key just dealt with emptied the terminal's queue):
+    // that look stands for this one. The system call is saved at every
+    // key of a screen that throws away what was typed ahead before it
+    // reads a key.
+    if (waitMs == 0 && !escapeDue && !input_.pending() && !input_.pasting() &&
+        now - lastEmptyLook_ < kFreshLookSeconds)
+      continue;
     pollfd pfd{inFd_, POLLIN, 0};
     const int r = ::poll(&pfd, 1, waitMs);
     if (r < 0) {
@@ -741,6 +752,7 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
       continue;
     }
     if (r == 0) {
+      lastEmptyLook_ = Now();
       if (escapeDue) input_.expire(held_);
       continue;
     }
@@ -749,6 +761,8 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
     // paste is text, not keys, and is read whole.
     const size_t want = input_.pasting() ? sizeof buf : std::min(room, sizeof buf);
     const ssize_t n = ::read(inFd_, buf, want);
+    // A read that took less than it had room for emptied the queue.
+    lastEmptyLook_ = n > 0 && static_cast<size_t>(n) < want ? Now() : -1;
     if (n > 0) {
       const bool pasted = takeInput(std::string_view(buf, static_cast<size_t>(n)));
       takeLateProbeAnswer();

@@ -104,6 +104,7 @@ class TerminalConsole : public Console {
   TerminalInput input_;
   const VideoMemory* lastVideo_ = nullptr;
   double lastByteTime_ = 0;
+  double lastEmptyLook_ = -1;  // when a look last found nothing waiting
   double escapeWait_ = 0.025;
   bool titleScrollLock_ = false;  // the Scroll Lock state the window title shows
   bool linuxLink_ = false;        // TERM=linux, but no console: a link from one

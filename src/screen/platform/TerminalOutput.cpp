@@ -586,7 +586,8 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
           while (end < kColumns && IsBlank(want[end].ch) && want[end].bg == v.bg) ++end;
           return EraseCost(end - col + 1, end == kColumns) >= end - col + 1;
         }
-        return v.ch >= 0x20 && v.ch < 0x7F && !IsBlank(v.ch) && v.fg == sgrFg_;
+        // A printable ASCII character other than the blank.
+        return static_cast<uint8_t>(v.ch - 0x21) < 0x7F - 0x21 && v.fg == sgrFg_;
       };
       std::array<char, 4 * kColumns> run;
       size_t length = 0;
@@ -604,8 +605,7 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
           if (rewriteCost(next, to, forward, wanted) > forward) break;
           for (; next < to; ++next) {
             const uint8_t ch = want[next - 1].ch;
-            std::memcpy(run.data() + length, glyphs_.bytes[ch].data(), glyphs_.length[ch]);
-            length += glyphs_.length[ch];
+            for (uint8_t k = 0; k < glyphs_.length[ch]; ++k) run[length++] = glyphs_.bytes[ch][k];
           }
           continue;
         }
@@ -644,17 +644,16 @@ void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* wan
   // characters unmatched needs no closer look. Blanks count as ' ', so 0
   // and 255 never stand for a character: 0 marks the wanted cells before
   // `from`, 255 the shown ones before it and those beyond the row's ends,
-  // and neither matches anything.
+  // and neither matches anything. The row's characters are in wantChars_
+  // and shownChars_ already (the frame's comparison wrote them); only the
+  // cells before `from` are marked here.
   static_assert(kColumns % 8 == 0);
-  std::array<uint8_t, kColumns> wantChars;
-  std::array<uint8_t, kColumns + 2 * kMaxShift> shownChars;
-  shownChars.fill(255);
-  for (int c = from; c <= kColumns; ++c) {
-    const uint8_t w = want[c - 1].ch, v = shown[c - 1].ch;
-    shownChars[static_cast<size_t>(kMaxShift + c - 1)] = IsBlank(v) ? ' ' : v;
-    wantChars[static_cast<size_t>(c - 1)] = IsBlank(w) ? ' ' : w;
+  std::array<uint8_t, kColumns>& wantChars = wantChars_;
+  std::array<uint8_t, kColumns + 2 * kMaxShift>& shownChars = shownChars_;
+  for (int c = 1; c < from; ++c) {
+    wantChars[static_cast<size_t>(c - 1)] = 0;
+    shownChars[static_cast<size_t>(kMaxShift + c - 1)] = 255;
   }
-  for (int c = 1; c < from; ++c) wantChars[static_cast<size_t>(c - 1)] = 0;
   // Whether shift k can leave fewer than `bestLeft` cells to draw: enough
   // characters match, counted eight at a time and given up as soon as the
   // words still to come could not make up the count.
@@ -795,7 +794,7 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
   const bool compareAll = full || shownPage != lastShownPage_ || colours != lastColours_;
   const uint64_t seen = lastChanges_;
   lastShownPage_ = shownPage;
-  lastColours_ = colours;
+  if (colours != lastColours_) lastColours_ = colours;
   lastChanges_ = video.changeCount();
 
   const int startRow = cursorRow_;
@@ -808,7 +807,7 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
   const Page& page = video.page(shownPage);
   int changedRows = 0;
   bool otherRows = false;  // rows changed other than the cursor's
-  std::array<Shown, kColumns> want;
+  std::array<Shown, kColumns>& want = want_;
   for (int r = 1; r <= rows; ++r) {
     if (!compareAll && !(scrolled && r >= scrollTop && r <= scrollBottom) && video.rowChangedAt(shownPage, r) <= seen)
       continue;
@@ -817,8 +816,13 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
     int differing = 0;
     for (int c = 1; c <= kColumns; ++c) {
       const Cell cell = page[rowStart + static_cast<size_t>(c - 1)];
+      const Shown& now = shown_[rowStart + static_cast<size_t>(c - 1)];
       want[static_cast<size_t>(c - 1)] = colours.of(cell);
-      if (!SameOnScreen(shown_[rowStart + static_cast<size_t>(c - 1)], want[static_cast<size_t>(c - 1)])) {
+      // The characters a sideways move of the row is judged by, all
+      // blanks alike.
+      wantChars_[static_cast<size_t>(c - 1)] = IsBlank(cell.ch) ? ' ' : cell.ch;
+      shownChars_[static_cast<size_t>(kMaxShift + c - 1)] = IsBlank(now.ch) ? ' ' : now.ch;
+      if (!SameOnScreen(now, want[static_cast<size_t>(c - 1)])) {
         if (from == 0) from = c;
         ++differing;
       }
