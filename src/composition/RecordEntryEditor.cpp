@@ -131,6 +131,7 @@ class EntryEditor {
     KeptWrappedPrint printed;
   };
   std::vector<Composed> composed_;
+  RecordEntry entryBeforeKey_;  // the entry as it was before the key being dealt with
 };
 
 void EntryEditor::build() {
@@ -276,7 +277,10 @@ void EntryEditor::run() {
     bool recompose = true;
     do {
       if (recompose) refresh();
-      const RecordEntry shown = entry();
+      // Kept in one place from key to key, so that taking the entry as it
+      // stands allocates nothing.
+      RecordEntry& shown = entryBeforeKey_;
+      shown = entry();
       const int positionBefore = position_;
       const int pressed = ReadScreenKey(p_, keys);
       k = handleKey(pressed);

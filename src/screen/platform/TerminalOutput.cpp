@@ -589,7 +589,7 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
         // A printable ASCII character other than the blank.
         return static_cast<uint8_t>(v.ch - 0x21) < 0x7F - 0x21 && v.fg == pen_.fg;
       };
-      std::array<char, 4 * kColumns> run;
+      std::array<char, 4 * kColumns + 4> run;
       size_t length = 0;
       while (next <= kColumns) {
         if (SameOnScreen(shown[next - 1], want[next - 1])) {
@@ -604,8 +604,11 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
           const int forward = gap == 1 ? 3 : 3 + DigitCount(gap);
           if (rewriteCost(next, to, forward, wanted) > forward) break;
           for (; next < to; ++next) {
+            // All four bytes are copied (the run has room), the glyph's
+            // length counted.
             const uint8_t ch = want[next - 1].ch;
-            for (uint8_t k = 0; k < glyphs_.length[ch]; ++k) run[length++] = glyphs_.bytes[ch][k];
+            std::memcpy(run.data() + length, glyphs_.bytes[ch].data(), 4);
+            length += glyphs_.length[ch];
           }
           continue;
         }
