@@ -513,7 +513,7 @@ std::optional<TerminalInput::CursorReport> TerminalConsole::awaitCursorReport(do
     if (r <= 0) continue;
     const ssize_t n = ::read(inFd_, buf, sizeof buf);
     if (n > 0) {
-      takeInput(std::string_view(buf, static_cast<size_t>(n)));
+      takeInput(std::string_view(buf, static_cast<size_t>(n)), Now());
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal has gone: nothing more will come.
       return std::nullopt;
@@ -745,7 +745,7 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
     // reads a key.
     if (waitMs == 0 && !escapeDue && !input_.pending() && !input_.pasting() &&
         now - lastEmptyLook_ < kFreshLookSeconds)
-      continue;
+      return false;  // as a look that found nothing (nothing was held back either)
     pollfd pfd{inFd_, POLLIN, 0};
     const int r = ::poll(&pfd, 1, waitMs);
     if (r < 0) {
@@ -764,9 +764,10 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
     const size_t want = input_.pasting() ? sizeof buf : std::min(room, sizeof buf);
     const ssize_t n = ::read(inFd_, buf, want);
     // A read that took less than it had room for emptied the queue.
-    lastEmptyLook_ = n > 0 && static_cast<size_t>(n) < want ? Now() : -1;
+    const double readAt = Now();
+    lastEmptyLook_ = n > 0 && static_cast<size_t>(n) < want ? readAt : -1;
     if (n > 0) {
-      const bool pasted = takeInput(std::string_view(buf, static_cast<size_t>(n)));
+      const bool pasted = takeInput(std::string_view(buf, static_cast<size_t>(n)), readAt);
       takeLateProbeAnswer();
       if (pasted) {
         // A paste is handed over at once, with any keys that came with it.
@@ -781,8 +782,8 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
   }
 }
 
-bool TerminalConsole::takeInput(std::string_view bytes) {
-  lastByteTime_ = Now();
+bool TerminalConsole::takeInput(std::string_view bytes, double at) {
+  lastByteTime_ = at;
   readLinuxLocks();
   input_.feed(bytes, held_);
   showScrollLockInTitle();

@@ -60,6 +60,12 @@ constexpr std::array<bool, 256> kBlanks = [] {
   return blanks;
 }();
 [[gnu::always_inline]] inline bool IsBlank(uint8_t ch) { return kBlanks[ch]; }
+// Every character, blanks as ' '.
+constexpr std::array<uint8_t, 256> kBlankAsSpace = [] {
+  std::array<uint8_t, 256> chars{};
+  for (size_t ch = 0; ch < 256; ++ch) chars[ch] = kBlanks[ch] ? ' ' : static_cast<uint8_t>(ch);
+  return chars;
+}();
 
 // Two cells look the same: the same character in the same colours, or both
 // blank on the same background. Asked for every cell a frame looks at.
@@ -592,7 +598,19 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
       std::array<char, 4 * kColumns + 4> run;
       size_t length = 0;
       while (next <= kColumns) {
-        if (SameOnScreen(shown[next - 1], want[next - 1])) {
+        const Shown& v = want[next - 1];
+        const Shown& now = shown[next - 1];
+        // Mostly a letter in the pen's colours that the terminal does not
+        // show yet (the test continuesRun and SameOnScreen make, for a
+        // character that is no blank).
+        if (static_cast<uint8_t>(v.ch - 0x21) < 0x7F - 0x21 && v.fg == pen_.fg && v.bg == pen_.bg &&
+            !(now.ch == v.ch && now.fg == v.fg && now.bg == v.bg)) {
+          run[length++] = static_cast<char>(v.ch);
+          shown[next - 1] = v;
+          ++next;
+          continue;
+        }
+        if (SameOnScreen(now, v)) {
           // Cells that already show what is wanted, such as the blanks
           // between recoloured words: the cursor is moved over them to the
           // next cell that differs, by writing them again where that is
@@ -613,7 +631,6 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
           continue;
         }
         if (!continuesRun(next)) break;
-        const Shown& v = want[next - 1];
         run[length++] = static_cast<char>(v.ch);
         shown[next - 1] = v.ch == ' ' ? Shown{' ', pen_.fg, v.bg} : v;
         ++next;
@@ -809,12 +826,16 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
     for (int c = 1; c <= kColumns; ++c) {
       const Cell cell = page[rowStart + static_cast<size_t>(c - 1)];
       const Shown& now = shown_[rowStart + static_cast<size_t>(c - 1)];
-      want[static_cast<size_t>(c - 1)] = colours.of(cell);
+      const Shown w = colours.of(cell);
+      want[static_cast<size_t>(c - 1)] = w;
       // The characters a sideways move of the row is judged by, all
-      // blanks alike.
-      wantChars_[static_cast<size_t>(c - 1)] = IsBlank(cell.ch) ? ' ' : cell.ch;
-      shownChars_[static_cast<size_t>(kMaxShift + c - 1)] = IsBlank(now.ch) ? ' ' : now.ch;
-      if (!SameOnScreen(now, want[static_cast<size_t>(c - 1)])) {
+      // blanks alike; with them the cell looks as it should (SameOnScreen)
+      // when the characters and backgrounds match and, unless it is a
+      // blank, the foregrounds.
+      const uint8_t wantChar = kBlankAsSpace[cell.ch], shownChar = kBlankAsSpace[now.ch];
+      wantChars_[static_cast<size_t>(c - 1)] = wantChar;
+      shownChars_[static_cast<size_t>(kMaxShift + c - 1)] = shownChar;
+      if (!(now.bg == w.bg && wantChar == shownChar && (now.fg == w.fg || wantChar == ' '))) {
         if (from == 0) from = c;
         ++differing;
       }
