@@ -821,26 +821,34 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
     if (!compareAll && !(scrolled && r >= scrollTop && r <= scrollBottom) && video.rowChangedAt(shownPage, r) <= seen)
       continue;
     const size_t rowStart = static_cast<size_t>((r - 1) * kColumns);
+    const Cell* const pageRow = page.data() + rowStart;
+    const Shown* const shownRow = shown_.data() + rowStart;
+    Shown* const wantRow = want.data();
+    // Gathered here and copied once: stores of single characters into the
+    // renderer itself would make every other value be read again.
+    std::array<uint8_t, kColumns> wantChars, shownChars;
     int from = 0;
     int differing = 0;
-    for (int c = 1; c <= kColumns; ++c) {
-      const Cell cell = page[rowStart + static_cast<size_t>(c - 1)];
-      const Shown& now = shown_[rowStart + static_cast<size_t>(c - 1)];
+    for (size_t i = 0; i < kColumns; ++i) {
+      const Cell cell = pageRow[i];
+      const Shown& now = shownRow[i];
       const Shown w = colours.of(cell);
-      want[static_cast<size_t>(c - 1)] = w;
+      wantRow[i] = w;
       // The characters a sideways move of the row is judged by, all
       // blanks alike; with them the cell looks as it should (SameOnScreen)
       // when the characters and backgrounds match and, unless it is a
       // blank, the foregrounds.
       const uint8_t wantChar = kBlankAsSpace[cell.ch], shownChar = kBlankAsSpace[now.ch];
-      wantChars_[static_cast<size_t>(c - 1)] = wantChar;
-      shownChars_[static_cast<size_t>(kMaxShift + c - 1)] = shownChar;
+      wantChars[i] = wantChar;
+      shownChars[i] = shownChar;
       if (!(now.bg == w.bg && wantChar == shownChar && (now.fg == w.fg || wantChar == ' '))) {
-        if (from == 0) from = c;
+        if (from == 0) from = static_cast<int>(i) + 1;
         ++differing;
       }
     }
     if (from == 0) continue;
+    std::memcpy(wantChars_.data(), wantChars.data(), kColumns);
+    std::memcpy(shownChars_.data() + kMaxShift, shownChars.data(), kColumns);
     ++changedRows;
     if (r != startRow) otherRows = true;
     drawRowCheapest(body, r, want.data(), from, differing);
