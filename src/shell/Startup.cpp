@@ -84,6 +84,14 @@ namespace {
 // (the next switch) or the end.
 bool TakesHostPath(char letter) { return letter == 'D' || letter == 'H'; }
 
+// Whether the value at `from` is such a path: "/" and a name of two letters
+// or more. "/D/M" stays an empty /D followed by /M, as a one-letter word
+// after a slash is the next switch.
+bool StartsHostPath(const std::string& tail, size_t from) {
+  const auto endsWord = [&](size_t at) { return at >= tail.size() || tail[at] == ' ' || tail[at] == '/'; };
+  return from < tail.size() && tail[from] == '/' && !endsWord(from + 1) && !endsWord(from + 2);
+}
+
 // Calls `use` with the letter and the value of every switch of the command
 // tail ("/Dd:\school /M": 'D' with "D:\SCHOOL", then 'M' with ""). The
 // letters and DOS values are upper-cased; host paths are kept as typed.
@@ -93,7 +101,7 @@ void ForEachSwitch(const std::string& typed, Use use) {
   size_t at = tail.find('/');
   while (at != std::string::npos && at + 1 < tail.size()) {
     const char letter = tail[at + 1];
-    const bool hostPath = TakesHostPath(letter) && at + 2 < tail.size() && tail[at + 2] == '/';
+    const bool hostPath = TakesHostPath(letter) && StartsHostPath(tail, at + 2);
     size_t next = hostPath ? tail.find(" /", at + 2) : tail.find('/', at + 1);
     if (hostPath && next != std::string::npos) ++next;
     const size_t valueEnd = next == std::string::npos ? tail.size() : next;

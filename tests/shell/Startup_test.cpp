@@ -54,6 +54,9 @@ TEST(CommandLine, Switches) {
       {"/d/home/w/Records/a", "/home/w/Records/a", "", false, false, false, false, -1, -1},
       {"/H/usr/share/Help/ /W", "PEL", "/usr/share/Help/", false, true, false, false, -1, -1},
       {"/H/usr/share/Help", "PEL", "/usr/share/Help/", false, false, false, false, -1, -1},
+      // An empty /D or /H followed by the next switch is no path.
+      {"/D/M", "", "", false, false, true, false, -1, -1},
+      {"/H/A/W", "PEL", "\\", true, true, false, false, -1, -1},
   };
   for (const Case& c : cases) {
     ProgramHarness h;
