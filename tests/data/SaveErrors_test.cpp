@@ -57,6 +57,8 @@ struct Step {
   bool beforeProbe = false;  // the save's reading of the old content
 };
 constexpr Step kSteps[] = {
+    {"reading the old file: its open", HostCall::Open, 1, true, true},
+    {"reading the old file: its read", HostCall::Read, 1, true, true},
     {"the probe's open", HostCall::Open, 1, true},
     {"the probe's read", HostCall::Read, 1, false},
     {"the probe's write-back", HostCall::Write, 1, false},
