@@ -374,17 +374,54 @@ TEST(MergeTest, TwentyAndFourteenMakeAFullList) {
 }
 
 TEST(MergeTest, ThirtyFivePupilsAreRefusedAndNothingChanges) {
+  // Last year's names sort before this year's ("L" < "N"), so last year's
+  // list runs out first, or after them ("P"), so this year's runs out first.
+  for (const char* lastPrefix : {"L", "P"}) {
+    SCOPED_TRACE(lastPrefix);
+    ClassHome h;
+    WriteLastYear(h, 20, lastPrefix);
+    for (int n = 0; n < 15; ++n) h.addPupil("N" + std::string(1, static_cast<char>('A' + n)), "New");
+    h.list().changed = false;
+    const ClassList before = h.list();
+    h.console.keys("Y").then([&] {
+      EXPECT_NE(h.dump().find("Sorry!  Unable to merge since combined"), std::string::npos);
+      EXPECT_NE(h.dump().find("class lists contain more than 34 pupils."), std::string::npos);
+    });
+    h.console.keys("Space");
+    MergeLastYearsClassList(h.program);
+    EXPECT_TRUE(h.console.scriptDone());
+    EXPECT_EQ(h.list().slots, before.slots);
+    EXPECT_EQ(h.list().nextRecordNumber, before.nextRecordNumber);
+    EXPECT_FALSE(h.list().changed);
+  }
+}
+
+TEST(MergeTest, MergingTheSameNamesKeepsTheListButMarksItChanged) {
   ClassHome h;
-  WriteLastYear(h, 20, "L");
-  for (int n = 0; n < 15; ++n) h.addPupil("N" + std::string(1, static_cast<char>('A' + n)), "New");
+  WriteLastYear(h, 3, "L");  // LAA, LAB and LAC, first name Old, numbers 1-3
+  for (const char* surname : {"LAC", "LAA", "LAB"}) h.addPupil(surname, "Old");
+  for (int n = 1; n <= 3; ++n) h.list().slot(n).recordNumber = 10 + n;
+  h.list().nextRecordNumber = 14;
   h.list().changed = false;
   const ClassList before = h.list();
-  h.console.keys("Y").then([&] {
-    EXPECT_NE(h.dump().find("Sorry!  Unable to merge since combined"), std::string::npos);
-    EXPECT_NE(h.dump().find("class lists contain more than 34 pupils."), std::string::npos);
-  });
-  h.console.keys("Space");
+  h.console.keys("Y");
   MergeLastYearsClassList(h.program);
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.list().slots, before.slots);
+  EXPECT_EQ(h.list().nextRecordNumber, 14);
+  EXPECT_TRUE(h.list().changed);
+}
+
+TEST(MergeTest, AnEmptyPreviousListLeavesTheListUnchangedWithoutAMessage) {
+  ClassHome h;
+  WriteLastYear(h, 0, "L");
+  h.addPupil("Adams", "Jess");
+  h.list().changed = false;
+  const ClassList before = h.list();
+  h.console.keys("Y");
+  MergeLastYearsClassList(h.program);
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.console.beeps(), 0);
   EXPECT_EQ(h.list().slots, before.slots);
   EXPECT_EQ(h.list().nextRecordNumber, before.nextRecordNumber);
   EXPECT_FALSE(h.list().changed);
