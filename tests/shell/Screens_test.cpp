@@ -104,6 +104,22 @@ TEST_F(ShellScreen, TitleScreenWakesOnlyToTurnThePalette) {
   ShowTitleScreen(h.program, 0);
 }
 
+// While the title screen is up the scheme and title keys are dropped: they
+// neither act nor close it.
+TEST_F(ShellScreen, TitleScreenDropsTheSchemeAndTitleKeys) {
+  h.console.keys("Ctrl+X Ctrl+P").then([&] {
+    EXPECT_EQ(h.text(22, 26, 53), "Press any key to continue...");
+    EXPECT_EQ(h.program.traps.colourSchemeIndex, 0);
+  });
+  h.console.keys("Space");
+  ShowTitleScreen(h.program, 0);
+  EXPECT_EQ(h.program.traps.colourSchemeIndex, 0);
+  // Afterwards the keys act again.
+  h.console.keys("Ctrl+X Enter");
+  EXPECT_EQ(ReadKey(h.program, true), key::kEnter);
+  EXPECT_EQ(h.program.traps.colourSchemeIndex, 16);
+}
+
 TEST_F(ShellScreen, TitleScreenWithMemoryReportAndSchemeSwitch) {
   h.program.startup.memoryReport = true;
   h.console.then([&] {
