@@ -167,10 +167,12 @@ TEST(PrintWrappedTest, WrapsPadsAndFillsTheRectangle) {
 
 TEST(PrintWrappedTest, StopsAtTheLastRowUnlessPlacingTheCursor) {
   ProgramHarness h;
-  PrintWrapped(h.program, "aaa bbb ccc ddd", 2, 1, 4, 3, -1);
-  EXPECT_EQ(h.text(2, 1, 4), "aaa ");
-  EXPECT_EQ(h.text(3, 1, 4), "bbb ");
-  EXPECT_EQ(h.text(4, 1, 4), "    ");
+  for (int mode : {-1, -2}) {
+    PrintWrapped(h.program, "aaa bbb ccc ddd", 2, 1, 4, 3, mode);
+    EXPECT_EQ(h.text(2, 1, 4), "aaa ") << mode;
+    EXPECT_EQ(h.text(3, 1, 4), "bbb ") << mode;
+    EXPECT_EQ(h.text(4, 1, 4), "    ") << mode;
+  }
   // With a cursor offset the text is followed below the last row, unprinted.
   PrintWrapped(h.program, "aaa bbb ccc ddd", 2, 1, 4, 3, 13);
   EXPECT_EQ(CursorRow(h.program), 5);
