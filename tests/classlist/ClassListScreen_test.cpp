@@ -288,6 +288,12 @@ TEST(ClassListScreenTest, SameNamesAgainDoNotMarkTheListChanged) {
   h.console.keys("Enter Enter Enter Enter Esc");
   h.runEdit(slot);
   EXPECT_FALSE(h.list().changed);
+  // Typed again in lower case: the same names once formatted.
+  h.console.keys("Enter Ctrl+Backspace").text("adams").keys("Enter Ctrl+Backspace").text("jess").keys("Enter Enter Esc");
+  h.runEdit(slot);
+  EXPECT_EQ(h.list().slot(1).firstName, "Jess");
+  EXPECT_FALSE(h.list().changed);
+  EXPECT_TRUE(h.console.scriptDone());
 }
 
 TEST(ClassListScreenTest, ChooseModeAsksTheSexOfAPupilWithoutOne) {
