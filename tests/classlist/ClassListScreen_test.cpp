@@ -251,9 +251,22 @@ TEST(ClassListScreenTest, DeleteAsksFirstAndIgnoresEmptySlots) {
     EXPECT_NE(h.dump().find("Do you want to delete Jess Adams "), std::string::npos);
     EXPECT_NE(h.dump().find("from the class list? (Y/N)"), std::string::npos);
   });
-  h.console.keys("N Del Y Down Down Del Esc");
+  // Backspace deletes as Delete does; on an empty slot neither key asks.
+  h.console.keys("N Backspace Y Down Down Del Backspace Esc");
   h.runEdit(slot);
   EXPECT_EQ(h.surnames(), (std::vector<std::string>{"Baker"}));
+  EXPECT_TRUE(h.console.scriptDone());
+}
+
+TEST(ClassListScreenTest, ALongSurnameLeavesTheRestOfThirtyOneForTheFirstName) {
+  ClassHome h;
+  int slot = 1;
+  const std::string surname = "Abcdefghijklmnopqrstuvwxy";  // 25 characters
+  h.typePupil(surname, "Christopher");
+  h.console.keys("Esc");
+  h.runEdit(slot);
+  EXPECT_EQ(h.list().slot(1).surname, surname);
+  EXPECT_EQ(h.list().slot(1).firstName, "Christ");
 }
 
 TEST(ClassListScreenTest, ClearingTheSurnameOffersToDelete) {
@@ -275,6 +288,12 @@ TEST(ClassListScreenTest, SameNamesAgainDoNotMarkTheListChanged) {
   h.console.keys("Enter Enter Enter Enter Esc");
   h.runEdit(slot);
   EXPECT_FALSE(h.list().changed);
+  // Typed again in lower case: the same names once formatted.
+  h.console.keys("Enter Ctrl+Backspace").text("adams").keys("Enter Ctrl+Backspace").text("jess").keys("Enter Enter Esc");
+  h.runEdit(slot);
+  EXPECT_EQ(h.list().slot(1).firstName, "Jess");
+  EXPECT_FALSE(h.list().changed);
+  EXPECT_TRUE(h.console.scriptDone());
 }
 
 TEST(ClassListScreenTest, ChooseModeAsksTheSexOfAPupilWithoutOne) {
@@ -328,6 +347,17 @@ TEST(SessionsDialogTest, TakesOnlyCountsFrom100To500OrNone) {
   h.console.keys("Ctrl+Backspace Enter");
   SessionsDialog(h.program, 127, false);
   EXPECT_EQ(h.list().sessionsOf(127), 0);
+}
+
+TEST(SessionsDialogTest, ClearingTheCountRemovesTheSessionsLine) {
+  ClassHome h;
+  int slot = 1;
+  h.console.then([&] { EXPECT_EQ(h.text(3, 61, 75), " 190 sessions  "); });
+  h.console.keys("Ctrl+S Ctrl+Backspace Enter").then([&] { EXPECT_EQ(h.text(3, 61, 78), std::string(18, ' ')); });
+  h.console.keys("Esc");
+  h.runEdit(slot);
+  EXPECT_EQ(h.list().sessionsOf(127), 0);
+  EXPECT_TRUE(h.list().changed);
 }
 
 TEST(SessionsDialogTest, OpensByItselfForAYearWithoutACount) {
@@ -516,6 +546,9 @@ TEST(RecordFilesTest, SevenFilesMakeTwoLinesInAWindowOfEight) {
     EXPECT_NE(screen.find("Record files *.REC in C:\\RECORDS are:"), std::string::npos);
     EXPECT_NE(screen.find("Bytes free on drive C:."), std::string::npos);
     EXPECT_EQ(screen.find("OTHER"), std::string::npos);
+    // Five names to a line in columns of 14, then the other two.
+    EXPECT_NE(screen.find("A1.REC        B2.REC        C3.REC        D4.REC        E5.REC"), std::string::npos);
+    EXPECT_NE(screen.find("F6.REC        G7.REC "), std::string::npos);
     // Height 8: rows 9-16 on a 25-row screen.
     EXPECT_EQ(h.cell(9, 5).ch, 0xC9);
     EXPECT_EQ(h.cell(16, 5).ch, 0xC8);
@@ -523,6 +556,23 @@ TEST(RecordFilesTest, SevenFilesMakeTwoLinesInAWindowOfEight) {
   h.console.keys("Space");
   ShowRecordFiles(h.program);
   EXPECT_EQ(h.program.errors.context, 0);
+}
+
+TEST(RecordFilesTest, MoreThanEightyFilesShowTheFirstEighty) {
+  ClassHome h;
+  h.mkdir("RECORDS");
+  for (int n = 1; n <= 85; ++n) h.write("RECORDS/R" + std::to_string(100 + n) + ".REC", "x");
+  h.program.settings[Setting::WordProcessorDirectory] = "C:\\RECORDS\\";
+  h.console.then([&] {
+    const std::string screen = h.dump();
+    EXPECT_NE(screen.find("R176.REC      R177.REC      R178.REC      R179.REC      R180.REC"), std::string::npos);
+    EXPECT_EQ(screen.find("R181"), std::string::npos);
+    // Sixteen lines of names: a window of height 22, rows 2-23.
+    EXPECT_EQ(h.cell(2, 5).ch, 0xC9);
+    EXPECT_EQ(h.cell(23, 5).ch, 0xC8);
+  });
+  h.console.keys("Space");
+  ShowRecordFiles(h.program);
 }
 
 TEST(RecordFilesTest, ADirectoryWithoutRecordFilesSaysSo) {
