@@ -891,3 +891,63 @@ TEST_F(DosFilesTest, AReadAheadNeverAnswersForADirectoryThatChanged) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+// A directory of thousands of names is read in batches while they are
+// indexed; every name is found as in a small one, first and last alike,
+// read at the first look or ahead.
+TEST_F(DosFilesTest, ADirectoryOfThousandsOfNamesIsIndexedWhole) {
+  const fs::path records = root / "C" / "Records";
+  constexpr int kOthers = 12000;
+  for (int i = 0; i < kOthers; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "other%05d.doc", i);
+    Write(records / name, "x");
+  }
+  Write(records / "pupil1.rec", "lower case");
+  Write(records / "Twin.dat", "first in byte order");
+  Write(records / "twin.DAT", "second");
+  for (int i = 1; i <= 30; ++i) Write(records / ("longname" + std::to_string(i) + ".dat"), "x");
+  Write(records / "Longname0.dat", "first in byte order");
+  struct stat st {};
+  ASSERT_EQ(::stat(records.c_str(), &st), 0);
+  if (st.st_size < (off_t{256} << 10)) GTEST_SKIP() << "this file system keeps the directory small";
+  const std::pair<const char*, const char*> looks[] = {
+      {"C:\\RECORDS\\OTHER00000.DOC", "C/Records/other00000.doc"},
+      {"C:\\RECORDS\\other11999.doc", "C/Records/other11999.doc"},
+      {"C:\\RECORDS\\OTHER07777.DOC", "C/Records/other07777.doc"},
+      {"C:\\RECORDS\\OTHER077.DOC", "C/Records/other07700.doc"},  // the first of its 8.3 form in byte order
+      {"C:\\RECORDS\\PUPIL1.REC", "C/Records/pupil1.rec"},
+      {"C:\\RECORDS\\TWIN.DAT", "C/Records/Twin.dat"},
+      {"C:\\RECORDS\\LONGNAME.DAT", "C/Records/Longname0.dat"},
+      {"C:\\RECORDS\\OTHER12000.DOC", "C/Records/OTHER12000.DOC"},  // not there
+  };
+  for (const bool ahead : {false, true}) {
+    DosFiles d;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) d.mapDrive(letter, "");
+    d.mapDrive('C', (root / "C").string());
+    ASSERT_FALSE(d.selectDrive('C'));
+    if (ahead) d.readDirectoryAhead("C:\\RECORDS\\");
+    for (const auto& [dosPath, host] : looks) {
+      std::string found;
+      ASSERT_FALSE(d.hostPath(dosPath, found)) << dosPath;
+      EXPECT_EQ(fs::path(found).lexically_relative(root).generic_string(), host) << dosPath << (ahead ? " ahead" : "");
+    }
+    // Every name, by its upper case.
+    int missed = 0;
+    for (int i = 0; i < kOthers; ++i) {
+      char name[48];
+      std::snprintf(name, sizeof name, "C:\\RECORDS\\OTHER%05d.DOC", i);
+      std::string found;
+      // (A name not found keeps the upper case it was asked in.)
+      missed += !d.hostPath(name, found) && found.ends_with(".doc") ? 0 : 1;
+    }
+    EXPECT_EQ(missed, 0) << (ahead ? "ahead" : "");
+    EXPECT_EQ(d.directoryReads(), 2u);  // the drive's root and RECORDS
+  }
+}
+
+}  // namespace
+}  // namespace pel

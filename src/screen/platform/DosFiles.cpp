@@ -22,6 +22,10 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
+#include <mutex>
+#include <condition_variable>
+#include <deque>
 #include <system_error>
 #include <string_view>
 #include <ctime>
@@ -406,9 +410,15 @@ constexpr size_t kFirstSlots = 16;
 constexpr size_t kDirectoryBytesPerName = 16;
 // The most room reserved for a directory's names.
 constexpr off_t kMostReserved = off_t{64} << 20;
-// The room the names of a directory are read into, between these.
+// The room the names of a small directory are read into, at least.
 constexpr size_t kLeastNamesBuffer = size_t{32} << 10;
-constexpr size_t kMostNamesBuffer = size_t{1} << 20;
+// A directory this big (some thousands of names) is read on a thread of
+// its own in batches of this many bytes, indexed as they come.
+constexpr size_t kReadBesideFrom = size_t{256} << 10;
+constexpr size_t kNamesBatch = size_t{64} << 10;
+// The bytes a name of a dozen characters takes in a directory on most file
+// systems: the guess at how many names a big directory holds.
+constexpr size_t kDirectoryBytesPerNameOften = 32;
 // How many names ahead a name's slot is asked for.
 constexpr size_t kHashesAhead = 16;
 
@@ -518,59 +528,146 @@ void DirectoryListings::Listing::index(uint32_t number, uint32_t hash) {
   shortKey.first = number;
 }
 
-bool DirectoryListings::Listing::read(const std::string& directory, const struct stat& st) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  takeTimes(st);
-  // The names go straight into the text, then into the tables, sized once
-  // for them; the directory's size is a guess at their length (and the
-  // number of names at most a sixteenth of it on most file systems), and
-  // at the room the names take as the host hands them over, so that a big
-  // directory comes in a few calls.
-  const auto guess = static_cast<size_t>(std::clamp<off_t>(st.st_size, 0, kMostReserved));
-  text.reserve(guess);
-  entries.reserve(guess / kDirectoryBytesPerName);
-  const size_t bufferSize = std::clamp(guess, kLeastNamesBuffer, kMostNamesBuffer);
-  const std::unique_ptr<char[]> buffer(new char[bufferSize]);
-  bool whole = true;
-  for (;;) {
-    const ssize_t got = ::getdents64(fd, buffer.get(), bufferSize);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      whole = got == 0;
-      break;
-    }
-    for (ssize_t at = 0; at < got;) {
-      const auto* item = reinterpret_cast<const struct dirent64*>(buffer.get() + at);
-      at += item->d_reclen;
-      const std::string_view name = item->d_name;
-      if (name == "." || name == "..") continue;
-      entries.push_back(Entry{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(name.size()), 0, 0, false});
-      text.append(name);
-    }
+void DirectoryListings::Listing::takeNames(const char* batch, size_t length) {
+  for (size_t at = 0; at < length;) {
+    const auto* item = reinterpret_cast<const struct dirent64*>(batch + at);
+    at += item->d_reclen;
+    const std::string_view name = item->d_name;
+    if (name == "." || name == "..") continue;
+    entries.push_back(Entry{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(name.size()), 0, 0, false});
+    text.append(name);
   }
-  ::close(fd);
-  if (!whole) return false;
+}
+
+void DirectoryListings::Listing::indexNames(size_t first, size_t last) {
   // Each name's slot is asked of the memory some names before the name is
   // put there: the table is too big for the cache, and the names would
   // otherwise wait for it one by one.
-  const size_t names = entries.size();
-  byName.reserve(names);
   std::array<uint32_t, kHashesAhead> hashes{};
   const auto hashAhead = [&](size_t number) {
-    if (number > names) return;
+    if (number > last) return;
     const Entry& entry = entries[number - 1];
     const uint32_t hash = UpperHash(std::string_view(text).substr(entry.at, entry.length));
     hashes[number % kHashesAhead] = hash;
-    __builtin_prefetch(&byName.slots[hash & (byName.slots.size() - 1)]);
+    if (!byName.slots.empty()) __builtin_prefetch(&byName.slots[hash & (byName.slots.size() - 1)]);
   };
-  for (size_t number = 1; number <= kHashesAhead; ++number) hashAhead(number);
-  for (size_t number = 1; number <= names; ++number) {
+  for (size_t number = first; number < first + kHashesAhead; ++number) hashAhead(number);
+  for (size_t number = first; number <= last; ++number) {
     const uint32_t hash = hashes[number % kHashesAhead];
     hashAhead(number + kHashesAhead);
     index(static_cast<uint32_t>(number), hash);
   }
-  return true;
+}
+
+namespace {
+
+// Blocks every signal in the thread that makes one while it lives: a
+// thread made meanwhile takes none, and they go on reaching the program's
+// own thread, whose waits they are meant to interrupt.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &kept_);
+  }
+  ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &kept_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t kept_;
+};
+
+// The batches of names a directory's reader has read and not yet handed
+// over.
+struct NameBatches {
+  std::mutex mutex;
+  std::condition_variable more;
+  std::deque<std::pair<std::unique_ptr<char[]>, size_t>> read;
+  bool ended = false;
+  bool whole = true;  // the directory was read to its end
+};
+
+void ReadNameBatches(int fd, NameBatches& batches) {
+  for (;;) {
+    std::unique_ptr<char[]> batch(new char[kNamesBatch]);
+    ssize_t got;
+    do {
+      got = ::getdents64(fd, batch.get(), kNamesBatch);
+    } while (got < 0 && errno == EINTR);
+    const std::lock_guard<std::mutex> hold(batches.mutex);
+    if (got <= 0) {
+      batches.ended = true;
+      batches.whole = got == 0;
+    } else {
+      batches.read.emplace_back(std::move(batch), static_cast<size_t>(got));
+    }
+    batches.more.notify_one();
+    if (got <= 0) return;
+  }
+}
+
+}  // namespace
+
+bool DirectoryListings::Listing::read(const std::string& directory, const struct stat& st) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const struct Closed {
+    int fd;
+    ~Closed() { ::close(fd); }
+  } closed{fd};
+  takeTimes(st);
+  // The names go straight into the text, then into the tables; the
+  // directory's size is a guess at their length (and the number of names
+  // at most a sixteenth of it on most file systems).
+  const auto guess = static_cast<size_t>(std::clamp<off_t>(st.st_size, 0, kMostReserved));
+  text.reserve(guess);
+  entries.reserve(guess / kDirectoryBytesPerName);
+  bool whole = true;
+  if (guess < kReadBesideFrom) {
+    // A small directory comes in a call or two, and is indexed then.
+    const size_t bufferSize = std::max(guess, kLeastNamesBuffer);
+    const std::unique_ptr<char[]> buffer(new char[bufferSize]);
+    for (;;) {
+      const ssize_t got = ::getdents64(fd, buffer.get(), bufferSize);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        whole = got == 0;
+        break;
+      }
+      takeNames(buffer.get(), static_cast<size_t>(got));
+    }
+    byName.reserve(entries.size());
+    if (whole) indexNames(1, entries.size());
+  } else {
+    // A big one is read by a thread of its own batch by batch, and each
+    // batch indexed as soon as it is read, while the host reads the next.
+    byName.reserve(guess / kDirectoryBytesPerNameOften);
+    NameBatches batches;
+    {
+      std::jthread reader;
+      try {
+        const SignalsHeld held;
+        reader = std::jthread(ReadNameBatches, fd, std::ref(batches));
+      } catch (const std::system_error&) {
+        ReadNameBatches(fd, batches);  // no thread to be had: all read first
+      }
+      for (;;) {
+        std::unique_lock<std::mutex> hold(batches.mutex);
+        batches.more.wait(hold, [&] { return !batches.read.empty() || batches.ended; });
+        if (batches.read.empty()) break;
+        auto [batch, length] = std::move(batches.read.front());
+        batches.read.pop_front();
+        hold.unlock();
+        const size_t first = entries.size() + 1;
+        takeNames(batch.get(), length);
+        indexNames(first, entries.size());
+      }
+    }
+    whole = batches.whole;
+  }
+  return whole;
 }
 
 void DirectoryListings::Listing::remove(std::string_view name) {
@@ -635,12 +732,7 @@ void DirectoryListings::readAhead(const std::string& directory) {
     struct stat st {};
     if (::stat(directory.c_str(), &st) == 0 && it->second.sameTimes(st)) return;
   }
-  // The thread takes no signals: they go on reaching the program's own
-  // thread, whose waits they are meant to interrupt.
-  sigset_t all;
-  sigset_t kept;
-  ::sigfillset(&all);
-  ::pthread_sigmask(SIG_SETMASK, &all, &kept);
+  const SignalsHeld held;
   try {
     ahead_ = std::async(std::launch::async, [directory]() -> std::unique_ptr<Listing> {
       try {
@@ -659,7 +751,6 @@ void DirectoryListings::readAhead(const std::string& directory) {
   } catch (const std::system_error&) {
     // No thread to be had: the directory is read when it is first looked into.
   }
-  ::pthread_sigmask(SIG_SETMASK, &kept, nullptr);
 }
 
 void DirectoryListings::takeReadAhead(const std::string& directory) {

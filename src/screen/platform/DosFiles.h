@@ -224,6 +224,10 @@ class DirectoryListings {
     // Reads the names of `directory`, whose times `st` are, and indexes
     // them; false when the directory cannot be read to its end.
     bool read(const std::string& directory, const struct stat& st);
+    // Adds the names of a batch the host handed over (its dirent64 items).
+    void takeNames(const char* batch, size_t length);
+    // Puts entries `first` to `last` (numbers + 1) into the tables.
+    void indexNames(size_t first, size_t last);
     // `unique`: the name is known not to be in the index yet.
     void add(std::string_view name, bool unique);
     void remove(std::string_view name);
