@@ -5,7 +5,8 @@
 # fails.
 #   scripts/deps.sh build   the compiler, CMake, libcsv, Nuspell and the terminfo library
 #                           (enough to run the program)
-#   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, strace, clang, libFuzzer,
+#   scripts/deps.sh test    also GoogleTest, Google Benchmark, tmux, strace, the locale
+#                           sources, clang, libFuzzer,
 #                           vim (the anchor of the editor key measure),
 #                           LibreOffice (to open the Rich Text record files the tests
 #                           write), the manual page and desktop entry checkers and the
@@ -38,6 +39,10 @@ if [ "$want" = test ]; then
   # The end-to-end tests put delays and failures into the program's system
   # calls (a slow disk, a read error) with strace's fault injection.
   need_cmd strace strace
+  # The locale output test makes a Latin-1 locale of its own with
+  # localedef, from the locales package's sources.
+  need_file /usr/share/i18n/charmaps/ISO-8859-1.gz locales
+  need_file /usr/share/i18n/locales/en_GB locales
   # The editor key measure types the same keys into a text editor.
   need_cmd vim vim
   # The terminal byte measures draw the same screens with curses.

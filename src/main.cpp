@@ -10,6 +10,7 @@
 #include "program/Program.h"
 #include "screen/platform/HeadlessConsole.h"
 #include "screen/platform/HostMapping.h"
+#include "screen/platform/LocaleText.h"
 #include "screen/platform/ProgramEnd.h"
 #include "screen/platform/SystemInfo.h"
 #include "screen/platform/TerminalConsole.h"
@@ -53,6 +54,9 @@ int RunKeyCodes(pel::TerminalConsole& console, const char* logPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // What goes to standard output and error is written in the locale's
+  // character set.
+  const pel::LocaleStandardStreams localeStreams;
   const char* first = argc > 1 ? argv[1] : "";
   if (std::strcmp(first, "--help") == 0) {
     pel::DosFiles dos;

@@ -57,7 +57,13 @@ void MergeLastYearsClassList(Program& p) {
     for (int n = 1; n <= kClassSlots; ++n) list.slot(n) = thisYear[static_cast<size_t>(n - 1)];
   };
 
-  if (!LoadClassList(p, year - 1)) return;
+  // A previous list that cannot be read may leave the data held cleared
+  // and belonging to no year; this year's list is put back as it was.
+  const ClassList beforeLoading = list;
+  if (!LoadClassList(p, year - 1)) {
+    list = beforeLoading;
+    return;
+  }
   const Pupils lastYear = Occupied(list);
   list.yearGroup = savedGroup;
   list.nextRecordNumber = savedNext;

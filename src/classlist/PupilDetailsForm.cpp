@@ -110,7 +110,11 @@ void SessionsDialog(Program& p, int schoolYear, bool loadAndSave) {
   const std::string yearText = SchoolYearText(schoolYear);
   OpenWindow(p, 3, static_cast<int>(yearText.size()) + 42, colour::kBrown);
   Print(p, "Number of sessions in school year" + yearText + ": ");
-  const int count = p.classList.sessionsOf(schoolYear);
+  // The count shown is the one the list of that year holds: with load and
+  // save the year's list may not be the one in memory, and then its file
+  // says (as the school year screen shows it).
+  int count = p.classList.sessionsOf(schoolYear);
+  if (loadAndSave && count == 0 && p.classList.year != schoolYear) count = SessionsInClassListFile(p, schoolYear);
   std::vector<std::string> fields = {count == 0 ? std::string() : NumberText(count)};
   const FormField form[] = {
       {.row = 13, .column = CursorColumn(p), .width = 3, .maxLength = 3, .lastRow = 13, .kind = FieldKind::Number,

@@ -71,14 +71,7 @@ class SessionsCounts {
   }
 
  private:
-  int readFromFile(int year) {
-    const std::string directory = SchoolYearDirectory(year);
-    if (!p_.dos.directoryExists(directory)) return 0;
-    std::string bytes;
-    if (ReadProbedFile(p_, FileKind::DataRead, directory, "CLIST.DAT", bytes) != ProbedRead::Read) return 0;
-    ClassList list;
-    return ParseClassList(bytes, year, list) ? list.sessionsOf(year) : 0;
-  }
+  int readFromFile(int year) { return SessionsInClassListFile(p_, year); }
 
   Program& p_;
   std::array<std::optional<int>, kLastSchoolYear + 1> fromFiles_{};

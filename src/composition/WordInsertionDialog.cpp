@@ -201,12 +201,15 @@ bool HandleChooserKey(Program& p, Chooser& c, int k) {
   return false;
 }
 
+// A phrase from a hand-edited list may end in a code cut short ("^A"):
+// what there is of it is highlighted.
 std::string HighlightCode(std::string_view copy, size_t at) {
+  const size_t end = std::min(at + 3, copy.size());
   std::string shown(copy.substr(0, at));
   shown += cp437::kHighlightStart;
-  shown += copy.substr(at, 3);
+  shown += copy.substr(at, end - at);
   shown += cp437::kHighlightEnd;
-  shown += copy.substr(at + 3);
+  shown += copy.substr(end);
   return shown;
 }
 

@@ -144,6 +144,15 @@ bool LoadClassList(Program& p, int schoolYear) {
   return true;
 }
 
+int SessionsInClassListFile(Program& p, int schoolYear) {
+  const std::string directory = SchoolYearDirectory(schoolYear);
+  if (!p.dos.directoryExists(directory)) return 0;
+  std::string bytes;
+  if (ReadProbedFile(p, FileKind::DataRead, directory, kClassListName, bytes) != ProbedRead::Read) return 0;
+  ClassList list;
+  return ParseClassList(bytes, schoolYear, list) ? list.sessionsOf(schoolYear) : 0;
+}
+
 void SaveClassList(Program& p, int schoolYear) {
   ClassList& list = p.classList;
   if (!list.changed) return;

@@ -32,5 +32,9 @@ void ClearClassList(ClassList& list);
 // created; the list in memory is then as it was.
 bool LoadClassList(Program& p, int schoolYear);
 void SaveClassList(Program& p, int schoolYear);
+// The sessions count the class list file of a school year holds, read
+// without touching the list in memory or creating anything: 0 when the
+// year has no directory or no readable list.
+int SessionsInClassListFile(Program& p, int schoolYear);
 
 }  // namespace pel

@@ -412,9 +412,16 @@ void WriteItem(Program& p, RecordFileOutput& out, std::string_view text, ItemKin
 }
 
 std::string RtfInfoLine(Program& p, std::string_view title, std::string_view subject) {
-  // Names typed by the teacher go into the document information as text
-  // of the document, so that a brace or backslash in them cannot break it.
-  auto info = [](std::string_view text) { return EscapeRtf(ToWindowsText(text, ItemKind::SchoolAndYear)); };
+  // Names typed by the teacher go into the document information as they
+  // are, their accented letters in the Windows character set the document
+  // names, and escaped, so that a brace or backslash in them cannot break
+  // it. Apostrophes and quotes stay plain: no typographic forms here.
+  auto info = [](std::string_view text) {
+    const std::array<unsigned char, 256>& table = WholeTable();
+    std::string windows(text);
+    for (char& c : windows) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+    return EscapeRtf(windows);
+  };
   const CivilDate today = p.machine.today();
   const auto seconds = static_cast<long>(p.machine.timeOfDay());
   return "{\\info{\\title " + info(title) + "}{\\subject " + info(subject) + "}{\\author " +

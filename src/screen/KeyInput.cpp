@@ -19,6 +19,9 @@ constexpr std::array<int, 49> kAltTable = {
     310, 311, 312, 0,   0,   0,   0,   340, 326, 324, 303, 322, 302, 314, 313,
 };
 
+// The longest question shown on one line; a longer one is wrapped.
+constexpr size_t kOneLineQuestion = 72;
+
 }  // namespace
 
 int AltKeyCode(int scan) {
@@ -147,11 +150,18 @@ std::string AskCodeChoice(ScreenContext& p, std::string_view questionStart, std:
     question += codes[i];
   }
   question += ')';
-  if (question.size() <= 72) {
+  if (question.size() <= kOneLineQuestion) {
     OpenWindow(p, 3, static_cast<int>(question.size()) + 2, colour::kBrown);
     Print(p, question);
-  } else {
+  } else if (MessageSplitPoint(question) + 2 <= kColumns) {
     ShowMessageWindow(p, question, 4, colour::kBrown);
+  } else {
+    // Two lines would make the window wider than the screen (a long year
+    // group and record area name in the question): three lines instead.
+    const int width = ThreeLineSplitWidth(question);
+    OpenWindow(p, 5, width + 2, colour::kBrown);
+    const int row = CursorRow(p);
+    PrintWrapped(p, question, row, CursorColumn(p), width, row + 2, -1);
   }
   return AskChoice(p, codes, topic);
 }

@@ -57,10 +57,16 @@ void ApplySwitch(Program& p, char letter, const std::string& value) {
     case 'E':
       if (s.adapterState == 0) s.adapterState = 1;
       break;
-    case 'H':
+    case 'H': {
       s.helpDirectory = value;
-      if (!(value.size() == 2 && value[1] == ':') && (value.empty() || value.back() != '\\')) s.helpDirectory += '\\';
+      // A path of this system ends in its own separator.
+      if (!value.empty() && value[0] == '/') {
+        if (value.back() != '/') s.helpDirectory += '/';
+      } else if (!(value.size() == 2 && value[1] == ':') && (value.empty() || value.back() != '\\')) {
+        s.helpDirectory += '\\';
+      }
       break;
+    }
     case 'M': s.memoryReport = true; break;
     case 'W': s.defaultFileMode = true; break;
     default: break;
@@ -71,16 +77,36 @@ void ApplySwitch(Program& p, char letter, const std::string& value) {
 
 namespace {
 
+// A value of /D or /H that is a path of this system ("/Dhome/me" would be
+// a DOS path; "/D/home/me/reports" is the host's): it starts with "/",
+// keeps its letters as typed, since the host's names are case sensitive,
+// and runs over the slashes inside it to the next blank followed by "/"
+// (the next switch) or the end.
+bool TakesHostPath(char letter) { return letter == 'D' || letter == 'H'; }
+
+// Whether the value at `from` is such a path: "/" and a name of two letters
+// or more. "/D/M" stays an empty /D followed by /M, as a one-letter word
+// after a slash is the next switch.
+bool StartsHostPath(const std::string& tail, size_t from) {
+  const auto endsWord = [&](size_t at) { return at >= tail.size() || tail[at] == ' ' || tail[at] == '/'; };
+  return from < tail.size() && tail[from] == '/' && !endsWord(from + 1) && !endsWord(from + 2);
+}
+
 // Calls `use` with the letter and the value of every switch of the command
-// tail ("/Dd:\school /M": 'D' with "d:\school", then 'M' with "").
+// tail ("/Dd:\school /M": 'D' with "D:\SCHOOL", then 'M' with ""). The
+// letters and DOS values are upper-cased; host paths are kept as typed.
 template <typename Use>
-void ForEachSwitch(const std::string& tail, Use use) {
+void ForEachSwitch(const std::string& typed, Use use) {
+  const std::string tail = RaiseLetters(typed);
   size_t at = tail.find('/');
   while (at != std::string::npos && at + 1 < tail.size()) {
-    const size_t next = tail.find('/', at + 1);
     const char letter = tail[at + 1];
+    const bool hostPath = TakesHostPath(letter) && StartsHostPath(tail, at + 2);
+    size_t next = hostPath ? tail.find(" /", at + 2) : tail.find('/', at + 1);
+    if (hostPath && next != std::string::npos) ++next;
     const size_t valueEnd = next == std::string::npos ? tail.size() : next;
-    const std::string value = at + 2 < valueEnd ? TrimBlanks(tail.substr(at + 2, valueEnd - at - 2)) : std::string();
+    const std::string& source = hostPath ? typed : tail;
+    const std::string value = at + 2 < valueEnd ? TrimBlanks(source.substr(at + 2, valueEnd - at - 2)) : std::string();
     use(letter, value);
     at = next;
   }
@@ -94,7 +120,7 @@ void ParseCommandLine(Program& p, const std::string& tail) {
 
 bool WantsDefaultFile(const std::string& tail) {
   bool wanted = false;
-  ForEachSwitch(RaiseLetters(tail), [&](char letter, const std::string&) { wanted = wanted || letter == 'W'; });
+  ForEachSwitch(tail, [&](char letter, const std::string&) { wanted = wanted || letter == 'W'; });
   return wanted;
 }
 
@@ -177,7 +203,7 @@ void StartUp(Program& p, const std::string& tail, const std::string& peldir) {
   // A host path ("/home/me/records") keeps its case: the host's names are
   // case sensitive where DOS names are not.
   s.homeDirectory = !peldir.empty() && peldir[0] == '/' ? peldir : RaiseLetters(peldir);
-  if (!tail.empty()) ParseCommandLine(p, RaiseLetters(tail));
+  if (!tail.empty()) ParseCommandLine(p, tail);
   const std::string& home = s.homeDirectory;
   if (home.size() == 2 && IsDriveLetter(home[0]) && home[1] == ':') s.homeDirectory += '.';
 

@@ -36,7 +36,9 @@ bool FurnishNewHome(Program& p);
 // without the screen.
 bool WantsDefaultFile(const std::string& tail);
 
-// The switches /A /B /C /D /E /H /M /W of an upper-cased command tail.
+// The switches /A /B /C /D /E /H /M /W of a command tail, in either case;
+// a /D or /H value that is a path of this system ("/D/home/me/reports")
+// keeps its case.
 void ParseCommandLine(Program& p, const std::string& tail);
 
 // Adapter state and monochrome mode from the display adapter.

@@ -430,6 +430,33 @@ TEST(MergeTest, AnEmptyOrMissingPreviousListChangesNothing) {
   EXPECT_TRUE(h.console.scriptDone());
 }
 
+// Last year's file is damaged and cannot be set aside (every name for a
+// damaged copy is taken), so it stays as it is and the merge ends: this
+// year's list, unsaved edits included, is still the one in memory, and it
+// is still this year's, so leaving the editor saves it.
+TEST(MergeTest, APreviousListThatCannotBeReadChangesNothing) {
+  ClassHome h;
+  h.addPupil("Adams", "Jess");
+  h.addPupil("Brown", "Sam");
+  h.list().changed = true;
+  const ClassList before = h.list();
+  const std::string damaged = "3,190,\"Year 2\"\r\n1,\"Ames\",\"Ann\",\"F\",\"\"\r\n2,\"Cole\"\r\n";
+  h.write("-26/CLIST.DAT", damaged);
+  h.write("-26/CLIST.BAD", "other");
+  for (int n = 1; n < 100; ++n) h.write("-26/CLIST." + std::string(n < 10 ? "BA" : "B") + std::to_string(n), "other");
+  h.console.keys("Y D");
+  MergeLastYearsClassList(h.program);
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.list().slots, before.slots);
+  EXPECT_EQ(h.list().nextRecordNumber, before.nextRecordNumber);
+  EXPECT_EQ(h.list().yearGroup, "Year 3");
+  EXPECT_EQ(h.list().sessionsOf(127), 190);
+  ASSERT_TRUE(h.list().year.has_value());
+  EXPECT_EQ(*h.list().year, 127);
+  EXPECT_TRUE(h.list().changed);
+  EXPECT_EQ(h.read("-26/CLIST.DAT"), damaged);
+}
+
 TEST(MergeTest, CtrlMDoesNothingInTheFirstSchoolYear) {
   ClassHome h;
   h.program.startup.schoolYear = 93;

@@ -189,6 +189,24 @@ TEST(SetSchoolYearTest, CtrlSEntersTheSessionsOfTheChosenYearAndSavesThem) {
   EXPECT_EQ(file.substr(0, file.find('\r')), "1,380,\"\"");
 }
 
+// A year whose class list is on disk but not in memory: the dialog opens
+// on the count the list shows, and clearing it makes the count unknown in
+// the file.
+TEST(SetSchoolYearTest, CtrlSOpensOnTheCountOfAListOnDisk) {
+  YearHarness h(127);
+  h.write("-26/CLIST.DAT", "3,180,\"Year 2\"\r\n1,\"Ames\",\"Ann\",\"F\",\"\"\r\n");
+  h.console.keys("Up").then([&] { EXPECT_EQ(h.note(17), "(180 sessions)"); });
+  h.console.keys("Ctrl+S").then([&] {
+    EXPECT_NE(h.row(13).find("Number of sessions in school year 2025-26: 180"), std::string::npos) << h.row(13);
+  });
+  h.console.keys("Ctrl+Backspace Enter").then([&] { EXPECT_EQ(h.note(17), std::string(14, ' ')); });
+  h.console.keys("Esc");
+  SetSchoolYear(h.program);
+  const std::string file = h.read("-26/CLIST.DAT");
+  EXPECT_EQ(file.substr(0, file.find('\r')), "3,0,\"Year 2\"");
+  EXPECT_NE(file.find("\"Ames\""), std::string::npos);
+}
+
 TEST(SetSchoolYearTest, CtrlOOpensThePrinterSetupOverTheScreen) {
   YearHarness h(127);
   std::string screen;

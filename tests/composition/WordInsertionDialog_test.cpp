@@ -173,6 +173,33 @@ TEST(WordInsertionDialogTest, EnterTakesAWordButNotAnItemBeyondTheList) {
   EXPECT_EQ(copy, "Tom works bravely.");
 }
 
+// Phrases from a hand-edited phrase list are not checked: one may end in
+// a word code cut short, which is asked for like any other.
+TEST(WordInsertionDialogTest, ACodeCutShortAtTheEndOfThePhraseIsAskedFor) {
+  const struct {
+    const char* copy;
+    const char* keys;
+    const char* shown;
+    const char* filled;
+  } cases[] = {
+      {"Tom is ^A", "Space Enter", "Tom is ^A", "Tom is"},
+      {"Tom is ^", "Space Enter", "Tom is ^", "Tom is"},
+      {"Tom is ^A", "A Enter", "Tom is ^A", "Tom is able"},
+  };
+  for (const auto& c : cases) {
+    ChooserHarness h;
+    std::string copy = c.copy;
+    h.console.then([&] {
+      EXPECT_EQ(h.text(6, 3, 78).substr(0, std::string(c.shown).size()), c.shown) << c.copy;
+      EXPECT_EQ(h.foreground(6, 10), 15) << c.copy;
+      EXPECT_NE(h.row(3).find("A D J E C T I V E"), std::string::npos) << c.copy;
+    });
+    h.console.keys(c.keys);
+    WordInsertionDialog(h.program, copy);
+    EXPECT_EQ(copy, c.filled) << c.copy << " " << c.keys;
+  }
+}
+
 TEST(WordInsertionDialogTest, CtrlPageKeysSwitchToTheOtherList) {
   ChooserHarness h;
   std::string copy = "Tom works ^AV.";

@@ -344,8 +344,8 @@ TEST(ClassListFile, LoadingFromAMissingYearDirectory) {
   }
 }
 
+// A file nobody may write is read-only for every user, the superuser too.
 TEST(ClassListFile, ReadOnlyFileLoadsButIsNotSaved) {
-  if (DataHome::Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
   DataHome h;
   h.write("-99/CLIST.DAT", kTwoPupilsFile);
   h.makeReadOnly("-99/CLIST.DAT");

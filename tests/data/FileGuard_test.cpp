@@ -100,8 +100,8 @@ TEST(ProbeFile, MissingDataDirectoryCreatedOrRefused) {
   }
 }
 
+// A file nobody may write is read-only for every user, the superuser too.
 TEST(ProbeFile, ReadOnlyFileRefusesTheWrite) {
-  if (DataHome::Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
   DataHome h;
   h.write("-99/CLIST.DAT", "1,0,\"\"\r\n");
   h.makeReadOnly("-99/CLIST.DAT");

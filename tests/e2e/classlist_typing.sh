@@ -18,12 +18,8 @@ press 2
 expect_screen "(C/A)"
 press c
 expect_screen "To which year group does this class belong? (N/R/1/2/3/4/5/6)"
-press 3
-expect_screen "Number of sessions in school year"
-type_text "190"
-press Enter
+set_up_class
 expect_screen "Year 3"
-expect_screen "190 sessions"
 # Three pupils, each in the pupil details form.
 add_pupil "smith" "tom" "010318"
 expect_screen " 1 - Tom Smith"

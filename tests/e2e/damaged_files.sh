@@ -54,12 +54,7 @@ expect_screen "7 - Finish Program"
 press 2
 expect_screen "has become corrupted."
 press d
-expect_screen "To which year group does this class belong?"
-press 3
-expect_screen "Number of sessions in school year"
-type_text "190"
-press Enter
-expect_screen "190 sessions"
+set_up_class
 press Escape
 expect_screen "7 - Finish Program"
 press 7

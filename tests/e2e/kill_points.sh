@@ -48,12 +48,7 @@ for entry in "${points[@]}"; do
   # The school year's directory is there: no question about making it.
   expect_screen "7 - Finish Program"
   press 2
-  expect_screen "To which year group does this class belong?"
-  press 3
-  expect_screen "Number of sessions in school year"
-  type_text "190"
-  press Enter
-  expect_screen "190 sessions"
+  set_up_class
   add_pupil "smith" "tom" "010318"
   expect_screen " 1 - Tom Smith"
   pid=$(cat "$work/pid")

@@ -4,7 +4,7 @@
 # that is not there yet, the main menu with today's date, 7 to finish;
 # then "Ending." on the terminal and a settings file of the defaults with
 # the 16 default record areas. And /W writing the default file without
-# opening the screen.
+# opening the screen, also into a directory given by /D.
 #   bash shell_start.sh <path of pelmorin> <build directory>
 set -u
 program=$(realpath "$1")
@@ -53,5 +53,14 @@ status=$?
 [ "$out" = $'\nDefault initialisation file successfully written.\n\nEnding.' ] || fail "/W said: $out"
 cmp -s "$ini" "$other/PELM_V22.INI" || fail "/W wrote a different file from the defaults"
 case "$out" in *$'\e'*) fail "/W wrote terminal control sequences" ;; esac
+
+# /D with a directory of this system (slashes, blanks and capitals in it),
+# in lower case like the other switches: the file lands there, not in the
+# directory the program was started in.
+third="$work/Third Home"
+mkdir -p "$third"
+out=$(cd "$other" && "$program" "/d$third" /w </dev/null 2>&1)
+[ "$out" = $'\nDefault initialisation file successfully written.\n\nEnding.' ] || fail "/d<path> /w said: $out"
+cmp -s "$ini" "$third/PELM_V22.INI" || fail "/d<path> /w did not write the defaults into $third"
 
 echo "PASS"

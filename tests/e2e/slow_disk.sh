@@ -25,7 +25,7 @@ start_traceable
 open_new_class_list
 add_pupil "smith" "tom" "010318"
 expect_screen " 1 - Tom Smith"
-attach_strace -e trace=fsync -e inject=fsync:delay_enter=3500000
+STRACE_LOG="$work/trace-fsync" attach_strace -e trace=fsync -e inject=fsync:delay_enter=3500000
 pid=$(cat "$work/pid")
 start_ms=$(now_ms)
 kill -TERM "$pid"
@@ -33,6 +33,7 @@ wait_for_end "$pid" 40000 || fail "the program did not end"
 took=$(($(now_ms) - start_ms))
 detach_strace
 ((took > 3000)) || fail "the save took $took ms: the delay was not in place (the test proves nothing)"
+grep -E '^[0-9]+ +fsync\(' "$work/trace-fsync" | grep -qF "(DELAYED)" || fail "no fsync was delayed"
 grep -q '"Smith","Tom"' "$home/-$year/CLIST.DAT" 2>/dev/null || fail "the pupil was not saved on the slow disk"
 expect_screen "exit status 0"
 screen | grep -qx "Ending." || fail "no Ending. after the slow save"
@@ -45,10 +46,17 @@ printf '3,190,"Year 3"\r\n1,"Ames","Ann","F",""\r\n2,"Cole","Cy","M",""\r\n' >"$
 before=$(md5sum <"$home/-$year/CLIST.DAT")
 start_traceable
 expect_screen "7 - Finish Program"
-attach_strace -e trace=openat -e inject=openat:error=EIO:when=1 -P "$home/-$year/CLIST.DAT"
+# The filter names the file as the program opens it: one that named it
+# otherwise (in another case, say) would never fire, and the script fails.
+STRACE_LOG="$work/trace-openat" attach_strace -e trace=openat -e inject=openat:error=EIO:when=1 \
+  -P "$home/-$year/CLIST.DAT"
 press 2
 expect_screen "Cannot access drive"
 detach_strace
+# The trace says where the fault went, as kill_points.sh reads it.
+grep -E '^[0-9]+ +openat\(' "$work/trace-openat" | grep -F "\"$home/-$year/CLIST.DAT\"" |
+  grep -qE '= -1 EIO .*\(INJECTED\)' ||
+  fail "the read error was not put into the open of CLIST.DAT: $(cat "$work/trace-openat")"
 press a
 expect_screen "7 - Finish Program"
 press 7

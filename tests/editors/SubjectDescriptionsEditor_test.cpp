@@ -98,6 +98,33 @@ TEST(CopySubjectDescription, OffersTheTwoYearGroupsEitherSide) {
   }
 }
 
+// Reception's question about the longest default area would need a window
+// wider than the screen on two lines; it is wrapped into three instead.
+TEST(CopySubjectDescription, TheYearGroupQuestionStaysOnTheScreen) {
+  DescriptionsHome h;
+  h.program.descriptions.yearGroup = "Reception";
+  h.console.keys("Y").then([&] {
+    int questionRow = 0;
+    for (int r = 1; r <= 25 && questionRow == 0; ++r) {
+      if (h.row(r).find("From which year group") != std::string::npos) questionRow = r;
+    }
+    ASSERT_GT(questionRow, 1);
+    const std::string top = h.row(questionRow - 1);
+    const size_t left = top.find('\xC9');
+    const size_t right = top.find('\xBB');
+    EXPECT_NE(left, std::string::npos) << top;
+    EXPECT_NE(right, std::string::npos) << top;
+    EXPECT_LT(left, right) << top;
+    std::string words;
+    for (int r = questionRow; r <= questionRow + 2; ++r) words += h.row(r);
+    EXPECT_NE(words.find("mathematical"), std::string::npos) << words;
+    EXPECT_NE(words.find("(N/1/2)"), std::string::npos) << words;
+  });
+  h.console.keys("Esc");
+  CopySubjectDescription(h.program, 6, "Reception");
+  EXPECT_TRUE(h.console.scriptDone());
+}
+
 TEST(CopySubjectDescription, TheQuestionSaysReplaceWhenThereIsADescription) {
   DescriptionsHome h;
   h.text(1) = "Mine.";

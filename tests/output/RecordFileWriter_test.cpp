@@ -161,7 +161,7 @@ TEST(RecordFile, RichText) {
             "\\red255\\green0\\blue255;\\red255\\green0\\blue0;\\red255\\green255\\blue0;\\red255\\green255\\blue255;"
             "\\red0\\green0\\blue128;\\red0\\green128\\blue128;\\red0\\green128\\blue0;\\red128\\green0\\blue128;"
             "\\red128\\green0\\blue0;\\red128\\green128\\blue0;\\red128\\green128\\blue128;\\red192\\green192\\blue192;}",
-            "{\\info{\\title JO BELL 2026-27}{\\subject Jo Bell\\rquote s National Curriculum Record for 2026-27}"
+            "{\\info{\\title JO BELL 2026-27}{\\subject Jo Bell's National Curriculum Record for 2026-27}"
             "{\\author Mrs Green}{\\creatim\\yr2027\\mo3\\dy4\\hr14\\min7}}",
             "\\paperw11906\\paperh16838\\margl1418\\margr1418\\margt1418\\margb1418 "
             "\\widowctrl\\ftnbj\\aenddoc\\sectd\\endnhere ",

@@ -220,7 +220,7 @@ TEST(WriteRtfHeader, TheFiveHeaderLines) {
             "\\red0\\green0\\blue128;\\red0\\green128\\blue128;\\red0\\green128\\blue0;\\red128\\green0\\blue128;"
             "\\red128\\green0\\blue0;\\red128\\green128\\blue0;\\red128\\green128\\blue128;\\red192\\green192\\blue192;}"
             "\r\n"
-            "{\\info{\\title JO BELL 2026-27}{\\subject Jo Bell\\rquote s National Curriculum Record for 2026-27}"
+            "{\\info{\\title JO BELL 2026-27}{\\subject Jo Bell's National Curriculum Record for 2026-27}"
             "{\\author Mrs A \\{Head\\}}{\\creatim\\yr2027\\mo3\\dy4\\hr9\\min5}}\r\n"
             "\\paperw11906\\paperh16838\\margl1418\\margr1418\\margt1418\\margb1418 "
             "\\widowctrl\\ftnbj\\aenddoc\\sectd\\endnhere \r\n");
@@ -235,6 +235,16 @@ TEST(WriteRtfHeader, TheFiveHeaderLines) {
   EXPECT_NE(custom.bytes.find("\r\n{\\fonttbl{\\f0\\fswiss\\fcharset2\\fprq2 Arial;}}\r\n"), std::string::npos);
   EXPECT_NE(custom.bytes.find("\r\n\\paperw11906\\paperh16838\\margl567\\margr1134\\margt1701\\margb3402 "),
             std::string::npos);
+
+  // In the document information an accented letter is in the Windows
+  // character set; apostrophes, quotes and full stops stay as typed.
+  RecordFileOutput accented(p.settings, OutputFormat::RichText);
+  p.settings.teacherName = "Mr \"Ben\" Day...";
+  WriteRtfHeader(p, accented, "Zo\x89 O'Neil");
+  EXPECT_NE(accented.bytes.find("{\\subject Zo\\'eb O'Neil's National Curriculum Record for 2026-27}"
+                                "{\\author Mr \"Ben\" Day...}"),
+            std::string::npos)
+      << accented.bytes;
 }
 
 }  // namespace

@@ -437,6 +437,48 @@ TEST_F(DosFilesTest, OnlyOrdinaryFilesAreOpenedReadOrReplaced) {
   EXPECT_TRUE(fs::is_symlink(dir / "TOREAL.DAT"));
 }
 
+// The read-only attribute is a file that nobody may write: refused to every
+// user, the superuser too; one write permission bit is enough to write it.
+TEST_F(DosFilesTest, AFileNobodyMayWriteIsReadOnlyForEveryUser) {
+  struct Case {
+    fs::perms mode;
+    bool readOnly;
+  };
+  using enum fs::perms;
+  const Case cases[] = {
+      {owner_read | group_read | others_read, true},
+      {owner_read, true},
+      {owner_read | owner_write, false},
+      {owner_read | group_read | group_write, false},
+  };
+  const fs::path file = root / "C" / "-99" / "CLIST.DAT";
+  for (const Case& c : cases) {
+    const std::string where = "mode " + std::to_string(static_cast<int>(c.mode));
+    Write(file, "class");
+    fs::permissions(file, c.mode);
+    int handle = 0;
+    const DosError open = dos.open("-99\\CLIST.DAT", OpenMode::ReadWrite, handle);
+    if (!open) dos.close(handle);
+    const DosError replace = dos.replaceFile("-99\\CLIST.DAT", "new");
+    if (c.readOnly) {
+      EXPECT_EQ(open.code, dos::kAccessError) << where;
+      EXPECT_EQ(replace.code, dos::kAccessError) << where;
+      EXPECT_EQ(Read(file), "class") << where;
+    } else if (!Privileged() && (c.mode & owner_write) == none) {
+      // Writable by the group only: this user may not, the superuser may.
+      EXPECT_EQ(open.code, dos::kAccessError) << where;
+    } else {
+      EXPECT_FALSE(open) << where;
+      EXPECT_FALSE(replace) << where;
+      EXPECT_EQ(Read(file), "new") << where;
+    }
+    // Reading is never refused.
+    EXPECT_FALSE(dos.open("-99\\CLIST.DAT", OpenMode::Read, handle)) << where;
+    dos.close(handle);
+    fs::permissions(file, owner_read | owner_write);
+  }
+}
+
 TEST_F(DosFilesTest, ReplaceFileRefusesWhatTheUserMayNotWrite) {
   if (Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
   // A read-only file: the read-only attribute.

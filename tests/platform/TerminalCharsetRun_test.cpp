@@ -12,6 +12,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,14 +33,15 @@ double Now() {
 // The program running on a terminal of 80 by 25, and what it wrote.
 class ProgramOnTerminal {
  public:
-  explicit ProgramOnTerminal(const std::vector<std::string>& environment) {
+  // With `keyLog`, each key is written to that file too.
+  explicit ProgramOnTerminal(const std::vector<std::string>& environment, std::string keyLog = {}) {
     std::vector<std::string> env = environment;
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = std::string(PELMORIN_BINARY_DIR) + "/pelmorin";
     std::string keys = "--keys";
-    char* argv[] = {program.data(), keys.data(), nullptr};
+    char* argv[] = {program.data(), keys.data(), keyLog.empty() ? nullptr : keyLog.data(), nullptr};
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -167,6 +170,45 @@ TEST(TerminalCharsetRun, Utf8LocaleOrUtf8OnlyTerminalNeedsNoAnswer) {
       EXPECT_EQ(run.output().find(kProbeRequest), std::string::npos);
     }
     EXPECT_EQ(run.output().find(kXtermEnterLines), std::string::npos);
+  }
+}
+
+// A terminal that is not sent UTF-8 types in its own set: é from a
+// Latin-1 terminal (a Latin-1 locale, whether or not this system has it)
+// is the one byte 0xE9, and reaches the key reader as é; in the C locale
+// the byte is no character and is dropped. Alt with a letter comes as ESC
+// before it in both.
+TEST(TerminalCharsetRun, TypedBytesAreReadInTheTerminalsOwnSet) {
+  const struct {
+    const char* locale;
+    std::vector<std::string> codes;  // the key codes logged, Escape's last two left out
+  } cases[] = {
+      {"LC_ALL=en_GB.ISO-8859-1", {"130", "97", "301"}},
+      {"LC_ALL=C", {"97", "301"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const std::string log = ::testing::TempDir() + "pelmorin-typed-keys.log";
+    std::remove(log.c_str());
+    {
+      ProgramOnTerminal run({"TERM=xterm", c.locale}, log);
+      ASSERT_TRUE(run.readUntil(kProbeRequest)) << "no probe: " << run.output();
+      run.type("\x1b[2;3R");  // the probe's two bytes took two columns
+      ASSERT_TRUE(run.readUntil(kXtermEnterLines)) << run.output();
+      run.type("\xE9" "a\x1b" "a");
+      ProgramOnTerminal::pause(200);
+      run.type("\x1b");
+      ProgramOnTerminal::pause(100);
+      run.type("\x1b");
+      ASSERT_EQ(run.exitStatus(), 0);
+    }
+    std::ifstream in(log);
+    std::vector<std::string> codes;
+    for (std::string line; std::getline(in, line);) codes.push_back(line.substr(0, line.find('\t')));
+    ASSERT_GE(codes.size(), 2u) << "the two Escapes were not logged";
+    codes.resize(codes.size() - 2);
+    EXPECT_EQ(codes, c.codes);
+    std::remove(log.c_str());
   }
 }
 

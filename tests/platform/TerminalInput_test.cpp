@@ -487,6 +487,55 @@ TEST(TerminalInput, AnEightBitMetaCharacterIsNoted) {
   }
 }
 
+// A terminal that is not sent UTF-8 types in its own set, one byte a
+// character: a Latin-1 terminal's é is one byte, a byte the set or the code
+// page lacks is dropped, and Alt still comes as ESC before the key. A high
+// byte is the set's character even where Alt could have sent it (Alt+A as
+// 0xE1 is á), as it is in a UTF-8 terminal.
+TEST(TerminalInput, ATerminalNotSentUtf8TypesInItsOwnSet) {
+  const struct {
+    const char* codeset;
+    const char* what;
+    std::string bytes;
+    std::vector<int> codes;
+  } cases[] = {
+      {"ISO-8859-1", "e acute", "\xE9", {130}},
+      {"ISO-8859-1", "letters, a pound sign and sharp s", "a\xA3\xDF" "b", {97, 156, 225, 98}},
+      {"ISO-8859-1", "u umlaut, a not sign and a degree sign", "\xFC\xAC\xB0", {129, 170, 248}},
+      {"ISO-8859-1", "a multiplication sign, which the code page lacks", "x\xD7y", {120, 121}},
+      {"ISO-8859-1", "a C1 control byte", "x\x85y", {120, 121}},
+      {"ISO-8859-1", "the UTF-8 of e acute: two characters the code page lacks", "\xC3\xA9", {}},
+      {"ISO-8859-1", "a acute, which Alt+A as the eighth bit would send too", "\xE1", {160}},
+      {"ISO-8859-1", "Alt+A as ESC a", "\x1B" "a", {301}},
+      {"ISO-8859-1", "a cursor key among the letters", "\xE9\x1B[A\xE9", {130, 472, 130}},
+      {"ISO-8859-15", "the euro sign's byte, which the code page lacks, then e acute", "\xA4\xE9", {130}},
+      {"ANSI_X3.4-1968", "a byte above ASCII", "a\xE9" "b", {97, 98}},
+      {"ANSI_X3.4-1968", "the UTF-8 of e acute", "\xC3\xA9", {}},
+      {"ANSI_X3.4-1968", "Alt+A as ESC a", "\x1B" "a", {301}},
+      {"UTF-8", "e acute as UTF-8", "\xC3\xA9", {130}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.codeset) + ": " + c.what);
+    TerminalInput in;
+    in.setTypedCharacters(TypedCharactersOf(c.codeset));
+    // Each byte is a whole character: nothing waits for more.
+    std::vector<KeyStroke> strokes;
+    in.feed(c.bytes, strokes);
+    EXPECT_FALSE(in.pending());
+    EXPECT_EQ(Codes(strokes), c.codes);
+  }
+  // Pasted text is read in the same set.
+  TerminalInput in;
+  in.setTypedCharacters(TypedCharactersOf("ISO-8859-1"));
+  Strokes(in, "\x1B[200~caf\xE9 \xD7\xA3\x1B[201~");
+  std::string text;
+  ASSERT_TRUE(in.takePaste(text));
+  EXPECT_EQ(text, "caf\x82 \x9C");
+  // Back to UTF-8 (a late answer of the terminal).
+  in.setTypedCharacters(std::nullopt);
+  EXPECT_EQ(Codes(Strokes(in, "\xC3\xA9")), std::vector<int>{130});
+}
+
 // Bracketed paste: what comes between the markers is text, never keys,
 // however the bytes are split on the way.
 TEST(TerminalInput, PastedTextIsTextNeverKeys) {

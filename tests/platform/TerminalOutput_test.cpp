@@ -793,6 +793,84 @@ TEST(TerminalRenderer, NonUtf8FrameIsDrawnWithTheLineDrawingSet) {
   EXPECT_EQ(t.at(3, 8).glyph, "\u00E9");
 }
 
+// A row moved sideways where drawing it as it is turns out shorter than
+// the insert or delete character: the renderer drew it both ways and keeps
+// the direct one, so what it knows of the terminal afterwards (colours,
+// line-drawing set, cursor) must be what the direct way left, not the
+// other. A change that relies on that state follows in the same and in the
+// next frame; the model terminal must show the page and the cursor.
+TEST(TerminalRenderer, ARowDrawnAsItIsAfterAShiftWasWeighedKeepsItsState) {
+  constexpr int kRow = 10;
+  constexpr uint8_t kText = 0x07, kOther = 0x1E;  // light grey on black; yellow on blue
+  auto put = [](VideoMemory& v, int col, const std::string& text, uint8_t attr) {
+    for (size_t i = 0; i < text.size(); ++i)
+      v.setCell(0, kRow, col + static_cast<int>(i), Cell{static_cast<uint8_t>(text[i]), attr});
+  };
+  struct Case {
+    const char* what;
+    GlyphTable table;
+    std::function<void(VideoMemory&)> before, move, then;
+  };
+  const Case cases[] = {
+      {"pulled left by one: the cell the delete opens at the row's end is a line in other colours, which "
+       "the shift alone draws",
+       GlyphsFor("ANSI_X3.4-1968", kXtermLines),
+       [&](VideoMemory& v) {
+         put(v, 40, "abcde", kText);
+         v.setCell(0, kRow, kColumns, Cell{0xC4, kOther});
+       },
+       [&](VideoMemory& v) { put(v, 40, "bcde.", kText); },
+       // A line in those colours: it must enter the set and set the colours.
+       [](VideoMemory& v) { v.setCell(0, kRow + 2, 5, Cell{0xC4, kOther}); }},
+      {"pushed right by two: the direct way ends two cells further on",
+       Utf8Glyphs(),
+       [&](VideoMemory& v) { put(v, 40, "ab..", kText); },
+       [&](VideoMemory& v) { put(v, 40, "..ab", kText); },
+       // The cursor placed from where the renderer takes it to be.
+       [](VideoMemory& v) { v.setCursor(kRow, 50); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool sameFrame : {false, true}) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(sameFrame ? "the change that follows in the same frame" : "the change in the next frame");
+      VideoMemory v;
+      Fill(v, kText);
+      v.setCursor(kRow, 60);
+      c.before(v);
+      TerminalRenderer r(ColourDepth::TrueColour);
+      r.setGlyphs(c.table);
+      ModelTerminal t(25, 80);
+      t.utf8 = c.table.utf8();
+      t.apply(Frame(r, v));
+      c.move(v);
+      if (sameFrame) c.then(v);
+      const std::string moved = Frame(r, v);
+      // The case holds only while the direct way is the one taken.
+      ASSERT_EQ(moved.find("\x1b[P"), std::string::npos) << moved;
+      ASSERT_EQ(moved.find('@'), std::string::npos) << moved;
+      t.apply(moved);
+      if (!sameFrame) {
+        c.then(v);
+        t.apply(Frame(r, v));
+      }
+      for (int row = 1; row <= 25; ++row) {
+        for (int col = 1; col <= kColumns; ++col) {
+          const Cell cell = v.cell(0, row, col);
+          const Rgb f = EgaToRgb(v.palette()[cell.attr & 15]);
+          const Rgb b = EgaToRgb(v.palette()[(cell.attr >> 4) & 7]);
+          ASSERT_EQ(t.at(row, col).glyph, ShownGlyph(c.table, cell.ch)) << row << "," << col;
+          ASSERT_EQ(t.at(row, col).fg, std::to_string(f.r) + "," + std::to_string(f.g) + "," + std::to_string(f.b))
+              << row << "," << col;
+          ASSERT_EQ(t.at(row, col).bg, std::to_string(b.r) + "," + std::to_string(b.g) + "," + std::to_string(b.b))
+              << row << "," << col;
+        }
+      }
+      EXPECT_EQ(t.row, v.cursorRow());
+      EXPECT_EQ(t.col, v.cursorCol());
+    }
+  }
+}
+
 TEST(Cp437Unicode, EveryPositionHasAGlyphThatMapsBack) {
   for (int i = 1; i < 256; ++i) {
     const auto back = UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(i)));

@@ -47,6 +47,16 @@ TEST(CommandLine, Switches) {
       {"/D  X:\\ONE  /DY:\\TWO", "Y:\\TWO", "", false, false, false, false, -1, -1},  // the later wins
       {"/Q /Z VALUE /", "PEL", "", false, false, false, false, -1, -1},
       {"/D", "", "", false, false, false, false, -1, -1},
+      // Switches in either case; paths of this system keep theirs and may
+      // hold slashes and blanks.
+      {"/dc:\\rec /hc:\\help /m", "C:\\REC", "C:\\HELP\\", false, false, true, false, -1, -1},
+      {"/D/tmp/My Reports/Class 3 /m", "/tmp/My Reports/Class 3", "", false, false, true, false, -1, -1},
+      {"/d/home/w/Records/a", "/home/w/Records/a", "", false, false, false, false, -1, -1},
+      {"/H/usr/share/Help/ /W", "PEL", "/usr/share/Help/", false, true, false, false, -1, -1},
+      {"/H/usr/share/Help", "PEL", "/usr/share/Help/", false, false, false, false, -1, -1},
+      // An empty /D or /H followed by the next switch is no path.
+      {"/D/M", "", "", false, false, true, false, -1, -1},
+      {"/H/A/W", "PEL", "\\", true, true, false, false, -1, -1},
   };
   for (const Case& c : cases) {
     ProgramHarness h;

@@ -240,6 +240,11 @@ bool IsNullDevice(const std::string& name) {
 
 DosError Failure(int code, const std::string& device) { return {code, device}; }
 
+// A file that nobody may write carries the read-only attribute, also for
+// the superuser, whom the system would let write it all the same.
+bool ReadOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+bool WritingFlags(int flags) { return (flags & O_ACCMODE) != O_RDONLY; }
+
 // Opens an existing file only when it is an ordinary one: a named pipe, a
 // socket or a device node (also through a link) is never opened for its
 // content, and could hold the program for good in open() or read(). The
@@ -260,7 +265,7 @@ int OpenOrdinaryFile(const std::string& host, int flags, FileStep step, int& cod
     return -1;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (WritingFlags(flags) && ReadOnlyMode(st.st_mode))) {
     ::close(fd);
     code = dos::kAccessError;
     return -1;
@@ -1194,6 +1199,7 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
       // A file the user may not write keeps its content: the read-only
       // attribute.
       if (::access(target.c_str(), W_OK) != 0) return Failure(CodeFromErrno(errno, FileStep::Write), device);
+      if (ReadOnlyMode(old.st_mode)) return Failure(dos::kAccessError, device);
     }
   }
   const std::string directory = target.substr(0, target.rfind('/') == 0 ? 1 : target.rfind('/'));

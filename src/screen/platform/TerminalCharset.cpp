@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -218,6 +219,36 @@ const GlyphTable& Utf8Glyphs() {
 std::optional<char> Transliterated(char32_t cp, std::string_view codeset) {
   Transliteration transliterate(codeset);
   return transliterate.of(cp);
+}
+
+std::optional<ByteCharacters> TypedCharactersOf(std::string_view codeset) {
+  if (CodesetIsUtf8(codeset)) return std::nullopt;
+  const iconv_t cd = ::iconv_open("UTF-32LE", std::string(codeset).c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  ByteCharacters table{};
+  bool oneByteEach = true;
+  for (size_t b = 0; b < 0x80; ++b) table[b] = static_cast<char32_t>(b);
+  for (size_t b = 0x80; b < 256 && oneByteEach; ++b) {
+    char in = static_cast<char>(b);
+    unsigned char out[8];
+    char* inPtr = &in;
+    size_t inLeft = 1;
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t outLeft = sizeof out;
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
+      // The first byte of a longer character: not a set of one byte each.
+      if (errno == EINVAL) oneByteEach = false;
+      continue;  // EILSEQ: a byte the set leaves out
+    }
+    if (sizeof out - outLeft != 4) continue;
+    const char32_t cp = static_cast<char32_t>(out[0]) | static_cast<char32_t>(out[1]) << 8 |
+                        static_cast<char32_t>(out[2]) << 16 | static_cast<char32_t>(out[3]) << 24;
+    if (cp >= 0xA0) table[b] = cp;
+  }
+  ::iconv_close(cd);
+  if (!oneByteEach) return std::nullopt;
+  return table;
 }
 
 char AsciiLookalike(uint8_t ch) {

@@ -77,6 +77,17 @@ const GlyphTable& Utf8Glyphs();
 // in ASCII). A UTF-8 codeset gives Utf8Glyphs().
 GlyphTable GlyphsFor(std::string_view codeset, const std::optional<LineDrawingSet>& lines);
 
+// What each byte stands for when a terminal of a set of one byte a
+// character (ISO 8859-1, ASCII) sends it as typed text: the Unicode
+// character, or 0 where the set has none there. Bytes below 0x80 are
+// ASCII (control bytes included) in every such set; 0x80-0x9F, the C1
+// control characters where the set has them, are no characters.
+using ByteCharacters = std::array<char32_t, 256>;
+// The table for `codeset` (iconv's names), made through iconv; none for
+// UTF-8, nor for a set that spends more than one byte on some characters,
+// whose typed bytes are read as UTF-8.
+std::optional<ByteCharacters> TypedCharactersOf(std::string_view codeset);
+
 // The character's one-byte form in `codeset` through iconv's
 // transliteration ("e" for é in ASCII), if it has one that a terminal
 // shows: not "?", not a control byte. Transliteration depends on the

@@ -489,6 +489,8 @@ void TerminalConsole::chooseCharacterSet() {
 
 void TerminalConsole::useCharacterSet(bool utf8) {
   renderer_.setGlyphs(utf8 ? Utf8Glyphs() : GlyphsFor(codeset_, LineDrawingOf(std::getenv("TERM"))));
+  // What the terminal is sent is what its keyboard types in.
+  input_.setTypedCharacters(utf8 ? std::nullopt : TypedCharactersOf(codeset_));
 }
 
 std::optional<TerminalInput::CursorReport> TerminalConsole::awaitCursorReport(double seconds) {

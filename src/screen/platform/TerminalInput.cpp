@@ -265,9 +265,30 @@ int ConsoleFunctionString(int n) {
   return -1;
 }
 
-Parsed ParseAny(std::string_view s, bool linuxConsole);
+// How the bytes are read: which terminal, and in which character set
+// typed characters come (none: UTF-8).
+struct Reading {
+  bool linuxConsole = false;
+  const ByteCharacters* typed = nullptr;
+};
 
-Parsed ParseSingle(std::string_view s) {
+Parsed ParseAny(std::string_view s, const Reading& reading);
+
+// A character typed, as the code page 437 character it is (none where the
+// code page lacks it). `byte` is the one byte it came as, in a UTF-8
+// terminal its value when below 0x100 (0 for none): a terminal that sends
+// Alt as the eighth bit sends Alt with a letter or digit as the letter's
+// byte with 0x80 added, Alt+A as 0xE1 (á in Latin-1, and as UTF-8 in a
+// UTF-8 terminal), so such a character is noted.
+InputEvent TypedCharacter(char32_t cp, uint8_t byte) {
+  const auto ch = UnicodeToCp437(cp);
+  InputEvent typed = ch ? InputEvent::character(*ch) : InputEvent{};
+  const uint8_t low = byte & 0x7F;
+  typed.eightBitMeta = byte >= 0x80 && ((low >= 'a' && low <= 'z') || (low >= '0' && low <= '9'));
+  return typed;
+}
+
+Parsed ParseSingle(std::string_view s, const Reading& reading) {
   const auto b = static_cast<uint8_t>(s[0]);
   if (b >= 0x20 && b < 0x7F) {
     InputEvent c = InputEvent::character(b);
@@ -306,17 +327,16 @@ Parsed ParseSingle(std::string_view s) {
     return Complete(1, InputEvent::press(static_cast<Key>(static_cast<int>(Key::A) + b - 1), ctrl));
   }
   if (b < 0x80) return Invalid(1);
+  if (reading.typed != nullptr) {
+    const char32_t cp = (*reading.typed)[b];
+    if (cp == 0) return Invalid(1);
+    return Complete(1, TypedCharacter(cp, b));
+  }
   char32_t cp = 0;
   const int len = DecodeUtf8(s, cp);
   if (len == 0) return Incomplete();
   if (len < 0) return Invalid(1);
-  const auto ch = UnicodeToCp437(cp);
-  InputEvent typed = ch ? InputEvent::character(*ch) : InputEvent{};
-  // A terminal that sends Alt as the eighth bit sends Alt+A as U+00E1 and
-  // Alt+1 as U+00B1.
-  const char32_t low = cp & 0x7F;
-  typed.eightBitMeta = cp >= 0x80 && cp < 0x100 && ((low >= 'a' && low <= 'z') || (low >= '0' && low <= '9'));
-  return Complete(static_cast<size_t>(len), typed);
+  return Complete(static_cast<size_t>(len), TypedCharacter(cp, cp < 0x100 ? static_cast<uint8_t>(cp) : 0));
 }
 
 InputEvent CsiLetter(char final, Modifiers mods) {
@@ -543,15 +563,15 @@ Parsed WithAlt(Parsed inner) {
   return inner;
 }
 
-Parsed ParseAny(std::string_view s, bool linuxConsole) {
-  if (s[0] != kEsc) return ParseSingle(s);
+Parsed ParseAny(std::string_view s, const Reading& reading) {
+  if (s[0] != kEsc) return ParseSingle(s, reading);
   if (s.size() < 2) return Incomplete();
-  if (s[1] == '[') return ParseCsi(s, linuxConsole);
+  if (s[1] == '[') return ParseCsi(s, reading.linuxConsole);
   if (s[1] == 'O') {
     if (s.size() < 3) return Incomplete();
-    return ParseSs3(s, linuxConsole);
+    return ParseSs3(s, reading.linuxConsole);
   }
-  return WithAlt(ParseAny(s.substr(1), linuxConsole));
+  return WithAlt(ParseAny(s.substr(1), reading));
 }
 
 }  // namespace
@@ -580,7 +600,13 @@ size_t TerminalInput::feedPaste() {
   size_t pos = 0;
   while (pos < usable) {
     char32_t cp = 0;
-    const int len = DecodeUtf8(s.substr(pos, usable - pos), cp);
+    int len = 1;
+    if (typedCharacters_) {
+      cp = (*typedCharacters_)[static_cast<uint8_t>(s[pos])];
+      if (cp == 0) len = -1;
+    } else {
+      len = DecodeUtf8(s.substr(pos, usable - pos), cp);
+    }
     if (len == 0) {
       if (end != std::string_view::npos) pos = usable;  // cut off by the end marker
       break;
@@ -635,7 +661,8 @@ void TerminalInput::feed(std::string_view bytes, std::vector<KeyStroke>& out) {
       pos += kPasteStart.size();
       continue;
     }
-    const Parsed parsed = ParseAny(std::string_view(buffer_).substr(pos), linuxConsole_);
+    const Parsed parsed = ParseAny(std::string_view(buffer_).substr(pos),
+                                   Reading{linuxConsole_, typedCharacters_ ? &*typedCharacters_ : nullptr});
     if (parsed.status == Status::Incomplete) break;
     if (parsed.status == Status::Complete) emit(parsed.event, out);
     pos += parsed.length;

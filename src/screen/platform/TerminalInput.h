@@ -1,6 +1,7 @@
 #pragma once
 // Terminal input as the keyboard BIOS would have buffered it: the bytes a
-// terminal sends (plain characters as UTF-8, control characters, the
+// terminal sends (plain characters as UTF-8 or in the terminal's own set
+// of one byte a character, control characters, the
 // escape sequences of xterm, VT, rxvt and the Linux console, xterm's
 // modifyOtherKeys forms and the kitty keyboard protocol) become the
 // (character, scan code, shift flags) strokes of the same keys pressed on
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "screen/platform/BiosKeys.h"
+#include "screen/platform/TerminalCharset.h"
 
 namespace pel {
 
@@ -106,6 +108,12 @@ class TerminalInput {
   // and its function key strings are read by the keymap in force.
   void setLinuxConsole(bool on) { linuxConsole_ = on; }
   void setFunctionKeyMap(const FunctionKeyMap& map) { functionKeys_ = map; }
+  // How typed and pasted characters come: as UTF-8 (none, the start), or
+  // one byte each in the terminal's own set by this table. A byte of 0x80
+  // or more is then always that set's character (é from a Latin-1
+  // terminal, or a byte the set leaves out, dropped as any unknown byte),
+  // never a key with Alt: Alt comes as ESC before the key.
+  void setTypedCharacters(const std::optional<ByteCharacters>& table) { typedCharacters_ = table; }
   // The terminal's erase character is BS (stty erase ^H): its Backspace key
   // sends the BS byte, which is then Backspace wherever Ctrl+H is known to
   // come as a sequence of its own.
@@ -131,6 +139,7 @@ class TerminalInput {
   bool linuxConsole_ = false;
   bool eraseIsBs_ = false;
   bool metaSeen_ = false;
+  std::optional<ByteCharacters> typedCharacters_;
   FunctionKeyMap functionKeys_ = FunctionKeyMap::KernelDefault();
 };
 

@@ -291,7 +291,7 @@ TerminalRenderer::CellColours TerminalRenderer::coloursFor(const VideoMemory& vi
 }
 
 void TerminalRenderer::appendColours(std::string& out, uint32_t fg, uint32_t bg) {
-  if (fg == sgrFg_ && bg == sgrBg_) return;
+  if (fg == pen_.fg && bg == pen_.bg) return;
   out += "\x1b[";
   bool first = true;
   auto one = [&](uint32_t colour, bool foreground) {
@@ -314,7 +314,7 @@ void TerminalRenderer::appendColours(std::string& out, uint32_t fg, uint32_t bg)
         // Bold goes with the foreground; after a reset (unknown) it is off.
         if (foreground) {
           const bool bold = (colour & kBold16) != 0;
-          const bool wasBold = sgrFg_ != kUnknown && (sgrFg_ & kBold16) != 0;
+          const bool wasBold = pen_.fg != kUnknown && (pen_.fg & kBold16) != 0;
           if (bold != wasBold) out += bold ? "1;" : "22;";
           colour &= ~kBold16;
         }
@@ -323,55 +323,55 @@ void TerminalRenderer::appendColours(std::string& out, uint32_t fg, uint32_t bg)
       }
     }
   };
-  if (fg != sgrFg_) one(fg, true);
-  if (bg != sgrBg_) one(bg, false);
+  if (fg != pen_.fg) one(fg, true);
+  if (bg != pen_.bg) one(bg, false);
   out += 'm';
-  sgrFg_ = fg;
-  sgrBg_ = bg;
+  pen_.fg = fg;
+  pen_.bg = bg;
 }
 
 void TerminalRenderer::setGlyphs(const GlyphTable& glyphs) {
-  if (lineDrawing_ != 0) leaveBeforeNextFrame_ = glyphs_.leaveLineDrawing;
+  if (pen_.lineDrawing != 0) leaveBeforeNextFrame_ = glyphs_.leaveLineDrawing;
   glyphs_ = glyphs;
-  lineDrawing_ = glyphs_.usesLineDrawing() ? kLineDrawingUnknown : 0;
+  pen_.lineDrawing = glyphs_.usesLineDrawing() ? kLineDrawingUnknown : 0;
   invalid_ = true;
 }
 
 void TerminalRenderer::switchLineDrawing(std::string& out, uint8_t on) {
   out += on ? glyphs_.enterLineDrawing : glyphs_.leaveLineDrawing;
-  lineDrawing_ = on;
+  pen_.lineDrawing = on;
 }
 
 void TerminalRenderer::writeCell(std::string& out, const Shown& cell) {
   // A blank's foreground cannot be seen: keep the one in force.
-  const uint32_t fg = IsBlank(cell.ch) && sgrFg_ != kUnknown ? sgrFg_ : cell.fg;
-  if (fg != sgrFg_ || cell.bg != sgrBg_) appendColours(out, fg, cell.bg);
+  const uint32_t fg = IsBlank(cell.ch) && pen_.fg != kUnknown ? pen_.fg : cell.fg;
+  if (fg != pen_.fg || cell.bg != pen_.bg) appendColours(out, fg, cell.bg);
   const uint8_t ch = cell.ch;
   // The printable ASCII characters are their own glyphs outside the
   // line-drawing set.
-  if (ch >= 0x20 && ch < 0x7F && lineDrawing_ == 0) {
+  if (ch >= 0x20 && ch < 0x7F && pen_.lineDrawing == 0) {
     out += static_cast<char>(ch);
     return;
   }
   // A blank is a space in either set.
-  if (glyphs_.lineDrawing[ch] != lineDrawing_ && !IsBlank(ch)) switchLineDrawing(out, glyphs_.lineDrawing[ch]);
+  if (glyphs_.lineDrawing[ch] != pen_.lineDrawing && !IsBlank(ch)) switchLineDrawing(out, glyphs_.lineDrawing[ch]);
   out.append(glyphs_.bytes[ch].data(), glyphs_.length[ch]);
 }
 
 template <class Wanted>
 void TerminalRenderer::moveCheaplyTo(std::string& out, int row, int col, Wanted wanted) {
-  if (row == cursorRow_ && col == cursorCol_) return;
-  if (row == cursorRow_ && cursorCol_ > 0 && col > cursorCol_) {
-    const int gap = col - cursorCol_;
+  if (row == pen_.row && col == pen_.col) return;
+  if (row == pen_.row && pen_.col > 0 && col > pen_.col) {
+    const int gap = col - pen_.col;
     const int forward = gap == 1 ? 3 : 3 + DigitCount(gap);
     // Writing the cells in between again is cheapest for a short gap whose
     // cells need no change of colours or of character set.
     int rewrite = 0;
-    for (int c = cursorCol_; c < col && rewrite <= forward; ++c) {
+    for (int c = pen_.col; c < col && rewrite <= forward; ++c) {
       const Shown w = wanted(c);
       const bool blank = IsBlank(w.ch);
       const bool sameState =
-          w.bg == sgrBg_ && (w.fg == sgrFg_ || blank) && (glyphs_.lineDrawing[w.ch] == lineDrawing_ || blank);
+          w.bg == pen_.bg && (w.fg == pen_.fg || blank) && (glyphs_.lineDrawing[w.ch] == pen_.lineDrawing || blank);
       if (!sameState) {
         rewrite = forward + 1;
         break;
@@ -379,20 +379,20 @@ void TerminalRenderer::moveCheaplyTo(std::string& out, int row, int col, Wanted 
       rewrite += glyphs_.length[w.ch];
     }
     if (rewrite <= forward) {
-      for (int c = cursorCol_; c < col; ++c) out += glyphs_.glyph(wanted(c).ch);
+      for (int c = pen_.col; c < col; ++c) out += glyphs_.glyph(wanted(c).ch);
     } else {
       out += "\x1b[";
       if (gap > 1) AppendNumber(out, static_cast<unsigned>(gap));
       out += 'C';
     }
-    cursorCol_ = col;
+    pen_.col = col;
     return;
   }
   const int absolute = 3 + DigitCount(row) + (col != 1 ? 1 + DigitCount(col) : 0);
-  if (row == cursorRow_ && cursorCol_ > 0 && col < cursorCol_) {
+  if (row == pen_.row && pen_.col > 0 && col < pen_.col) {
     // Back along the row: carriage return to its start, backspaces for a
     // step or two, else cursor left.
-    const int back = cursorCol_ - col;
+    const int back = pen_.col - col;
     const int left = back == 1 ? 3 : 3 + DigitCount(back);
     if (col == 1) {
       out += '\r';
@@ -405,21 +405,21 @@ void TerminalRenderer::moveCheaplyTo(std::string& out, int row, int col, Wanted 
     } else {
       moveTo(out, row, col);
     }
-    cursorCol_ = col;
+    pen_.col = col;
     return;
   }
-  if (cursorRow_ > 0 && cursorCol_ == col && row != cursorRow_) {
+  if (pen_.row > 0 && pen_.col == col && row != pen_.row) {
     // Straight up or down the column.
-    const int rowsApart = std::abs(row - cursorRow_);
+    const int rowsApart = std::abs(row - pen_.row);
     if ((rowsApart == 1 ? 3 : 3 + DigitCount(rowsApart)) < absolute) {
       out += "\x1b[";
       if (rowsApart > 1) AppendNumber(out, static_cast<unsigned>(rowsApart));
-      out += row > cursorRow_ ? 'B' : 'A';
-      cursorRow_ = row;
+      out += row > pen_.row ? 'B' : 'A';
+      pen_.row = row;
       return;
     }
   }
-  if (cursorRow_ > 0 && row == cursorRow_ + 1 && col == 1) {
+  if (pen_.row > 0 && row == pen_.row + 1 && col == 1) {
     out += "\r\n";
   } else {
     out += "\x1b[";
@@ -430,19 +430,19 @@ void TerminalRenderer::moveCheaplyTo(std::string& out, int row, int col, Wanted 
     }
     out += 'H';
   }
-  cursorRow_ = row;
-  cursorCol_ = col;
+  pen_.row = row;
+  pen_.col = col;
 }
 
 void TerminalRenderer::moveTo(std::string& out, int row, int col) {
-  if (row == cursorRow_ && col == cursorCol_) return;
+  if (row == pen_.row && col == pen_.col) return;
   out += "\x1b[";
   AppendNumber(out, static_cast<unsigned>(row));
   out += ';';
   AppendNumber(out, static_cast<unsigned>(col));
   out += 'H';
-  cursorRow_ = row;
-  cursorCol_ = col;
+  pen_.row = row;
+  pen_.col = col;
 }
 
 bool TerminalRenderer::scrollLikeTheWindow(const VideoMemory& video, const CellColours& colours,
@@ -484,8 +484,8 @@ bool TerminalRenderer::scrollLikeTheWindow(const VideoMemory& video, const CellC
   out += 'H';
   for (int i = 0; i < lines; ++i) out += hint.lines > 0 ? "\n" : "\x1bM";
   out += "\x1b[r";
-  cursorRow_ = 1;
-  cursorCol_ = 1;
+  pen_.row = 1;
+  pen_.col = 1;
   // The terminal's rows moved: so does what the renderer knows of them.
   if (hint.lines > 0) {
     for (int r = top; r <= bottom; ++r)
@@ -505,10 +505,10 @@ void TerminalRenderer::renderTooSmall(const VideoMemory& video, std::string& out
   message += std::to_string(kColumns) + " columns and " + std::to_string(video.rows()) + " rows; the window has " +
              std::to_string(termCols_) + " columns and " + std::to_string(termRows_) + " rows.";
   out += "\x1b[0m\x1b[?25l\x1b[2J";
-  sgrFg_ = sgrBg_ = kUnknown;
+  pen_.fg = pen_.bg = kUnknown;
   cursorVisible_ = 0;
   // The message is letters, which the line-drawing set would turn into lines.
-  if (lineDrawing_ != 0) switchLineDrawing(out, 0);
+  if (pen_.lineDrawing != 0) switchLineDrawing(out, 0);
   // Word-wrapped into whatever width there is, from the top left.
   const int width = std::max(termCols_, 1);
   int row = 1;
@@ -527,7 +527,7 @@ void TerminalRenderer::renderTooSmall(const VideoMemory& video, std::string& out
     while (pos < message.size() && message[pos] == ' ') ++pos;
     ++row;
   }
-  cursorRow_ = cursorCol_ = 0;
+  pen_.row = pen_.col = 0;
 }
 
 void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int from) {
@@ -549,7 +549,7 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
       const bool toRowEnd = end == kColumns;
       if (EraseCost(length, toRowEnd) < length) {
         moveCheaplyTo(out, r, c, wanted);
-        appendColours(out, sgrFg_ == kUnknown ? w.fg : sgrFg_, w.bg);
+        appendColours(out, pen_.fg == kUnknown ? w.fg : pen_.fg, w.bg);
         if (toRowEnd) {
           out += "\x1b[K";
         } else {
@@ -557,26 +557,26 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
           AppendNumber(out, static_cast<unsigned>(length));
           out += 'X';
         }
-        for (int k = c; k <= end; ++k) shown[k - 1] = Shown{' ', sgrFg_, w.bg};
+        for (int k = c; k <= end; ++k) shown[k - 1] = Shown{' ', pen_.fg, w.bg};
         c = end + 1;
         continue;
       }
     }
     // Mostly the cursor already stands there after the cell before.
-    if (r != cursorRow_ || c != cursorCol_) moveCheaplyTo(out, r, c, wanted);
+    if (r != pen_.row || c != pen_.col) moveCheaplyTo(out, r, c, wanted);
     writeCell(out, w);
-    shown[c - 1] = Shown{w.ch, IsBlank(w.ch) ? sgrFg_ : w.fg, w.bg};
+    shown[c - 1] = Shown{w.ch, IsBlank(w.ch) ? pen_.fg : w.fg, w.bg};
     // The cells straight after it that differ too and are printable
     // letters in the colours now in force are sent as they are, in one
     // go: each would be drawn as nothing but its character (a phrase
     // highlighted or no longer so recolours whole rows of them).
     int next = c + 1;
-    if (lineDrawing_ == 0) {
+    if (pen_.lineDrawing == 0) {
       std::array<char, kColumns> run;
       size_t length = 0;
       for (; next <= kColumns; ++next) {
         const Shown& v = want[next - 1];
-        if (v.ch < 0x20 || v.ch >= 0x7F || IsBlank(v.ch) || v.fg != sgrFg_ || v.bg != sgrBg_ ||
+        if (v.ch < 0x20 || v.ch >= 0x7F || IsBlank(v.ch) || v.fg != pen_.fg || v.bg != pen_.bg ||
             SameOnScreen(shown[next - 1], v))
           break;
         run[length++] = static_cast<char>(v.ch);
@@ -586,9 +586,9 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
     }
     // With autowrap off the terminal's cursor stays in the last column.
     if (next <= kColumns) {
-      cursorCol_ = next;
+      pen_.col = next;
     } else {
-      cursorRow_ = cursorCol_ = 0;
+      pen_.row = pen_.col = 0;
     }
     c = next;
   }
@@ -659,26 +659,19 @@ void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* wan
     drawRow(out, r, want, from);
     return;
   }
-  // Both ways are drawn; the shorter is kept, with the state it leaves.
+  // Both ways are drawn; the shorter is kept, with the row and the pen
+  // state it leaves.
   std::array<Shown, kColumns> before;
   std::copy(shown, shown + kColumns, before.begin());
-  const uint32_t fg = sgrFg_, bg = sgrBg_;
-  const uint8_t lineDrawing = lineDrawing_;
-  const int row = cursorRow_, col = cursorCol_;
+  const PenState penBefore = pen_;
   direct_.clear();
   drawRow(direct_, r, want, from);
   std::array<Shown, kColumns> afterDirect;
   std::copy(shown, shown + kColumns, afterDirect.begin());
-  const uint32_t directFg = sgrFg_, directBg = sgrBg_;
-  const uint8_t directLineDrawing = lineDrawing_;
-  const int directRow = cursorRow_, directCol = cursorCol_;
+  const PenState penAfterDirect = pen_;
 
   std::copy(before.begin(), before.end(), shown);
-  sgrFg_ = fg;
-  sgrBg_ = bg;
-  lineDrawing_ = lineDrawing;
-  cursorRow_ = row;
-  cursorCol_ = col;
+  pen_ = penBefore;
   shifted_.clear();
   moveCheaplyTo(shifted_, r, from, [want](int c) { return want[c - 1]; });
   const int n = std::abs(best);
@@ -702,11 +695,7 @@ void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* wan
     return;
   }
   std::copy(afterDirect.begin(), afterDirect.end(), shown);
-  sgrFg_ = directFg;
-  sgrBg_ = directBg;
-  lineDrawing_ = directLineDrawing;
-  cursorRow_ = directRow;
-  cursorCol_ = directCol;
+  pen_ = penAfterDirect;
   out += direct_;
 }
 
@@ -734,11 +723,11 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
     // Everything is drawn again; whatever lies beyond the screen's 80 by
     // `rows` cells is cleared once here.
     body += "\x1b[0m\x1b[2J";
-    sgrFg_ = sgrBg_ = kUnknown;
+    pen_.fg = pen_.bg = kUnknown;
     // The terminal may have been disturbed: its character set is found out
     // again by the first cell that needs one.
-    if (glyphs_.usesLineDrawing()) lineDrawing_ = kLineDrawingUnknown;
-    cursorRow_ = cursorCol_ = 0;
+    if (glyphs_.usesLineDrawing()) pen_.lineDrawing = kLineDrawingUnknown;
+    pen_.row = pen_.col = 0;
     for (Shown& s : shown_) s = Shown{};
     invalid_ = false;
     tooSmallShown_ = false;
@@ -765,7 +754,7 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
   lastColours_ = colours;
   lastChanges_ = video.changeCount();
 
-  const int startRow = cursorRow_;
+  const int startRow = pen_.row;
   int scrollTop = 0, scrollBottom = -1;
   bool scrolled = false;
   if (video.scrollCount() == lastScrollCount_ + 1 && !full)

@@ -100,7 +100,7 @@ class TerminalRenderer {
   // Something else wrote to the terminal: whether its line-drawing set is
   // in force is no longer known.
   void forgetLineDrawing() {
-    if (glyphs_.usesLineDrawing()) lineDrawing_ = kLineDrawingUnknown;
+    if (glyphs_.usesLineDrawing()) pen_.lineDrawing = kLineDrawingUnknown;
   }
 
   // Appends to `out` what brings the terminal up to date with the shown
@@ -170,20 +170,25 @@ class TerminalRenderer {
   uint64_t lastScrollCount_ = 0;
   int lastRows_ = 0;
   std::vector<Shown> shown_;
-  // The terminal's state as the last frame left it.
-  uint32_t sgrFg_ = kUnknown;
-  uint32_t sgrBg_ = kUnknown;
-  int cursorRow_ = 0;  // 0: unknown
-  int cursorCol_ = 0;
+  // What the terminal's next bytes are drawn with, as the last frame (or
+  // the row just drawn) left it: the colours in force, whether its
+  // line-drawing set is, and where its cursor stands. One value, so that a
+  // row drawn two ways to keep the shorter can take it back whole.
+  static constexpr uint8_t kLineDrawingUnknown = 2;
+  struct PenState {
+    uint32_t fg = kUnknown;
+    uint32_t bg = kUnknown;
+    // 0 no, 1 yes, or not known; always 0 with a table that does not use it.
+    uint8_t lineDrawing = 0;
+    int row = 0;  // 0: unknown
+    int col = 0;
+  };
+  PenState pen_;
   int cursorVisible_ = -1;  // -1 unknown
   int cursorBlock_ = -1;
   bool linuxCursor_ = false;
   bool characterShifts_ = true;
   GlyphTable glyphs_ = Utf8Glyphs();
-  // Whether the terminal's line-drawing set is in force, like the colours:
-  // 0 no, 1 yes, or not known. Always 0 with a table that does not use it.
-  static constexpr uint8_t kLineDrawingUnknown = 2;
-  uint8_t lineDrawing_ = 0;
   std::string leaveBeforeNextFrame_;  // what leaves a table's set replaced
   // What the last frame was drawn from: the page shown, its colours and
   // the video memory's change count, so that rows not written since need

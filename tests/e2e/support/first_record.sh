@@ -16,12 +16,7 @@ first_record() {
   no_sorry "at the start"
   press 2
   # The school year directory is there already: no question about it.
-  expect_screen "To which year group does this class belong?"
-  press 3
-  expect_screen "Number of sessions in school year"
-  type_text "190"
-  press Enter
-  expect_screen "190 sessions"
+  set_up_class
   add_pupil "smith" "tom" "010318"
   expect_screen " 1 - Tom Smith"
   press Escape

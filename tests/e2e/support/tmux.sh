@@ -111,19 +111,24 @@ school_year() {
   [ "$(date +%m)" -gt 8 ] && year=$(printf '%02d' $(((10#$year + 1) % 100)))
   echo "$year"
 }
-# From the main menu, opens the class list of a school year that has none
-# yet: its directory made, Year 3, 190 sessions.
-open_new_class_list() {
-  expect_screen "7 - Finish Program"
-  press 2
-  expect_screen "(C/A)"
-  press c
+# The questions a class list that is new asks before it opens: Year 3,
+# 190 sessions; returns with the empty list on the screen.
+set_up_class() {
   expect_screen "To which year group does this class belong?"
   press 3
   expect_screen "Number of sessions in school year"
   type_text "190"
   press Enter
   expect_screen "190 sessions"
+}
+# From the main menu, opens the class list of a school year that has none
+# yet: its directory made, then set_up_class.
+open_new_class_list() {
+  expect_screen "7 - Finish Program"
+  press 2
+  expect_screen "(C/A)"
+  press c
+  set_up_class
 }
 # Enter on the highlighted slot of the class list, then the pupil details
 # form: surname, first name, date of birth.
