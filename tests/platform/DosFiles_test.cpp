@@ -841,16 +841,16 @@ TEST_F(DosFilesTest, AnotherProgramsChangeIsSeenWhenTheDirectorysTimesChange) {
 namespace pel {
 namespace {
 
-// A directory read ahead gives the same answers as one read at the first
-// look, and is read once: in any case, by its 8.3 form, and after the
-// program's own change made before any look.
+// A directory read ahead (here whatever its size) gives the same answers
+// as one read at the first look, and is read once: in any case, by its 8.3
+// form, and after the program's own change made before any look.
 TEST_F(DosFilesTest, ADirectoryReadAheadIsFoundAsItHolds) {
   const fs::path records = root / "C" / "Records";
   for (int i = 0; i < 300; ++i) Write(records / ("other" + std::to_string(i) + ".doc"), "x");
   Write(records / "pupil1.rec", "lower case");
   Write(records / "Report Card.rec", "long name");
   const uint64_t before = dos.directoryReads();
-  dos.readDirectoryAhead("C:\\RECORDS\\");
+  dos.readDirectoryAhead("C:\\RECORDS\\", 0);
   EXPECT_EQ(Host("C:\\RECORDS\\PUPIL1.REC"), "C/Records/pupil1.rec");
   EXPECT_EQ(Host("C:\\RECORDS\\REPORTCA.REC"), "C/Records/Report Card.rec");
   EXPECT_FALSE(dos.exists("C:\\RECORDS\\PUPIL2.REC"));
@@ -859,14 +859,14 @@ TEST_F(DosFilesTest, ADirectoryReadAheadIsFoundAsItHolds) {
   EXPECT_EQ(dos.directoryReads() - before, 2u);
 
   // Saved into before any look: the save itself takes the read ahead.
-  dos.readDirectoryAhead("C:\\PHRASES");
+  dos.readDirectoryAhead("C:\\PHRASES", 0);
   ASSERT_FALSE(dos.replaceFile("C:\\PHRASES\\PHRASE2.DAT", "new"));
   EXPECT_EQ(Host("C:\\PHRASES\\phrase2.dat"), "C/phrases/PHRASE2.DAT");
   EXPECT_EQ(Host("C:\\PHRASES\\PHRASE1.DAT"), "C/phrases/Phrase1.dat");
   EXPECT_EQ(dos.directoryReads() - before, 3u);
 
   // A directory whose index is current is not read ahead again.
-  dos.readDirectoryAhead("C:\\RECORDS\\");
+  dos.readDirectoryAhead("C:\\RECORDS\\", 0);
   EXPECT_TRUE(dos.exists("C:\\RECORDS\\pupil1.REC"));
   EXPECT_EQ(dos.directoryReads() - before, 3u);
 }
@@ -914,7 +914,7 @@ TEST_F(DosFilesTest, AReadAheadNeverAnswersForADirectoryThatChanged) {
         d->mapDrive('C', (root / "C").string());
         ASSERT_FALSE(d->selectDrive('C'));
       }
-      ahead.readDirectoryAhead(c.ahead);
+      ahead.readDirectoryAhead(c.ahead, 0);
       if (finished) ahead.finishDirectoryReadAhead();
       c.meanwhile();
       for (const char* look : looks) {

@@ -731,22 +731,21 @@ DirectoryListings::~DirectoryListings() {
   if (ahead_.valid()) ahead_.wait();
 }
 
-void DirectoryListings::readAhead(const std::string& directory) {
+void DirectoryListings::readAhead(const std::string& directory, off_t smallest) {
   if (ahead_.valid()) return;
-  if (auto it = listings_.find(directory); it != listings_.end()) {
-    struct stat st {};
-    if (::stat(directory.c_str(), &st) == 0 && it->second.sameTimes(st)) return;
-  }
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_size < smallest) return;
+  if (auto it = listings_.find(directory); it != listings_.end() && it->second.sameTimes(st)) return;
   const SignalsHeld held;
   try {
     ahead_ = std::async(std::launch::async, [directory]() -> std::unique_ptr<Listing> {
       try {
         // The times are taken before the names are read: a change made
         // while they are read keeps the index from being used.
-        struct stat st {};
-        if (::stat(directory.c_str(), &st) != 0) return nullptr;
+        struct stat times {};
+        if (::stat(directory.c_str(), &times) != 0) return nullptr;
         auto listing = std::make_unique<Listing>();
-        if (!listing->read(directory, st)) return nullptr;
+        if (!listing->read(directory, times)) return nullptr;
         return listing;
       } catch (const std::exception&) {
         return nullptr;  // (out of memory, say) the first look reads the directory itself
@@ -1120,12 +1119,12 @@ DosError DosFiles::hostPath(const std::string& dosPath, std::string& host) const
   return {};
 }
 
-void DosFiles::readDirectoryAhead(const std::string& dosDirectory) const {
+void DosFiles::readDirectoryAhead(const std::string& dosDirectory, off_t smallest) const {
   Resolved r;
   // (A trailing "." names the directory itself, with or without a
   // separator before it.)
   if (resolve(dosDirectory + ".", r, false) || !r.found) return;
-  listings_.readAhead(r.host());
+  listings_.readAhead(r.host(), smallest);
 }
 
 bool DosFiles::exists(const std::string& dosPath) const {

@@ -130,9 +130,10 @@ class DirectoryListings {
   DirectoryListings(const DirectoryListings&) = delete;
   DirectoryListings& operator=(const DirectoryListings&) = delete;
 
-  // Starts reading `directory` ahead, unless its index is current or a
-  // read ahead is going on already.
-  void readAhead(const std::string& directory);
+  // Starts reading `directory` ahead, unless its index is current, a read
+  // ahead is going on already, or the directory is smaller than `smallest`
+  // bytes (see DosFiles::readDirectoryAhead).
+  void readAhead(const std::string& directory, off_t smallest);
   // Waits until a read ahead has finished; what it read is still taken at
   // the first look. For tests that change a directory once it is read.
   void finishReadAhead() const {
@@ -342,8 +343,13 @@ class DosFiles {
   // writes to) on a thread of its own, so that reading a directory of
   // thousands of names goes on beside the program's other work. Nothing
   // else changes: the first look into it takes what was read, and a
-  // directory that cannot be read is found so as it always is.
-  void readDirectoryAhead(const std::string& dosDirectory) const;
+  // directory that cannot be read is found so as it always is. A directory
+  // smaller than `smallest` bytes (some thousands of names) is left to its
+  // first look, which reads it in a moment: a second thread would cost the
+  // whole program more (the C library's memory allocation, for one, takes
+  // locks from then on) than it saves.
+  static constexpr off_t kReadAheadFrom = off_t{256} << 10;
+  void readDirectoryAhead(const std::string& dosDirectory, off_t smallest = kReadAheadFrom) const;
   // Waits until that read has finished, for tests.
   void finishDirectoryReadAhead() const { listings_.finishReadAhead(); }
 
