@@ -278,6 +278,10 @@ ProbedRead ReadProbedFile(Program& p, FileKind kind, const std::string& director
   }
 }
 
+bool RetryUnreachableChosen(Program& p, FileKind kind, const std::string& directory, const DosError& failure) {
+  return RetryChosen(p, static_cast<int>(kind) + kUnreachable, directory, failure);
+}
+
 bool ReadDataFile(Program& p, const std::string& directory, const std::string& name, std::string& bytes) {
   const ProbedRead read = ReadProbedFile(p, FileKind::DataRead, directory, name, bytes);
   return read == ProbedRead::Read || read == ProbedRead::NoData;

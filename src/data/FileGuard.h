@@ -91,6 +91,11 @@ bool ReadFileFront(Program& p, const std::string& path, size_t longest, std::str
 // unattended answer.
 FileAnswer AskAboutFile(Program& p, const FileQuestion& question);
 
+// Asks the teacher whether to try again a file of `kind` that could not be
+// reached or read (the "Cannot access drive" question, with what giving up
+// means for the kind). True when the teacher chose to retry.
+bool RetryUnreachableChosen(Program& p, FileKind kind, const std::string& directory, const DosError& failure);
+
 // The writing pattern: probes directory + name for writing (DataWrite for the
 // data text files, ReferenceWrite for the reference data) and, when allowed,
 // writes bytes as a complete new file moved into place, so the old file

@@ -204,9 +204,12 @@ void SaveReferenceData(Program& p, bool showWait) {
   // short. What it keeps: its header and first names as they are on disk,
   // then the word lists, then whatever lay beyond their new end before.
   std::string old;
-  if (const DosError e = p.dos.readFile(kReferenceFileName, old); e && e.code != dos::kFileNotFound) {
-    // What lies in the file beyond the word lists cannot be kept when the
-    // file cannot be read: it is left as it is.
+  for (DosError e; (e = p.dos.readFile(kReferenceFileName, old)) && e.code != dos::kFileNotFound;) {
+    // A file that cannot be read now (a flaky stick, a server that timed
+    // out) may be tried again; given up, what lies in it beyond the word
+    // lists cannot be kept, so it is left as it is and the lists stay to be
+    // saved.
+    if (RetryUnreachableChosen(p, FileKind::ReferenceWrite, "", e)) continue;
     if (!p.errors.unattended) {
       p.startup.closingNotes.push_back(std::string("Not saved: the word lists ") + kReferenceFileName +
                                        " (the file there could not be read, so it was left as it is).");

@@ -85,7 +85,8 @@ void ParseStyleFile(std::string_view bytes, ImportedStyle (&styles)[4]) {
 void ImportStyleFile(Program& p) {
   const std::string directory;
   std::string bytes;
-  if (ReadProbedFile(p, FileKind::StyleRead, directory, kStyleFileName, bytes) == ProbedRead::Read) {
+  const ProbedRead read = ReadProbedFile(p, FileKind::StyleRead, directory, kStyleFileName, bytes);
+  if (read == ProbedRead::Read) {
     ImportedStyle styles[4];
     ParseStyleFile(bytes, styles);
     for (int s = 1; s <= 4; ++s) {
@@ -93,7 +94,10 @@ void ImportStyleFile(Program& p) {
       p.settings[OptionsSetting(s)] = styles[s - 1].options;
     }
   }
-  if (p.dos.exists(directory + kStyleFileName)) {
+  // A file that is there but could not be read (a media error, a server
+  // that timed out) stays for a later run: deleted unread, its styles would
+  // be lost.
+  if (read != ProbedRead::CannotRead && p.dos.exists(directory + kStyleFileName)) {
     const ErrorContextScope removing(p, context::kFileGuard);
     Attempt(p, [&] { return p.dos.removeFile(directory + kStyleFileName); });
   }

@@ -11,6 +11,7 @@
 #include "screen/KeyInput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenKit.h"
+#include "screen/platform/DosFiles.h"
 #include "settings/OptionDialogs.h"
 #include "settings/SettingsFile.h"
 
@@ -33,6 +34,26 @@ void MarkDeclined(Program& p) {
   directory.insert(directory.begin(), kDeclinedDirectoryMark);
 }
 
+// The directory typed, as the setting holds it. A directory of this system
+// typed as such ("/home/me/reports", or "~/reports" below the user's home
+// directory) becomes the DOS path that reaches it through the drives; one
+// that no drive holds, or that is not there, is tidied as any other text
+// and found invalid when a record file is written.
+std::string TypedDirectory(const Program& p, const std::string& typed) {
+  std::string host;
+  if (typed.front() == '/') {
+    host = typed;
+  } else if (typed == "~" || typed.rfind("~/", 0) == 0) {
+    const std::string home = DosFiles::DefaultDriveC();
+    if (!home.empty()) host = home + typed.substr(1);
+  }
+  if (!host.empty()) {
+    const std::string dos = p.dos.dosPathOf(host);
+    if (!dos.empty()) return dos;
+  }
+  return NormaliseDirectory(typed);
+}
+
 enum class PathForm { Menu, Repair };
 
 // The path form both forms end in. Escape leaves the setting alone from the
@@ -45,7 +66,7 @@ void EditDirectoryPath(Program& p, PathForm form, const std::string& start) {
     if (form == PathForm::Repair) MarkDeclined(p);
     return;
   }
-  p.settings[Setting::WordProcessorDirectory] = fields[0].empty() ? std::string() : NormaliseDirectory(fields[0]);
+  p.settings[Setting::WordProcessorDirectory] = fields[0].empty() ? std::string() : TypedDirectory(p, fields[0]);
 }
 
 // The directory as the repair window names it: a directory too long for

@@ -14,6 +14,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -325,6 +328,58 @@ TEST(WriteRecordFile, AFullDiskKeepsTheOldFileAndLeavesNothingElse) {
     WriteRecordFile(h.program, 1);
   }
   EXPECT_TRUE(FilesIn(h.c() / "RECORDS").empty());
+}
+
+// Each step of writing a record file over an old one failing, in each
+// format, with a media error, a full disk, a read-only file system and a
+// refused permission: the old file stays byte for byte with nothing beside
+// it, the disk-space message says so, and the next try writes it.
+TEST(WriteRecordFile, AFailingStepKeepsTheOldFileInEveryFormat) {
+  struct Format {
+    const char* name;
+    const char* extension;
+    OutputFormat format;
+  };
+  const Format formats[] = {
+      {"ASCII Text", "REC", OutputFormat::Ascii},
+      {"ANSI Text", "TXT", OutputFormat::Ansi},
+      {"Rich Text", "RTF", OutputFormat::RichText},
+  };
+  struct Step {
+    HostCall call;
+    int when;  // the probe makes the first open and write of the file
+  };
+  const Step steps[] = {{HostCall::Open, 2}, {HostCall::Write, 2}, {HostCall::Sync, 1}, {HostCall::Rename, 1}};
+  for (const Format& format : formats) {
+    for (const Step& step : steps) {
+      for (const int err : {EIO, ENOSPC, EROFS, EACCES}) {
+        SCOPED_TRACE(std::string(format.name) + ", call " + std::to_string(static_cast<int>(step.call)) + ", " +
+                     std::strerror(err));
+        FullRecord h;
+        h.program.settings[Setting::RecordOutputFormat] = format.name;
+        h.program.settings[Setting::RecordFileExtension] = format.extension;
+        const std::string name = std::string("BELL1.") + format.extension;
+        h.write("RECORDS/" + name, "old record");
+        auto seen = std::make_shared<int>(0);
+        h.program.dos.setHostFaults([=](HostCall call, const std::string& host) {
+          if (call != step.call || !host.ends_with(name)) return 0;
+          return ++*seen == step.when ? err : 0;
+        });
+        h.console.keys("Y").then([&] { EXPECT_TRUE(OnScreen(h, kNoSpace)); }).keys("Space");
+        WriteRecordFile(h.program, 1);
+        EXPECT_TRUE(h.console.scriptDone());
+        EXPECT_EQ(h.read("RECORDS/" + name), "old record");
+        EXPECT_EQ(FilesIn(h.c() / "RECORDS"), std::vector<std::string>{name});
+        EXPECT_EQ(h.program.errors.context, 0);
+
+        h.program.dos.setHostFaults({});
+        h.console.keys("Y").wait(3);
+        WriteRecordFile(h.program, 1);
+        EXPECT_EQ(h.read("RECORDS/" + name), h.build(format.format));
+        EXPECT_EQ(FilesIn(h.c() / "RECORDS"), std::vector<std::string>{name});
+      }
+    }
+  }
 }
 
 TEST(WriteRecordFile, ARealFullDisk) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "screen/Screen.h"
 #include "shell/MainMenu.h"
 #include "support/ProgramHarness.h"
+#include "support/TempHome.h"
 
 namespace pel {
 namespace {
@@ -196,6 +198,49 @@ TEST(OptionDialogsTest, WordProcessorDirectoryFromTheMenu) {
     h.clearField().text(c.typed).keys("Enter");
     WordProcessorDirectoryDialog(h.program);
     EXPECT_EQ(h[Setting::WordProcessorDirectory], c.stored) << c.typed;
+  }
+}
+
+// A teacher on Linux types the directory as their file manager shows it:
+// it is stored as the DOS path that reaches it, whatever drive holds it. A
+// directory that is not there, or that no drive holds, is tidied as DOS
+// text is (the old names run together), to be refused when a file is written.
+TEST(OptionDialogsTest, WordProcessorDirectoryTypedAsADirectoryOfThisSystem) {
+  struct Case {
+    const char* typed;  // @C and @D stand for the host directories of C: and D:
+    const char* stored;
+  } cases[] = {
+      {"@C/Documents", "C:\\DOCUMENT\\"},
+      {"@C/Documents/", "C:\\DOCUMENT\\"},
+      {"@C/class.27", "C:\\CLASS.27\\"},
+      {"@D/reports", "D:\\REPORTS\\"},
+      {"@C", "C:\\"},
+      {"/", "C:\\"},  // no drive holds the root: tidied as text, every "/" dropped
+      {"/nonexistent/recs", "C:\\NONEXIST\\"},
+      {"~/Documents", "C:\\DOCUMENT\\"},  // ~ is the user's home directory
+      {"~", "C:\\"},
+  };
+  const char* savedHome = std::getenv("HOME");
+  const std::string userHome = savedHome != nullptr ? savedHome : "";
+  for (const Case& c : cases) {
+    DialogHarness h;
+    testing::TempHome home(h.program.dos);
+    std::filesystem::create_directories(home.c() / "Documents");
+    std::filesystem::create_directories(home.c() / "class.27");
+    std::filesystem::create_directories(home.d() / "reports");
+    std::string typed = c.typed;
+    if (typed.rfind("@C", 0) == 0) typed.replace(0, 2, home.c().string());
+    if (typed.rfind("@D", 0) == 0) typed.replace(0, 2, home.d().string());
+    ASSERT_LE(typed.size(), 45u) << "the field holds 45 characters: " << typed;
+    ::setenv("HOME", home.c().c_str(), 1);
+    h.clearField().text(typed).keys("Enter");
+    WordProcessorDirectoryDialog(h.program);
+    EXPECT_EQ(h[Setting::WordProcessorDirectory], c.stored) << c.typed;
+  }
+  if (savedHome != nullptr) {
+    ::setenv("HOME", userHome.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
+
 #include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "support/ProgramHarness.h"
@@ -89,6 +92,34 @@ TEST(StyleFile, IsImportedOnceAndDeleted) {
   EXPECT_EQ(StyleField(o, 5), 18);  // size 1 is below the minimum 6
   EXPECT_EQ(StyleField(o, 30), 25);
   EXPECT_EQ(h.program.settings[Setting::CustomStyle2Font], "Times New Roman");
+}
+
+// A style file that is there but cannot be read now (a media error at its
+// open or its read) is left for a later run: deleted unread, its styles
+// would be lost. Read at last, it is imported and deleted.
+TEST(StyleFile, OneThatCannotBeReadIsKept) {
+  for (const HostCall call : {HostCall::Open, HostCall::Read}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    ProgramHarness h;
+    TempHome home(h.program.dos);
+    InstallDefaultSettings(h.program.settings);
+    std::string record;
+    record += static_cast<char>(5);
+    for (int k = 2; k <= 25; ++k) record += static_cast<char>(1);
+    record += "Arial";
+    home.write("RICHTEXT.STY", record);
+    h.program.dos.setHostFaults([call](HostCall c, const std::string& host) {
+      return c == call && host.ends_with("RICHTEXT.STY") ? EIO : 0;
+    });
+    ImportStyleFile(h.program);
+    EXPECT_EQ(home.read("RICHTEXT.STY"), record);
+    EXPECT_EQ(h.program.settings[Setting::CustomStyle1Font], "Times New Roman");
+
+    h.program.dos.setHostFaults({});
+    ImportStyleFile(h.program);
+    EXPECT_FALSE(home.exists("RICHTEXT.STY"));
+    EXPECT_EQ(h.program.settings[Setting::CustomStyle1Font], "Arial");
+  }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "settings/SettingsFile.h"
 #include "shell/CommandHome.h"
 #include "shell/CommandFixture.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempHome.h"
 
 namespace pel {
 namespace {
@@ -238,6 +240,54 @@ TEST_F(ExportCommand, PdfFilesAndTheClassInOnePdf) {
   ::unsetenv("PELMORIN_SOFFICE");
   EXPECT_EQ(none.status, 2);
   EXPECT_NE(none.err.find("install the package libreoffice-writer-nogui"), std::string::npos) << none.err;
+}
+
+// A file that cannot be written (the disk full as it is written, or a
+// directory the user may not write, where no new file can be made beside
+// the old one) is reported on standard error with status 1, leaves the old
+// file byte for byte and nothing beside it, and the next run writes it.
+TEST_F(ExportCommand, AFileThatCannotBeWrittenKeepsTheOldOneAndSaysSo) {
+  struct Fault {
+    const char* what;
+    bool readOnlyDirectory;  // else the disk is full
+  };
+  const Fault faults[] = {{"a full disk", false}, {"a directory that may not be written", true}};
+  struct Target {
+    const char* file;
+    std::vector<std::string> args;
+  };
+  const Target targets[] = {{"BELL1.REC", {"--year", "27", "--overwrite"}},
+                            {"CLASS.RTF", {"--year", "27", "--overwrite", "--one-file", "class.rtf"}}};
+  for (const Fault& fault : faults) {
+    if (fault.readOnlyDirectory && testing::TempHome::Privileged()) continue;  // root writes anywhere
+    for (const Target& target : targets) {
+      SCOPED_TRACE(std::string(fault.what) + ", " + target.file);
+      const std::string path = std::string("OUT/") + target.file;
+      home.write(path, "old");
+      Run failed{};
+      if (fault.readOnlyDirectory) {
+        std::filesystem::permissions(home.c() / "OUT", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        failed = run(target.args);
+        std::filesystem::permissions(home.c() / "OUT", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+      } else {
+        testing::FileSizeLimit full(16);
+        failed = run(target.args);
+      }
+      EXPECT_EQ(failed.status, 1) << failed.out << failed.err;
+      const size_t said = failed.err.find(std::string("C:\\OUT\\") + target.file + " (");
+      ASSERT_NE(said, std::string::npos) << failed.err;
+      EXPECT_NE(failed.err.find("): not written: ", said), std::string::npos) << failed.err;
+      EXPECT_EQ(home.read(path), "old");
+      for (const auto& entry : std::filesystem::directory_iterator(home.c() / "OUT")) {
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+      }
+      const Run again = run(target.args);
+      EXPECT_EQ(again.status, 0) << again.err;
+      EXPECT_NE(home.read(path), "old");
+    }
+  }
 }
 
 TEST(SchoolYearArgument, TwoOrFourDigits) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "data/ClassListFile.h"
@@ -107,6 +110,77 @@ TEST_F(SaveOnSignalRun, WhatCannotBeSavedIsToldAtTheEnd) {
   EXPECT_TRUE(h.console.scriptDone());
   EXPECT_EQ(h.read("-27"), "not a directory");
   EXPECT_EQ(status, 1);  // the run did not end cleanly, and says so
+}
+
+// A save at the hang-up that fails at one step of its writing (every call
+// of that kind fails from the moment the teacher has confirmed the edits)
+// leaves each old file byte for byte, asks nothing, and names every file
+// it could not save.
+TEST(SaveOnSignal, AFailingDiskLeavesEveryOldFileAndNamesIt) {
+  struct Fault {
+    HostCall call;
+    int err;
+  };
+  constexpr Fault kFaults[] = {
+      {HostCall::Open, EROFS}, {HostCall::Write, ENOSPC}, {HostCall::Sync, EIO}, {HostCall::Rename, EIO},
+  };
+  const std::map<std::string, std::string> old = {
+      {"-27/CLIST.DAT", "1,0,\"\"\r\n"},
+      {"-27/REC2_1.DAT", "old record\r\n"},
+      {"PHRASES/PHRASE2.DAT", "\"Old phrase.\"\r\n"},
+      {"PHRASES/DESCRPY3.DAT", "\"Old description.\"\r\n"},
+      {"PELNAMES.DAT", "\"\"\r\n\"\"\r\n"},
+  };
+  for (const Fault& fault : kFaults) {
+    SCOPED_TRACE(static_cast<int>(fault.call));
+    HomeHarness h;
+    ReferenceData data;
+    data.firstNames = {"Tom", "Ann"};
+    const std::string reference = ReferenceDataBytes(data, "Reference data");
+    h.write("PELMORIN.INF", reference);
+    const std::string settings = "SaveSettingsOnExit=Yes\r\nArea1=Reading\r\nArea2=Maths\r\n";
+    h.write("PELM_V22.INI", settings);
+    for (const auto& [path, bytes] : old) h.write(path, bytes);
+    h.console.keys("Space").then([&] {
+      Program& p = h.program;
+      p.classList.year = 127;
+      p.classList.slot(1) = Pupil{1, "Smith", "Tom", "M", "010318"};
+      p.classList.nextRecordNumber = 2;
+      p.classList.changed = true;
+      p.record.key = std::pair{127, 1};
+      p.record.matters = "Always on time";
+      p.record.changed = true;
+      p.phraseList.area = 2;
+      p.phraseList.phrase(1) = "Counts to ten.";
+      p.phraseList.changed = true;
+      p.descriptions.yearGroup = "Year 3";
+      p.descriptions.text[0] = "Stories and poems.";
+      p.descriptions.changed = true;
+      AddWord(p.reference, kAdverbList, "cheerfully");
+      p.dos.setHostFaults([fault](HostCall call, const std::string&) { return call == fault.call ? fault.err : 0; });
+      h.console.requestEnd();
+    });
+    std::ostringstream out;
+    const int status = RunProgram(h.program, "", "", out);
+    EXPECT_TRUE(h.console.scriptDone());  // no dialog waited for an answer
+    EXPECT_EQ(out.str(),
+              "Not saved: the class list -27\\CLIST.DAT.\n"
+              "Not saved: the pupil's record -27\\REC2_1.DAT.\n"
+              "Not saved: the phrase list PHRASES\\PHRASE2.DAT.\n"
+              "Not saved: the subject descriptions PHRASES\\DESCRPY3.DAT.\n"
+              "Not saved: the word lists PELMORIN.INF.\n"
+              "Not saved: the settings PELM_V22.INI.\n"
+              "Ending.\n");
+    EXPECT_EQ(status, 1);
+    for (const auto& [path, bytes] : old) EXPECT_EQ(h.read(path), bytes) << path;
+    EXPECT_EQ(h.read("PELMORIN.INF"), reference);
+    EXPECT_EQ(h.read("PELM_V22.INI"), settings);
+    for (const char* directory : {"", "-27", "PHRASES"}) {
+      for (const auto& entry : std::filesystem::directory_iterator(h.c() / directory)) {
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+      }
+    }
+  }
 }
 
 // A failure the program cannot go on after ("Error NN has occurred.")
