@@ -8,7 +8,10 @@
 //   writes the 34 files anew, so that every name is looked for in the
 //   directory); the first read of the full directory (its names read and
 //   indexed, as the program does it) is measured apart, so that the
-//   ratios can also be given without it;
+//   ratios can also be given without it, and the processor time (user and
+//   system, of all the program's threads) is given beside the time taken,
+//   since the program reads the directory on a thread of its own while it
+//   makes the records;
 // - the whole class into one document in each format, beside a process
 //   that writes the same bytes with the same protocol (a new file beside
 //   the old, synced, moved into place, the directory synced).
@@ -98,11 +101,13 @@ void BM_ExportBesideOtherFiles(benchmark::State& state) {
   }
   const std::vector<std::string> run = {ProgramPath(), "--export", "--year", "27"};
   std::vector<std::pair<std::string, std::string>> written;
-  std::vector<double> none, beside, anchor, firstRead;
+  std::vector<double> none, beside, anchor, firstRead, noneCpu, besideCpu;
   for (auto _ : state) {
     int status = -1;
+    double cpu = 0;
     RemoveRecordFiles(full.records());
-    const double t = SecondsToRun(run, full.environment(), &status);
+    const double t = SecondsToRun(run, full.environment(), &status, &cpu);
+    besideCpu.push_back(cpu);
     if (t < 0 || status != 0) {
       state.SkipWithError("the export failed");
       break;
@@ -119,7 +124,8 @@ void BM_ExportBesideOtherFiles(benchmark::State& state) {
     anchor.push_back(SecondsToWriteAsTheProgramDoes(written));
     firstRead.push_back(SecondsOfFirstRead(full.scratch.path, "RECORDS"));
     RemoveRecordFiles(empty.records());
-    none.push_back(SecondsToRun(run, empty.environment()));
+    none.push_back(SecondsToRun(run, empty.environment(), nullptr, &cpu));
+    noneCpu.push_back(cpu);
   }
   const double ours = Median(beside);
   const double read = Median(firstRead);
@@ -127,6 +133,8 @@ void BM_ExportBesideOtherFiles(benchmark::State& state) {
   state.counters["beside_others_ms"] = ours * 1e3;
   state.counters["same_bytes_ms"] = Median(anchor) * 1e3;
   state.counters["first_read_ms"] = read * 1e3;
+  state.counters["none_cpu_ms"] = Median(noneCpu) * 1e3;
+  state.counters["beside_others_cpu_ms"] = Median(besideCpu) * 1e3;
   state.counters["ratio"] = Median(none) > 0 ? ours / Median(none) : 0;
   state.counters["ratio_without_first_read"] = Median(none) > 0 ? (ours - read) / Median(none) : 0;
   state.counters["ratio_same_bytes"] = Median(anchor) > 0 ? ours / Median(anchor) : 0;

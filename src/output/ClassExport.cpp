@@ -187,8 +187,16 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
   }
   const int total = static_cast<int>(slots.size());
   const std::string extension = options.pdf ? std::string(kPdfExtension) : p.settings[Setting::RecordFileExtension];
-  // With --pdf the files are written once they are all converted, in one run of the converter.
-  std::vector<std::pair<ExportedFile, std::string>> toConvert;
+  // A file per pupil: the records are all made before the first is
+  // written, so that making them goes on while the names of the
+  // word-processor directory are read (which the first write waits for).
+  // With --pdf they are converted in one run of the converter in between.
+  struct Made {
+    ExportedFile file;
+    std::string bytes;  // in the form they are written in
+    bool built = false;
+  };
+  std::vector<Made> toWrite;
 
   std::string document;
   ExportedFile whole;
@@ -203,61 +211,54 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
     file.pupilName = pupil.firstName + " " + pupil.surname;
     std::string bytes;
     if (BuildPupil(p, questions, slot, format, file, bytes)) {
-      if (options.oneFile.empty() && options.pdf) {
-        file.path = directory + RecordFileBaseName(p, slot) + "." + kPdfExtension;
-        toConvert.emplace_back(file, std::move(bytes));
+      if (options.oneFile.empty()) {
+        file.path = directory + (options.pdf ? RecordFileBaseName(p, slot) + "." + kPdfExtension
+                                             : RecordFileName(p, slot));
+        toWrite.push_back(Made{file, options.utf8 ? RecordFileAsUtf8(bytes, format) : std::move(bytes), true});
         continue;
       }
-      if (options.oneFile.empty()) {
-        file.path = directory + RecordFileName(p, slot);
-        const std::string missing = file.problem;
-        // (Written from where they are: a choice between them and their
-        // UTF-8 form would copy them.)
-        if (options.utf8) {
-          WriteExported(p, file, RecordFileAsUtf8(bytes, format), options.overwrite);
-        } else {
-          WriteExported(p, file, bytes, options.overwrite);
-        }
-        if (file.problem.empty()) file.problem = missing;
-      } else {
-        AppendToDocument(document, std::move(bytes), format, firstInDocument);
-        // Room for the whole class at once, judged by its first record:
-        // the document then grows without being moved again and again.
-        if (firstInDocument) document.reserve(document.size() * static_cast<size_t>(total) * 9 / 8);
-        firstInDocument = false;
-        file.path = whole.path;
-        file.written = true;
-      }
+      AppendToDocument(document, std::move(bytes), format, firstInDocument);
+      // Room for the whole class at once, judged by its first record:
+      // the document then grows without being moved again and again.
+      if (firstInDocument) document.reserve(document.size() * static_cast<size_t>(total) * 9 / 8);
+      firstInDocument = false;
+      file.path = whole.path;
+      file.written = true;
     }
-    if (options.pdf && options.oneFile.empty()) {
-      toConvert.emplace_back(file, std::string());  // not built: reported in its turn
+    if (options.oneFile.empty()) {
+      toWrite.push_back(Made{file, std::string(), false});  // not built: reported in its turn
       continue;
     }
     ++done;
     if (progress) progress(file, done, total);
-    if (options.oneFile.empty() || !file.problem.empty()) files.push_back(file);
+    if (!file.problem.empty()) files.push_back(file);
   }
-  if (options.pdf && options.oneFile.empty()) {
-    std::vector<std::string> documents;
-    for (const auto& [file, bytes] : toConvert) {
-      if (!bytes.empty()) documents.push_back(bytes);
-    }
-    const PdfConversion pdf = ConvertRichTextToPdf(documents, PdfTimeLimit(documents.size()));
-    size_t next = 0;
-    for (auto& [file, bytes] : toConvert) {
-      if (!bytes.empty()) {
-        const std::string& converted = pdf.pdfs[next++];
-        if (converted.empty()) {
-          file.problem = "not converted to PDF: " + pdf.problem;
-        } else {
-          const std::string missing = file.problem;
-          WriteExported(p, file, converted, options.overwrite);
-          if (file.problem.empty()) file.problem = missing;
+  if (options.oneFile.empty()) {
+    if (options.pdf) {
+      std::vector<std::string> documents;
+      for (const Made& made : toWrite) {
+        if (made.built) documents.push_back(made.bytes);
+      }
+      const PdfConversion pdf = ConvertRichTextToPdf(documents, PdfTimeLimit(documents.size()));
+      size_t next = 0;
+      for (Made& made : toWrite) {
+        if (!made.built) continue;
+        made.bytes = pdf.pdfs[next++];
+        if (made.bytes.empty()) {
+          made.file.problem = "not converted to PDF: " + pdf.problem;
+          made.built = false;
         }
       }
+    }
+    for (Made& made : toWrite) {
+      if (made.built) {
+        const std::string missing = made.file.problem;
+        WriteExported(p, made.file, made.bytes, options.overwrite);
+        if (made.file.problem.empty()) made.file.problem = missing;
+      }
       ++done;
-      if (progress) progress(file, done, total);
-      files.push_back(file);
+      if (progress) progress(made.file, done, total);
+      files.push_back(made.file);
     }
   }
   if (!options.oneFile.empty()) {

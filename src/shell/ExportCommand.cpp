@@ -62,6 +62,9 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
   try {
     if (const int status = OpenCommandHome(p, "--export", shared, peldir, err); status != kCommandDone) return status;
     StartupState& s = p.startup;
+    // The word-processor directory may hold thousands of other files: its
+    // names are read while the class is loaded and the first record made.
+    p.dos.readDirectoryAhead(p.settings[Setting::WordProcessorDirectory]);
     LoadReferenceData(p, true);
     if (p.reference.firstNamesMissing || p.reference.wordListsMissing) {
       err << "pelmorin --export: warning: the "

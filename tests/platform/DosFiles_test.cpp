@@ -837,3 +837,159 @@ TEST_F(DosFilesTest, AnotherProgramsChangeIsSeenWhenTheDirectorysTimesChange) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+// A directory read ahead (here whatever its size) gives the same answers
+// as one read at the first look, and is read once: in any case, by its 8.3
+// form, and after the program's own change made before any look.
+TEST_F(DosFilesTest, ADirectoryReadAheadIsFoundAsItHolds) {
+  const fs::path records = root / "C" / "Records";
+  for (int i = 0; i < 300; ++i) Write(records / ("other" + std::to_string(i) + ".doc"), "x");
+  Write(records / "pupil1.rec", "lower case");
+  Write(records / "Report Card.rec", "long name");
+  const uint64_t before = dos.directoryReads();
+  dos.readDirectoryAhead("C:\\RECORDS\\", 0);
+  EXPECT_EQ(Host("C:\\RECORDS\\PUPIL1.REC"), "C/Records/pupil1.rec");
+  EXPECT_EQ(Host("C:\\RECORDS\\REPORTCA.REC"), "C/Records/Report Card.rec");
+  EXPECT_FALSE(dos.exists("C:\\RECORDS\\PUPIL2.REC"));
+  // The root (for RECORDS) was looked through on the way; RECORDS itself
+  // only by the read ahead.
+  EXPECT_EQ(dos.directoryReads() - before, 2u);
+
+  // Saved into before any look: the save itself takes the read ahead.
+  dos.readDirectoryAhead("C:\\PHRASES", 0);
+  ASSERT_FALSE(dos.replaceFile("C:\\PHRASES\\PHRASE2.DAT", "new"));
+  EXPECT_EQ(Host("C:\\PHRASES\\phrase2.dat"), "C/phrases/PHRASE2.DAT");
+  EXPECT_EQ(Host("C:\\PHRASES\\PHRASE1.DAT"), "C/phrases/Phrase1.dat");
+  EXPECT_EQ(dos.directoryReads() - before, 3u);
+
+  // A directory whose index is current is not read ahead again.
+  dos.readDirectoryAhead("C:\\RECORDS\\", 0);
+  EXPECT_TRUE(dos.exists("C:\\RECORDS\\pupil1.REC"));
+  EXPECT_EQ(dos.directoryReads() - before, 3u);
+}
+
+// Whatever happens to the directory once its read ahead has started (while
+// it goes on, or once it has finished), the first look finds what is there
+// then, as a look without a read ahead does: a change another program makes
+// (its times change), the directory taken away or put back as a file, and
+// a read ahead of what is no directory.
+TEST_F(DosFilesTest, AReadAheadNeverAnswersForADirectoryThatChanged) {
+  const fs::path records = root / "C" / "Records";
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;  // done once the read ahead has started
+    const char* ahead;                // the directory read ahead
+  };
+  int64_t seconds = 2000000000;
+  const auto touch = [&] {
+    const timespec times[2] = {{0, UTIME_OMIT}, {seconds++, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, records.c_str(), times, 0), 0);
+  };
+  const Case cases[] = {
+      {"a file added by another program", [&] { Write(records / "late.rec", "x"), touch(); }, "C:\\RECORDS\\"},
+      {"a file removed by another program", [&] { fs::remove(records / "pupil1.rec"), touch(); }, "C:\\RECORDS\\"},
+      {"the directory taken away", [&] { fs::remove_all(records); }, "C:\\RECORDS\\"},
+      {"the directory made a file", [&] { fs::remove_all(records), Write(records, "x"); }, "C:\\RECORDS\\"},
+      {"a file read ahead as a directory", [] {}, "C:\\RECORDS\\PUPIL1.REC\\"},
+      {"a directory that is not there", [] {}, "C:\\MISSING\\"},
+  };
+  const char* const looks[] = {"C:\\RECORDS\\PUPIL1.REC", "C:\\RECORDS\\LATE.REC", "C:\\RECORDS\\REPORTCA.REC",
+                               "C:\\RECORDS\\PUPIL1.REC\\X", "C:\\MISSING\\X"};
+  for (const Case& c : cases) {
+    for (const bool finished : {false, true}) {
+      std::error_code ignored;
+      fs::remove_all(records, ignored);
+      fs::create_directories(records);
+      for (int i = 0; i < 500; ++i) Write(records / ("other" + std::to_string(i) + ".doc"), "x");
+      Write(records / "pupil1.rec", "lower case");
+      Write(records / "Report Card.rec", "long name");
+      touch();
+      DosFiles ahead;
+      DosFiles plain;
+      for (DosFiles* d : {&ahead, &plain}) {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) d->mapDrive(letter, "");
+        d->mapDrive('C', (root / "C").string());
+        ASSERT_FALSE(d->selectDrive('C'));
+      }
+      ahead.readDirectoryAhead(c.ahead, 0);
+      if (finished) ahead.finishDirectoryReadAhead();
+      c.meanwhile();
+      for (const char* look : looks) {
+        std::string aheadHost;
+        std::string plainHost;
+        const DosError aheadError = ahead.hostPath(look, aheadHost);
+        const DosError plainError = plain.hostPath(look, plainHost);
+        const std::string where = std::string(c.what) + (finished ? " (read ahead finished): " : ": ") + look;
+        EXPECT_EQ(aheadError.code, plainError.code) << where;
+        EXPECT_EQ(aheadHost, plainHost) << where;
+        EXPECT_EQ(ahead.exists(look), plain.exists(look)) << where;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// A directory of thousands of names is read in batches while they are
+// indexed; every name is found as in a small one, first and last alike,
+// read at the first look or ahead.
+TEST_F(DosFilesTest, ADirectoryOfThousandsOfNamesIsIndexedWhole) {
+  const fs::path records = root / "C" / "Records";
+  constexpr int kOthers = 12000;
+  for (int i = 0; i < kOthers; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "other%05d.doc", i);
+    Write(records / name, "x");
+  }
+  Write(records / "pupil1.rec", "lower case");
+  Write(records / "Twin.dat", "first in byte order");
+  Write(records / "twin.DAT", "second");
+  for (int i = 1; i <= 30; ++i) Write(records / ("longname" + std::to_string(i) + ".dat"), "x");
+  Write(records / "Longname0.dat", "first in byte order");
+  struct stat st {};
+  ASSERT_EQ(::stat(records.c_str(), &st), 0);
+  if (st.st_size < (off_t{256} << 10)) GTEST_SKIP() << "this file system keeps the directory small";
+  const std::pair<const char*, const char*> looks[] = {
+      {"C:\\RECORDS\\OTHER00000.DOC", "C/Records/other00000.doc"},
+      {"C:\\RECORDS\\other11999.doc", "C/Records/other11999.doc"},
+      {"C:\\RECORDS\\OTHER07777.DOC", "C/Records/other07777.doc"},
+      {"C:\\RECORDS\\OTHER077.DOC", "C/Records/other07700.doc"},  // the first of its 8.3 form in byte order
+      {"C:\\RECORDS\\PUPIL1.REC", "C/Records/pupil1.rec"},
+      {"C:\\RECORDS\\TWIN.DAT", "C/Records/Twin.dat"},
+      {"C:\\RECORDS\\LONGNAME.DAT", "C/Records/Longname0.dat"},
+      {"C:\\RECORDS\\OTHER12000.DOC", "C/Records/OTHER12000.DOC"},  // not there
+  };
+  for (const bool ahead : {false, true}) {
+    DosFiles d;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) d.mapDrive(letter, "");
+    d.mapDrive('C', (root / "C").string());
+    ASSERT_FALSE(d.selectDrive('C'));
+    if (ahead) d.readDirectoryAhead("C:\\RECORDS\\");
+    for (const auto& [dosPath, host] : looks) {
+      std::string found;
+      ASSERT_FALSE(d.hostPath(dosPath, found)) << dosPath;
+      EXPECT_EQ(fs::path(found).lexically_relative(root).generic_string(), host) << dosPath << (ahead ? " ahead" : "");
+    }
+    // Every name, by its upper case.
+    int missed = 0;
+    for (int i = 0; i < kOthers; ++i) {
+      char name[48];
+      std::snprintf(name, sizeof name, "C:\\RECORDS\\OTHER%05d.DOC", i);
+      std::string found;
+      // (A name not found keeps the upper case it was asked in.)
+      missed += !d.hostPath(name, found) && found.ends_with(".doc") ? 0 : 1;
+    }
+    EXPECT_EQ(missed, 0) << (ahead ? "ahead" : "");
+    EXPECT_EQ(d.directoryReads(), 2u);  // the drive's root and RECORDS
+  }
+}
+
+}  // namespace
+}  // namespace pel

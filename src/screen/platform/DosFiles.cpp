@@ -4,7 +4,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
@@ -18,7 +20,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
+#include <thread>
+#include <mutex>
+#include <condition_variable>
+#include <deque>
+#include <system_error>
 #include <string_view>
 #include <ctime>
 
@@ -343,21 +351,43 @@ bool WriteAll(int fd, const std::string& bytes, int64_t position, int& err) {
 
 namespace {
 
-// The hash of a name in upper case: FNV-1a, its bits mixed at the end so
-// that names alike but for a digit spread over the table's slots (names
-// are hashed by the thousand when a directory is read).
+// Eight bytes with the letters a-z among them in upper case: each byte
+// that is one gets 0x20 taken off, all at once.
+uint64_t UpperBytes(uint64_t bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighBits = kOnes * 0x80;
+  const uint64_t low = bytes & ~kHighBits;
+  // The high bit of each byte: set where the byte is at least 'a', and
+  // where it is past 'z' (a byte of 0x80 and more is neither).
+  const uint64_t fromA = low + kOnes * (0x80 - 'a');
+  const uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+  const uint64_t letters = (fromA ^ pastZ) & ~bytes & kHighBits;
+  return bytes - (letters >> 2);
+}
+
+// The hash of a name in upper case, eight bytes at a time, its bits mixed
+// at the end so that names alike but for a digit spread over the table's
+// slots (names are hashed by the thousand when a directory is read).
 uint32_t UpperHash(std::string_view name) {
-  uint32_t h = 2166136261u;
-  for (char c : name) {
-    h ^= static_cast<unsigned char>(Upper(c));
-    h *= 16777619u;
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  uint64_t h = name.size() * kMultiplier;
+  size_t i = 0;
+  for (; i + sizeof(uint64_t) <= name.size(); i += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, name.data() + i, sizeof word);
+    h = (std::rotl(h, 23) ^ UpperBytes(word)) * kMultiplier;
   }
-  h ^= h >> 16;
-  h *= 0x85ebca6bu;
-  h ^= h >> 13;
-  h *= 0xc2b2ae35u;
-  h ^= h >> 16;
-  return h;
+  if (i < name.size()) {
+    // (Put together byte by byte: a copy of a few bytes would wait for
+    // the call that makes it.)
+    uint64_t word = 0;
+    for (size_t k = i; k < name.size(); ++k) word |= uint64_t{static_cast<unsigned char>(name[k])} << (8 * (k - i));
+    h = (std::rotl(h, 23) ^ UpperBytes(word)) * kMultiplier;
+  }
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93u;
+  h ^= h >> 32;
+  return static_cast<uint32_t>(h);
 }
 
 // Whether `bytes` in upper case are `upper`.
@@ -383,6 +413,19 @@ bool Preferable(std::string_view name, std::string_view other) {
 constexpr size_t kFirstSlots = 16;
 // The fewest bytes a name takes in a directory on most file systems.
 constexpr size_t kDirectoryBytesPerName = 16;
+// The most room reserved for a directory's names.
+constexpr off_t kMostReserved = off_t{64} << 20;
+// The room the names of a small directory are read into, at least.
+constexpr size_t kLeastNamesBuffer = size_t{32} << 10;
+// A directory this big (some thousands of names) is read on a thread of
+// its own in batches of this many bytes, indexed as they come.
+constexpr size_t kReadBesideFrom = size_t{256} << 10;
+constexpr size_t kNamesBatch = size_t{64} << 10;
+// The bytes a name of a dozen characters takes in a directory on most file
+// systems: the guess at how many names a big directory holds.
+constexpr size_t kDirectoryBytesPerNameOften = 32;
+// How many names ahead a name's slot is asked for.
+constexpr size_t kHashesAhead = 16;
 
 // A few directories are in use at a time; a long run through many does
 // not keep them all.
@@ -395,35 +438,48 @@ uint32_t DirectoryListings::Listing::Table::find(const std::string& text, std::s
   if (slots.empty()) return 0;
   const size_t mask = slots.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const uint32_t slot = slots[i];
-    if (slot == 0) return 0;
-    const Key& key = keys[slot - 1];
-    if (key.hash == hash && UpperEquals(std::string_view(text).substr(key.at, key.length), upper)) return slot;
+    const Slot slot = slots[i];
+    if (slot.key == 0) return 0;
+    if (slot.hash != hash) continue;
+    const Key& key = keys[slot.key - 1];
+    if (UpperEquals(std::string_view(text).substr(key.at, key.length), upper)) return slot.key;
   }
 }
 
-DirectoryListings::Listing::Key& DirectoryListings::Listing::Table::insert(std::string_view upper, uint32_t hash,
-                                                                           uint32_t at) {
+DirectoryListings::Listing::Key& DirectoryListings::Listing::Table::findOrInsert(const std::string& text,
+                                                                                 std::string_view upper,
+                                                                                 uint32_t hash, uint32_t at) {
   // Kept at most half full, so that a look ends soon at a free slot.
-  if ((keys.size() + 1) * 2 > slots.size()) grow();
-  keys.push_back(Key{at, static_cast<uint32_t>(upper.size()), hash, 0});
+  if ((keys.size() + 1) * 2 > slots.size()) rehash(std::max(kFirstSlots, slots.size() * 2));
   const size_t mask = slots.size() - 1;
   size_t i = hash & mask;
-  while (slots[i] != 0) i = (i + 1) & mask;
-  slots[i] = static_cast<uint32_t>(keys.size());
+  for (;; i = (i + 1) & mask) {
+    const Slot slot = slots[i];
+    if (slot.key == 0) break;
+    if (slot.hash != hash) continue;
+    Key& key = keys[slot.key - 1];
+    if (UpperEquals(std::string_view(text).substr(key.at, key.length), upper)) return key;
+  }
+  keys.push_back(Key{at, static_cast<uint32_t>(upper.size()), 0});
+  slots[i] = Slot{hash, static_cast<uint32_t>(keys.size())};
   return keys.back();
 }
 
-void DirectoryListings::Listing::Table::grow() {
-  size_t size = std::max(kFirstSlots, slots.size());
-  while (size < (keys.size() + 1) * 2) size *= 2;
-  if (size == slots.size()) size *= 2;
-  slots.assign(size, 0);
+void DirectoryListings::Listing::Table::reserve(size_t keyCount) {
+  keys.reserve(keyCount);
+  const size_t size = std::bit_ceil(std::max(kFirstSlots, keyCount * 2 + 2));
+  if (size > slots.size()) rehash(size);
+}
+
+void DirectoryListings::Listing::Table::rehash(size_t size) {
+  std::vector<Slot> old(size);
+  old.swap(slots);
   const size_t mask = size - 1;
-  for (size_t k = 0; k < keys.size(); ++k) {
-    size_t i = keys[k].hash & mask;
-    while (slots[i] != 0) i = (i + 1) & mask;
-    slots[i] = static_cast<uint32_t>(k + 1);
+  for (const Slot& slot : old) {
+    if (slot.key == 0) continue;
+    size_t i = slot.hash & mask;
+    while (slots[i].key != 0) i = (i + 1) & mask;
+    slots[i] = slot;
   }
 }
 
@@ -452,34 +508,171 @@ void DirectoryListings::Listing::add(std::string_view name, bool unique) {
 }
 
 void DirectoryListings::Listing::index(uint32_t number) {
+  const Entry& entry = entries[number - 1];
+  index(number, UpperHash(std::string_view(text).substr(entry.at, entry.length)));
+}
+
+void DirectoryListings::Listing::index(uint32_t number, uint32_t hash) {
   Entry& entry = entries[number - 1];
   // The name is looked at before anything is added to `text`, which may
   // move it.
   const std::string_view name = std::string_view(text).substr(entry.at, entry.length);
   upperName.assign(name);
   for (char& c : upperName) c = Upper(c);
-  const uint32_t hash = UpperHash(name);
   if (IsTemporaryName(name)) temporaries.emplace_back(name);
-  std::string shortForm;
   const bool hasShortForm = !IsItsOwnShortForm(name) && (shortForm = ShortForm(name)) != upperName;
-  const uint32_t found = byName.find(text, upperName, hash);
-  Key& key = found != 0 ? byName.keys[found - 1] : byName.insert(upperName, hash, entry.at);
+  Key& key = byName.findOrInsert(text, upperName, hash, entry.at);
   entry.nextSameName = key.first;
   key.first = number;
   if (!hasShortForm) return;
-  const uint32_t shortHash = UpperHash(shortForm);
-  const uint32_t foundShort = byShortForm.find(text, shortForm, shortHash);
-  if (foundShort == 0) {
-    const auto shortAt = static_cast<uint32_t>(text.size());
-    text += shortForm;
-    Key& shortKey = byShortForm.insert(shortForm, shortHash, shortAt);
-    entry.nextSameShortForm = shortKey.first;
-    shortKey.first = number;
-    return;
-  }
-  Key& shortKey = byShortForm.keys[foundShort - 1];
+  // A new 8.3 form gets its bytes at the end of `text`, where its key says.
+  const auto shortAt = static_cast<uint32_t>(text.size());
+  Key& shortKey = byShortForm.findOrInsert(text, shortForm, UpperHash(shortForm), shortAt);
+  if (shortKey.first == 0) text += shortForm;
   entry.nextSameShortForm = shortKey.first;
   shortKey.first = number;
+}
+
+void DirectoryListings::Listing::takeNames(const char* batch, size_t length) {
+  for (size_t at = 0; at < length;) {
+    const auto* item = reinterpret_cast<const struct dirent64*>(batch + at);
+    at += item->d_reclen;
+    const std::string_view name = item->d_name;
+    if (name == "." || name == "..") continue;
+    entries.push_back(Entry{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(name.size()), 0, 0, false});
+    text.append(name);
+  }
+}
+
+void DirectoryListings::Listing::indexNames(size_t first, size_t last) {
+  // Each name's slot is asked of the memory some names before the name is
+  // put there: the table is too big for the cache, and the names would
+  // otherwise wait for it one by one.
+  std::array<uint32_t, kHashesAhead> hashes{};
+  const auto hashAhead = [&](size_t number) {
+    if (number > last) return;
+    const Entry& entry = entries[number - 1];
+    const uint32_t hash = UpperHash(std::string_view(text).substr(entry.at, entry.length));
+    hashes[number % kHashesAhead] = hash;
+    if (!byName.slots.empty()) __builtin_prefetch(&byName.slots[hash & (byName.slots.size() - 1)]);
+  };
+  for (size_t number = first; number < first + kHashesAhead; ++number) hashAhead(number);
+  for (size_t number = first; number <= last; ++number) {
+    const uint32_t hash = hashes[number % kHashesAhead];
+    hashAhead(number + kHashesAhead);
+    index(static_cast<uint32_t>(number), hash);
+  }
+}
+
+namespace {
+
+// Blocks every signal in the thread that makes one while it lives: a
+// thread made meanwhile takes none, and they go on reaching the program's
+// own thread, whose waits they are meant to interrupt.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &kept_);
+  }
+  ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &kept_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t kept_;
+};
+
+// The batches of names a directory's reader has read and not yet handed
+// over.
+struct NameBatches {
+  std::mutex mutex;
+  std::condition_variable more;
+  std::deque<std::pair<std::unique_ptr<char[]>, size_t>> read;
+  bool ended = false;
+  bool whole = true;  // the directory was read to its end
+};
+
+void ReadNameBatches(int fd, NameBatches& batches) {
+  for (;;) {
+    std::unique_ptr<char[]> batch(new char[kNamesBatch]);
+    ssize_t got;
+    do {
+      got = ::getdents64(fd, batch.get(), kNamesBatch);
+    } while (got < 0 && errno == EINTR);
+    const std::lock_guard<std::mutex> hold(batches.mutex);
+    if (got <= 0) {
+      batches.ended = true;
+      batches.whole = got == 0;
+    } else {
+      batches.read.emplace_back(std::move(batch), static_cast<size_t>(got));
+    }
+    batches.more.notify_one();
+    if (got <= 0) return;
+  }
+}
+
+}  // namespace
+
+bool DirectoryListings::Listing::read(const std::string& directory, const struct stat& st) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const struct Closed {
+    int fd;
+    ~Closed() { ::close(fd); }
+  } closed{fd};
+  takeTimes(st);
+  // The names go straight into the text, then into the tables; the
+  // directory's size is a guess at their length (and the number of names
+  // at most a sixteenth of it on most file systems).
+  const auto guess = static_cast<size_t>(std::clamp<off_t>(st.st_size, 0, kMostReserved));
+  text.reserve(guess);
+  entries.reserve(guess / kDirectoryBytesPerName);
+  bool whole = true;
+  if (guess < kReadBesideFrom) {
+    // A small directory comes in a call or two, and is indexed then.
+    const size_t bufferSize = std::max(guess, kLeastNamesBuffer);
+    const std::unique_ptr<char[]> buffer(new char[bufferSize]);
+    for (;;) {
+      const ssize_t got = ::getdents64(fd, buffer.get(), bufferSize);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        whole = got == 0;
+        break;
+      }
+      takeNames(buffer.get(), static_cast<size_t>(got));
+    }
+    byName.reserve(entries.size());
+    if (whole) indexNames(1, entries.size());
+  } else {
+    // A big one is read by a thread of its own batch by batch, and each
+    // batch indexed as soon as it is read, while the host reads the next.
+    byName.reserve(guess / kDirectoryBytesPerNameOften);
+    NameBatches batches;
+    {
+      std::jthread reader;
+      try {
+        const SignalsHeld held;
+        reader = std::jthread(ReadNameBatches, fd, std::ref(batches));
+      } catch (const std::system_error&) {
+        ReadNameBatches(fd, batches);  // no thread to be had: all read first
+      }
+      for (;;) {
+        std::unique_lock<std::mutex> hold(batches.mutex);
+        batches.more.wait(hold, [&] { return !batches.read.empty() || batches.ended; });
+        if (batches.read.empty()) break;
+        auto [batch, length] = std::move(batches.read.front());
+        batches.read.pop_front();
+        hold.unlock();
+        const size_t first = entries.size() + 1;
+        takeNames(batch.get(), length);
+        indexNames(first, entries.size());
+      }
+    }
+    whole = batches.whole;
+  }
+  return whole;
 }
 
 void DirectoryListings::Listing::remove(std::string_view name) {
@@ -534,38 +727,59 @@ bool DirectoryListings::Listing::sameTimes(const struct stat& st) const {
          changed.tv_nsec == st.st_ctim.tv_nsec;
 }
 
+DirectoryListings::~DirectoryListings() {
+  if (ahead_.valid()) ahead_.wait();
+}
+
+void DirectoryListings::readAhead(const std::string& directory, off_t smallest) {
+  if (ahead_.valid()) return;
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_size < smallest) return;
+  if (auto it = listings_.find(directory); it != listings_.end() && it->second.sameTimes(st)) return;
+  const SignalsHeld held;
+  try {
+    ahead_ = std::async(std::launch::async, [directory]() -> std::unique_ptr<Listing> {
+      try {
+        // The times are taken before the names are read: a change made
+        // while they are read keeps the index from being used.
+        struct stat times {};
+        if (::stat(directory.c_str(), &times) != 0) return nullptr;
+        auto listing = std::make_unique<Listing>();
+        if (!listing->read(directory, times)) return nullptr;
+        return listing;
+      } catch (const std::exception&) {
+        return nullptr;  // (out of memory, say) the first look reads the directory itself
+      }
+    });
+    aheadDirectory_ = directory;
+  } catch (const std::system_error&) {
+    // No thread to be had: the directory is read when it is first looked into.
+  }
+}
+
+void DirectoryListings::takeReadAhead(const std::string& directory) {
+  if (!ahead_.valid() || directory != aheadDirectory_) return;
+  std::unique_ptr<Listing> listing = ahead_.get();
+  aheadDirectory_.clear();
+  if (listing == nullptr) return;
+  ++reads_;
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0 || !listing->sameTimes(st)) return;
+  if (listings_.size() >= kListingsKept && listings_.find(directory) == listings_.end()) listings_.clear();
+  listings_[directory] = std::move(*listing);
+}
+
 DirectoryListings::Listing* DirectoryListings::current(const std::string& directory) {
+  takeReadAhead(directory);
   struct stat st {};
   if (::stat(directory.c_str(), &st) != 0) return nullptr;
   auto it = listings_.find(directory);
   if (it != listings_.end() && it->second.sameTimes(st)) return &it->second;
   // The times are taken before the names are read: a change made while
   // they are read makes the next look read them again.
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return nullptr;
-  ++reads_;
-  // The names go straight into the listing's text, then into its tables,
-  // sized once for them; the directory's size is a guess at their length
-  // (and the number of names at most a sixteenth of it on most file
-  // systems).
   Listing listing;
-  listing.takeTimes(st);
-  constexpr off_t kMostReserved = off_t{64} << 20;
-  const auto guess = static_cast<size_t>(std::clamp<off_t>(st.st_size, 0, kMostReserved));
-  listing.text.reserve(guess);
-  listing.entries.reserve(guess / kDirectoryBytesPerName);
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    listing.entries.push_back(
-        Listing::Entry{static_cast<uint32_t>(listing.text.size()), static_cast<uint32_t>(name.size()), 0, 0, false});
-    listing.text.append(name);
-  }
-  ::closedir(dir);
-  const size_t names = listing.entries.size();
-  listing.byName.keys.reserve(names);
-  listing.byName.slots.assign(std::bit_ceil(std::max(kFirstSlots, names * 2 + 2)), 0);
-  for (size_t number = 1; number <= names; ++number) listing.index(static_cast<uint32_t>(number));
+  if (!listing.read(directory, st)) return nullptr;
+  ++reads_;
   if (it != listings_.end()) {
     it->second = std::move(listing);
     return &it->second;
@@ -586,6 +800,7 @@ const std::vector<std::string>* DirectoryListings::temporaries(const std::string
 
 DirectoryListings::Change::Change(DirectoryListings& listings, std::string directory)
     : listings_(listings), directory_(std::move(directory)) {
+  listings_.takeReadAhead(directory_);
   auto& kept = listings_.listings_;
   auto it = kept.find(directory_);
   if (it == kept.end()) return;
@@ -902,6 +1117,14 @@ DosError DosFiles::hostPath(const std::string& dosPath, std::string& host) const
   if (DosError e = resolve(dosPath, r, false)) return e;
   host = r.host();
   return {};
+}
+
+void DosFiles::readDirectoryAhead(const std::string& dosDirectory, off_t smallest) const {
+  Resolved r;
+  // (A trailing "." names the directory itself, with or without a
+  // separator before it.)
+  if (resolve(dosDirectory + ".", r, false) || !r.found) return;
+  listings_.readAhead(r.host(), smallest);
 }
 
 bool DosFiles::exists(const std::string& dosPath) const {

@@ -44,6 +44,7 @@
 #include <string_view>
 #include <ctime>
 #include <functional>
+#include <future>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -116,9 +117,28 @@ using HostFaults = std::function<int(HostCall call, const std::string& hostPath)
 // the DOS form of its names (upper case, and the 8.3 form of a long name)
 // to the host names. An index is kept while its directory's own times are
 // unchanged (another program that adds or removes a name changes them),
-// and the program's own changes are put into it in place.
+// and the program's own changes are put into it in place. A directory
+// about to be used can be read ahead, on a thread of its own, while the
+// program does other work: the first look into it waits for that read and
+// takes its index whole, or, when the read failed or the directory changed
+// meanwhile, reads the directory itself as if nothing had been read ahead.
 class DirectoryListings {
  public:
+  DirectoryListings() = default;
+  // Waits for a read ahead still going on.
+  ~DirectoryListings();
+  DirectoryListings(const DirectoryListings&) = delete;
+  DirectoryListings& operator=(const DirectoryListings&) = delete;
+
+  // Starts reading `directory` ahead, unless its index is current, a read
+  // ahead is going on already, or the directory is smaller than `smallest`
+  // bytes (see DosFiles::readDirectoryAhead).
+  void readAhead(const std::string& directory, off_t smallest);
+  // Waits until a read ahead has finished; what it read is still taken at
+  // the first look. For tests that change a directory once it is read.
+  void finishReadAhead() const {
+    if (ahead_.valid()) ahead_.wait();
+  }
   // The host name in the directory that stands for `name`: of the names
   // that differ from it only in case, else of the long names whose 8.3
   // form it is, a name in upper case, else the first in byte order. False
@@ -150,7 +170,8 @@ class DirectoryListings {
     std::vector<std::string> added_, removed_;
   };
 
-  // How many times a directory was read, for tests and benchmarks.
+  // How many times a directory was read, for tests and benchmarks (a read
+  // ahead counts once its index is taken).
   uint64_t reads() const { return reads_; }
 
  private:
@@ -175,33 +196,58 @@ class DirectoryListings {
     struct Key {
       uint32_t at = 0;  // in `text`: the key's bytes, compared in upper case
       uint32_t length = 0;
-      uint32_t hash = 0;
       uint32_t first = 0;  // entry number + 1
     };
     struct Table {
+      // A slot holds its key's hash beside its number, so that a look
+      // passes the slots of other keys without reading their keys.
+      struct Slot {
+        uint32_t hash = 0;
+        uint32_t key = 0;  // key number + 1, 0 free
+      };
       std::vector<Key> keys;
-      std::vector<uint32_t> slots;  // key number + 1, 0 free; a power of two long
+      std::vector<Slot> slots;  // a power of two long
       // The key number + 1 of `upper` (its bytes in `text`), 0 when none.
       uint32_t find(const std::string& text, std::string_view upper, uint32_t hash) const;
-      Key& insert(std::string_view upper, uint32_t hash, uint32_t at);
-      void grow();
+      // The key of `upper`, made (with its bytes at `at`) when there is none.
+      Key& findOrInsert(const std::string& text, std::string_view upper, uint32_t hash, uint32_t at);
+      // Room for `keyCount` keys without growing.
+      void reserve(size_t keyCount);
+      // The slots made `size` long, the keys put in them again.
+      void rehash(size_t size);
     };
     std::string text;
     std::vector<Entry> entries;
     Table byName, byShortForm;
     std::string upperName;  // the upper case of the name being added
+    std::string shortForm;  // the 8.3 form of the name being added
     std::vector<std::string> temporaries;
+    // Reads the names of `directory`, whose times `st` are, and indexes
+    // them; false when the directory cannot be read to its end.
+    bool read(const std::string& directory, const struct stat& st);
+    // Adds the names of a batch the host handed over (its dirent64 items).
+    void takeNames(const char* batch, size_t length);
+    // Puts entries `first` to `last` (numbers + 1) into the tables.
+    void indexNames(size_t first, size_t last);
     // `unique`: the name is known not to be in the index yet.
     void add(std::string_view name, bool unique);
     void remove(std::string_view name);
     bool match(std::string_view upper, std::string& found) const;
-    // Puts entry `number` (+1) into the tables.
+    // Puts entry `number` (+1) into the tables (`hash`: its name's).
     void index(uint32_t number);
+    void index(uint32_t number, uint32_t hash);
     void takeTimes(const struct stat& st);
     bool sameTimes(const struct stat& st) const;
   };
   Listing* current(const std::string& directory);
+  // Waits for a read ahead of `directory` and keeps its index when it is
+  // current.
+  void takeReadAhead(const std::string& directory);
   std::unordered_map<std::string, Listing> listings_;
+  // The read ahead going on: its directory, and the listing it gives (none
+  // when the directory could not be read).
+  std::string aheadDirectory_;
+  std::future<std::unique_ptr<Listing>> ahead_;
   uint64_t reads_ = 0;
 };
 
@@ -293,6 +339,19 @@ class DosFiles {
 
   // How many times a host directory has been read to find a name.
   uint64_t directoryReads() const { return listings_.reads(); }
+  // Starts reading a directory that is about to be used (the one an export
+  // writes to) on a thread of its own, so that reading a directory of
+  // thousands of names goes on beside the program's other work. Nothing
+  // else changes: the first look into it takes what was read, and a
+  // directory that cannot be read is found so as it always is. A directory
+  // smaller than `smallest` bytes (some thousands of names) is left to its
+  // first look, which reads it in a moment: a second thread would cost the
+  // whole program more (the C library's memory allocation, for one, takes
+  // locks from then on) than it saves.
+  static constexpr off_t kReadAheadFrom = off_t{256} << 10;
+  void readDirectoryAhead(const std::string& dosDirectory, off_t smallest = kReadAheadFrom) const;
+  // Waits until that read has finished, for tests.
+  void finishDirectoryReadAhead() const { listings_.finishReadAhead(); }
 
   // Puts faults into the host calls from now on (empty: none).
   void setHostFaults(HostFaults faults) { faults_ = std::move(faults); }
