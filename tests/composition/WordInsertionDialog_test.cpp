@@ -154,6 +154,7 @@ TEST(WordInsertionDialogTest, EndGoesToTheLastItemInReadingOrder) {
       {0, "End", 1, 22},       {45, "End", 1, 27},
       {45, "Ctrl+End", 2, 22}, {50, "PgDn End", 2, 27},
       {48, "Ctrl+End", 2, 25}, {30, "Ctrl+End Ctrl+Home", 1, 1},
+      {25, "PgDn End", 1, 27}, {26, "PgDn End", 2, 22},  // 25 words fill one page
   };
   for (const auto& c : cases) {
     ChooserHarness h(Words(c.words));
