@@ -273,6 +273,21 @@ TEST(WordInsertionDialogTest, AltLettersSearchWithinThreeSeconds) {
   }
 }
 
+// Keys that arrive together over a terminal all count once the chooser is
+// open; only what was typed before it showed is thrown away.
+TEST(WordInsertionDialogTest, KeysArrivingTogetherAreAllTaken) {
+  ChooserHarness h;
+  std::string copy = "^AV";
+  h.console.typeAhead("Alt+K").keys("Alt+S").typeAhead("Alt+T").then([&] {
+    EXPECT_EQ(h.page(), 2);
+    EXPECT_EQ(h.highlighted(), 4);
+    EXPECT_EQ(h.search(), "st     ");
+  });
+  h.console.keys("Space").typeAhead("Enter");
+  EXPECT_EQ(WordInsertionDialog(h.program, copy), "0 ");
+  EXPECT_TRUE(h.console.scriptDone());
+}
+
 TEST(WordInsertionDialogTest, TheSearchLettersAreBlankedThreeSecondsAfterTheLastOne) {
   ChooserHarness h;
   std::string copy = "^AV";
