@@ -123,10 +123,15 @@ class EntryEditor {
   int position_ = 1;
   std::vector<std::string> deleted_;  // the deleted-phrase stack, top last
   // The entry composed with the highlight at each edit position shown so
-  // far (position 1 first), kept while the entry and everything else the
-  // text depends on stay as they were: moving back and forth through the
-  // entry composes nothing again.
-  std::vector<std::string> composed_;
+  // far (position 1 first) and as it was printed, kept while the entry and
+  // everything else the text depends on stay as they were: moving back and
+  // forth through the entry composes and wraps nothing again.
+  struct Composed {
+    std::string text;
+    KeptWrappedPrint printed;
+  };
+  std::vector<Composed> composed_;
+  RecordEntry entryBeforeKey_;  // the entry as it was before the key being dealt with
 };
 
 void EntryEditor::build() {
@@ -164,9 +169,9 @@ void EntryEditor::refresh() {
   }
   const int lastRow = rows_ == 43 ? 38 : rows_ == 50 ? 43 : 22;
   if (composed_.size() < static_cast<size_t>(position_)) composed_.resize(static_cast<size_t>(position_));
-  std::string& text = composed_[static_cast<size_t>(position_ - 1)];
-  if (text.empty()) text = ComposeEntry(p_, p_.classList.slot(pupil_), entry(), position_);
-  PrintWrapped(p_, text, 7, 3, 76, lastRow, -1);
+  Composed& shown = composed_[static_cast<size_t>(position_ - 1)];
+  if (shown.text.empty()) shown.text = ComposeEntry(p_, p_.classList.slot(pupil_), entry(), position_);
+  shown.printed.print(p_, shown.text, 7, 3, 76, lastRow, -1);
 }
 
 void EntryEditor::deleteAtPosition(bool backspace) {
@@ -272,7 +277,10 @@ void EntryEditor::run() {
     bool recompose = true;
     do {
       if (recompose) refresh();
-      const RecordEntry shown = entry();
+      // Kept in one place from key to key, so that taking the entry as it
+      // stands allocates nothing.
+      RecordEntry& shown = entryBeforeKey_;
+      shown = entry();
       const int positionBefore = position_;
       const int pressed = ReadScreenKey(p_, keys);
       k = handleKey(pressed);

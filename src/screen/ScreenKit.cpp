@@ -240,6 +240,59 @@ void PrintWrapped(ScreenContext& p, std::string_view textIn, int row, int col, i
   }
 }
 
+bool KeptWrappedPrint::sameCall(ScreenContext& p, std::string_view text, int row, int col, int width, int lastRow,
+                                int mode) const {
+  return kept_ && row == row_ && col == col_ && width == width_ && lastRow == lastRow_ && mode == mode_ &&
+         p.video().rows() == screenRows_ && p.text.foreground == before_.foreground &&
+         p.text.background == before_.background && text == text_;
+}
+
+void KeptWrappedPrint::print(ScreenContext& p, std::string_view text, int row, int col, int width, int lastRow,
+                             int mode) {
+  VideoMemory& v = p.video();
+  // The rows the call writes: those of its rectangle on the screen.
+  const int last = std::min(lastRow, v.rows());
+  const int first = row;
+  const int cellsWide = std::max(width, 1);
+  if (row < 1 || first > last || col < 1 || col + cellsWide - 1 > kColumns) {
+    // Text that runs beyond the rectangle's rows or the screen's edge is
+    // printed each time.
+    kept_ = false;
+    PrintWrapped(p, text, row, col, width, lastRow, mode);
+    return;
+  }
+  const size_t rowCells = static_cast<size_t>(cellsWide);
+  const int page = v.writePage();
+  if (sameCall(p, text, row, col, width, lastRow, mode)) {
+    for (int r = first; r <= last; ++r)
+      v.setCellRun(page, r, col, cells_.data() + static_cast<size_t>(r - first) * rowCells, rowCells);
+    ShowCursor(p, false);
+    Locate(p, cursorRow_, cursorCol_);
+    p.text = after_;
+    return;
+  }
+  before_ = p.text;
+  PrintWrapped(p, text, row, col, width, lastRow, mode);
+  kept_ = true;
+  text_.assign(text);
+  row_ = row;
+  col_ = col;
+  width_ = width;
+  lastRow_ = lastRow;
+  mode_ = mode;
+  screenRows_ = v.rows();
+  after_ = p.text;
+  cursorRow_ = CursorRow(p);
+  cursorCol_ = CursorColumn(p);
+  cells_.resize(static_cast<size_t>(last - first + 1) * rowCells);
+  const Page& shown = v.page(page);
+  for (int r = first; r <= last; ++r) {
+    const auto from = shown.begin() + static_cast<std::ptrdiff_t>((r - 1) * kColumns + col - 1);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(rowCells),
+              cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r - first) * rowCells));
+  }
+}
+
 int MessageSplitPoint(std::string_view text) {
   int n = static_cast<int>(text.size());
   while (n > 0 && text[static_cast<size_t>(n - 1)] == ' ') --n;

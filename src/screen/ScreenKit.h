@@ -5,10 +5,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "screen/ScreenContext.h"
+#include "screen/platform/VideoMemory.h"
 
 namespace pel {
-
-struct ScreenContext;
 
 // Code page 437 characters the kit and its callers use by name.
 namespace cp437 {
@@ -38,6 +40,30 @@ void DrawTitle(ScreenContext& p, std::string_view text);
 // mode < -1: plain printing.
 void PrintWrapped(ScreenContext& p, std::string_view text, int row, int col, int width, int lastRow, int mode);
 int FindLineBreak(std::string_view text, int width);
+
+// A PrintWrapped call kept with what it left: the cells of its rectangle
+// (rows `row` to `lastRow`, columns `col` to `col + width - 1`, all of
+// which it writes), the cursor and the colours in force. What it leaves
+// depends on nothing but the text, the rectangle, the mode, the colours it
+// starts from and the screen's height, so the same call again only puts
+// the kept cells back, writing just the rows that differ (moving an
+// editor's highlight back and forth does not wrap the text again).
+class KeptWrappedPrint {
+ public:
+  // As PrintWrapped; kept cells are put back when the call is the same as
+  // the one kept, otherwise the text is printed and kept.
+  void print(ScreenContext& p, std::string_view text, int row, int col, int width, int lastRow, int mode);
+
+ private:
+  bool sameCall(ScreenContext& p, std::string_view text, int row, int col, int width, int lastRow,
+                int mode) const;
+  bool kept_ = false;
+  std::string text_;
+  int row_ = 0, col_ = 0, width_ = 0, lastRow_ = 0, mode_ = 0, screenRows_ = 0;
+  TextState before_, after_;
+  int cursorRow_ = 0, cursorCol_ = 0;
+  std::vector<Cell> cells_;  // the rectangle's rows one after another
+};
 int MessageSplitPoint(std::string_view text);
 std::string NumberText(long n);
 // The width of a message wrapped over three lines: the larger of b1, the

@@ -251,9 +251,22 @@ TEST(ClassListScreenTest, DeleteAsksFirstAndIgnoresEmptySlots) {
     EXPECT_NE(h.dump().find("Do you want to delete Jess Adams "), std::string::npos);
     EXPECT_NE(h.dump().find("from the class list? (Y/N)"), std::string::npos);
   });
-  h.console.keys("N Del Y Down Down Del Esc");
+  // Backspace deletes as Delete does; on an empty slot neither key asks.
+  h.console.keys("N Backspace Y Down Down Del Backspace Esc");
   h.runEdit(slot);
   EXPECT_EQ(h.surnames(), (std::vector<std::string>{"Baker"}));
+  EXPECT_TRUE(h.console.scriptDone());
+}
+
+TEST(ClassListScreenTest, ALongSurnameLeavesTheRestOfThirtyOneForTheFirstName) {
+  ClassHome h;
+  int slot = 1;
+  const std::string surname = "Abcdefghijklmnopqrstuvwxy";  // 25 characters
+  h.typePupil(surname, "Christopher");
+  h.console.keys("Esc");
+  h.runEdit(slot);
+  EXPECT_EQ(h.list().slot(1).surname, surname);
+  EXPECT_EQ(h.list().slot(1).firstName, "Christ");
 }
 
 TEST(ClassListScreenTest, ClearingTheSurnameOffersToDelete) {
@@ -275,6 +288,12 @@ TEST(ClassListScreenTest, SameNamesAgainDoNotMarkTheListChanged) {
   h.console.keys("Enter Enter Enter Enter Esc");
   h.runEdit(slot);
   EXPECT_FALSE(h.list().changed);
+  // Typed again in lower case: the same names once formatted.
+  h.console.keys("Enter Ctrl+Backspace").text("adams").keys("Enter Ctrl+Backspace").text("jess").keys("Enter Enter Esc");
+  h.runEdit(slot);
+  EXPECT_EQ(h.list().slot(1).firstName, "Jess");
+  EXPECT_FALSE(h.list().changed);
+  EXPECT_TRUE(h.console.scriptDone());
 }
 
 TEST(ClassListScreenTest, ChooseModeAsksTheSexOfAPupilWithoutOne) {
@@ -330,6 +349,17 @@ TEST(SessionsDialogTest, TakesOnlyCountsFrom100To500OrNone) {
   EXPECT_EQ(h.list().sessionsOf(127), 0);
 }
 
+TEST(SessionsDialogTest, ClearingTheCountRemovesTheSessionsLine) {
+  ClassHome h;
+  int slot = 1;
+  h.console.then([&] { EXPECT_EQ(h.text(3, 61, 75), " 190 sessions  "); });
+  h.console.keys("Ctrl+S Ctrl+Backspace Enter").then([&] { EXPECT_EQ(h.text(3, 61, 78), std::string(18, ' ')); });
+  h.console.keys("Esc");
+  h.runEdit(slot);
+  EXPECT_EQ(h.list().sessionsOf(127), 0);
+  EXPECT_TRUE(h.list().changed);
+}
+
 TEST(SessionsDialogTest, OpensByItselfForAYearWithoutACount) {
   ClassHome h;
   h.list().sessions[127] = 0;
@@ -374,17 +404,54 @@ TEST(MergeTest, TwentyAndFourteenMakeAFullList) {
 }
 
 TEST(MergeTest, ThirtyFivePupilsAreRefusedAndNothingChanges) {
+  // Last year's names sort before this year's ("L" < "N"), so last year's
+  // list runs out first, or after them ("P"), so this year's runs out first.
+  for (const char* lastPrefix : {"L", "P"}) {
+    SCOPED_TRACE(lastPrefix);
+    ClassHome h;
+    WriteLastYear(h, 20, lastPrefix);
+    for (int n = 0; n < 15; ++n) h.addPupil("N" + std::string(1, static_cast<char>('A' + n)), "New");
+    h.list().changed = false;
+    const ClassList before = h.list();
+    h.console.keys("Y").then([&] {
+      EXPECT_NE(h.dump().find("Sorry!  Unable to merge since combined"), std::string::npos);
+      EXPECT_NE(h.dump().find("class lists contain more than 34 pupils."), std::string::npos);
+    });
+    h.console.keys("Space");
+    MergeLastYearsClassList(h.program);
+    EXPECT_TRUE(h.console.scriptDone());
+    EXPECT_EQ(h.list().slots, before.slots);
+    EXPECT_EQ(h.list().nextRecordNumber, before.nextRecordNumber);
+    EXPECT_FALSE(h.list().changed);
+  }
+}
+
+TEST(MergeTest, MergingTheSameNamesKeepsTheListButMarksItChanged) {
   ClassHome h;
-  WriteLastYear(h, 20, "L");
-  for (int n = 0; n < 15; ++n) h.addPupil("N" + std::string(1, static_cast<char>('A' + n)), "New");
+  WriteLastYear(h, 3, "L");  // LAA, LAB and LAC, first name Old, numbers 1-3
+  for (const char* surname : {"LAC", "LAA", "LAB"}) h.addPupil(surname, "Old");
+  for (int n = 1; n <= 3; ++n) h.list().slot(n).recordNumber = 10 + n;
+  h.list().nextRecordNumber = 14;
   h.list().changed = false;
   const ClassList before = h.list();
-  h.console.keys("Y").then([&] {
-    EXPECT_NE(h.dump().find("Sorry!  Unable to merge since combined"), std::string::npos);
-    EXPECT_NE(h.dump().find("class lists contain more than 34 pupils."), std::string::npos);
-  });
-  h.console.keys("Space");
+  h.console.keys("Y");
   MergeLastYearsClassList(h.program);
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.list().slots, before.slots);
+  EXPECT_EQ(h.list().nextRecordNumber, 14);
+  EXPECT_TRUE(h.list().changed);
+}
+
+TEST(MergeTest, AnEmptyPreviousListLeavesTheListUnchangedWithoutAMessage) {
+  ClassHome h;
+  WriteLastYear(h, 0, "L");
+  h.addPupil("Adams", "Jess");
+  h.list().changed = false;
+  const ClassList before = h.list();
+  h.console.keys("Y");
+  MergeLastYearsClassList(h.program);
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.console.beeps(), 0);
   EXPECT_EQ(h.list().slots, before.slots);
   EXPECT_EQ(h.list().nextRecordNumber, before.nextRecordNumber);
   EXPECT_FALSE(h.list().changed);
@@ -479,6 +546,9 @@ TEST(RecordFilesTest, SevenFilesMakeTwoLinesInAWindowOfEight) {
     EXPECT_NE(screen.find("Record files *.REC in C:\\RECORDS are:"), std::string::npos);
     EXPECT_NE(screen.find("Bytes free on drive C:."), std::string::npos);
     EXPECT_EQ(screen.find("OTHER"), std::string::npos);
+    // Five names to a line in columns of 14, then the other two.
+    EXPECT_NE(screen.find("A1.REC        B2.REC        C3.REC        D4.REC        E5.REC"), std::string::npos);
+    EXPECT_NE(screen.find("F6.REC        G7.REC "), std::string::npos);
     // Height 8: rows 9-16 on a 25-row screen.
     EXPECT_EQ(h.cell(9, 5).ch, 0xC9);
     EXPECT_EQ(h.cell(16, 5).ch, 0xC8);
@@ -486,6 +556,23 @@ TEST(RecordFilesTest, SevenFilesMakeTwoLinesInAWindowOfEight) {
   h.console.keys("Space");
   ShowRecordFiles(h.program);
   EXPECT_EQ(h.program.errors.context, 0);
+}
+
+TEST(RecordFilesTest, MoreThanEightyFilesShowTheFirstEighty) {
+  ClassHome h;
+  h.mkdir("RECORDS");
+  for (int n = 1; n <= 85; ++n) h.write("RECORDS/R" + std::to_string(100 + n) + ".REC", "x");
+  h.program.settings[Setting::WordProcessorDirectory] = "C:\\RECORDS\\";
+  h.console.then([&] {
+    const std::string screen = h.dump();
+    EXPECT_NE(screen.find("R176.REC      R177.REC      R178.REC      R179.REC      R180.REC"), std::string::npos);
+    EXPECT_EQ(screen.find("R181"), std::string::npos);
+    // Sixteen lines of names: a window of height 22, rows 2-23.
+    EXPECT_EQ(h.cell(2, 5).ch, 0xC9);
+    EXPECT_EQ(h.cell(23, 5).ch, 0xC8);
+  });
+  h.console.keys("Space");
+  ShowRecordFiles(h.program);
 }
 
 TEST(RecordFilesTest, ADirectoryWithoutRecordFilesSaysSo) {

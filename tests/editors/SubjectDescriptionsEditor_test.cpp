@@ -98,6 +98,22 @@ TEST(CopySubjectDescription, OffersTheTwoYearGroupsEitherSide) {
   }
 }
 
+TEST(CopySubjectDescription, WithNoOtherYearGroupOnlyEscapeLeavesTheQuestion) {
+  DescriptionsHome h;
+  h.program.settings[Setting::PossibleYearGroups] = "R";
+  h.program.descriptions.yearGroup = "Reception";
+  h.text(1) = "Mine.";
+  h.program.descriptions.changed = false;
+  h.console.keys("Y R N 1 Enter Space").then([&] {
+    EXPECT_NE(h.screenText().find("From which year group"), std::string::npos);
+  });
+  h.console.keys("Esc");
+  CopySubjectDescription(h.program, 1, "Reception");
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(h.text(1), "Mine.");
+  EXPECT_FALSE(h.program.descriptions.changed);
+}
+
 // Reception's question about the longest default area would need a window
 // wider than the screen on two lines; it is wrapped into three instead.
 TEST(CopySubjectDescription, TheYearGroupQuestionStaysOnTheScreen) {

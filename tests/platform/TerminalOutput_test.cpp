@@ -596,7 +596,7 @@ void ReplayRandomChanges(const GlyphTable& table) {
   t.utf8 = table.utf8();
   t.apply(table.enableLineDrawing);
   for (int frame = 0; frame < 300; ++frame) {
-    const int action = static_cast<int>(rng() % 28);
+    const int action = static_cast<int>(rng() % 30);
     if (action == 0) {
       static constexpr int kRows[] = {25, 43, 50};
       v.setRows(kRows[rng() % 3]);
@@ -650,6 +650,25 @@ void ReplayRandomChanges(const GlyphTable& table) {
       const int step = action == 24 ? 1 : action - 23;
       for (int col = left; col < left + 20; col += step)
         v.setCell(0, row, col, Cell{kFramed[rng() % std::size(kFramed)], kTextColour});
+    } else if (action >= 28) {
+      // Words over a few rows in one colour, then some of them in another,
+      // as an editor's highlight moves: the blanks between the words show
+      // the same either way.
+      static constexpr char kWords[] = "one two three  four five  six seven ";
+      const int row = 1 + static_cast<int>(rng() % 45), left = 1 + static_cast<int>(rng() % 20);
+      const auto attr = static_cast<uint8_t>(rng() % 256);
+      const int rows = 1 + static_cast<int>(rng() % 4);
+      for (int pass = 0; pass < 2; ++pass) {
+        const auto colour = static_cast<uint8_t>(pass == 0 ? attr : (attr & 0xF0) | (rng() % 16));
+        for (int rr = row; rr < row + rows; ++rr)
+          for (int col = left; col <= kColumns; ++col)
+            v.setCell(0, rr, col, Cell{static_cast<uint8_t>(kWords[(col + rr) % (sizeof kWords - 1)]), colour});
+        if (pass == 0 && rng() % 2) {
+          std::string settled;
+          r.render(v, settled);
+          t.apply(settled);
+        }
+      }
     } else if (action == 27) {
       // Another program had the terminal meanwhile and left it drawing
       // lines; the renderer is told only that the terminal was disturbed.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "screen/Screen.h"
 #include "support/ProgramHarness.h"
 
@@ -165,10 +167,12 @@ TEST(PrintWrappedTest, WrapsPadsAndFillsTheRectangle) {
 
 TEST(PrintWrappedTest, StopsAtTheLastRowUnlessPlacingTheCursor) {
   ProgramHarness h;
-  PrintWrapped(h.program, "aaa bbb ccc ddd", 2, 1, 4, 3, -1);
-  EXPECT_EQ(h.text(2, 1, 4), "aaa ");
-  EXPECT_EQ(h.text(3, 1, 4), "bbb ");
-  EXPECT_EQ(h.text(4, 1, 4), "    ");
+  for (int mode : {-1, -2}) {
+    PrintWrapped(h.program, "aaa bbb ccc ddd", 2, 1, 4, 3, mode);
+    EXPECT_EQ(h.text(2, 1, 4), "aaa ") << mode;
+    EXPECT_EQ(h.text(3, 1, 4), "bbb ") << mode;
+    EXPECT_EQ(h.text(4, 1, 4), "    ") << mode;
+  }
   // With a cursor offset the text is followed below the last row, unprinted.
   PrintWrapped(h.program, "aaa bbb ccc ddd", 2, 1, 4, 3, 13);
   EXPECT_EQ(CursorRow(h.program), 5);
@@ -231,6 +235,57 @@ TEST(PrintWrappedTest, CarriageReturnAtWidthPlusOneGivesNoEmptyLine) {
   PrintWrapped(h.program, "abcde\rfgh", 1, 1, 5, 3, -2);
   EXPECT_EQ(h.text(1, 1, 5), "abcde");
   EXPECT_EQ(h.text(2, 1, 5), "fgh  ");
+}
+
+// A kept print must leave exactly what printing again leaves: the same
+// calls are made with PrintWrapped on one screen and through one kept
+// print on another, with the rectangle drawn over between them.
+TEST(KeptWrappedPrintTest, LeavesWhatPrintingAgainLeaves) {
+  struct Call {
+    const char* text;
+    int row, col, width, lastRow, mode;
+    int foreground;  // the colour the call starts from
+  };
+  const char* const entry = "one two \xF4three four five\xF5 six seven eight nine ten";
+  struct Case {
+    const char* what;
+    std::vector<Call> calls;
+  };
+  const Case cases[] = {
+      {"the same call again", {{entry, 3, 5, 12, 8, -1, 7}, {entry, 3, 5, 12, 8, -1, 7}}},
+      {"another text, then the first again",
+       {{entry, 3, 5, 12, 8, -1, 7}, {"one two three four five six", 3, 5, 12, 8, -1, 7}, {entry, 3, 5, 12, 8, -1, 7}}},
+      {"the same text from other colours", {{entry, 3, 5, 12, 8, -1, 7}, {entry, 3, 5, 12, 8, -1, 14}}},
+      {"a highlight running to the last row", {{"a b \xF4" "c d e f g h i j k l m", 1, 1, 4, 3, -1, 7},
+                                               {"a b \xF4" "c d e f g h i j k l m", 1, 1, 4, 3, -1, 7}}},
+      {"a cursor offset placed", {{"aaa bbb ccc ddd", 2, 1, 4, 3, 13, 7}, {"aaa bbb ccc ddd", 2, 1, 4, 3, 13, 7}}},
+      {"rows below the screen", {{entry, 22, 70, 11, 30, -1, 7}, {entry, 22, 70, 11, 30, -1, 7}}},
+      {"past the screen's right edge", {{entry, 10, 75, 10, 14, -1, 7}, {entry, 10, 75, 10, 14, -1, 7}}},
+      {"another rectangle", {{entry, 3, 5, 12, 8, -1, 7}, {entry, 4, 5, 12, 8, -1, 7}}},
+  };
+  for (const Case& c : cases) {
+    ProgramHarness printed, kept;
+    KeptWrappedPrint keeper;
+    for (ProgramHarness* h : {&printed, &kept}) {
+      for (int r = 1; r <= 25; ++r) PrintAt(h->program, r, 1, std::string(80, 'x'));
+    }
+    for (const Call& call : c.calls) {
+      for (ProgramHarness* h : {&printed, &kept}) {
+        // Something drawn over part of the rectangle and beside it.
+        SetColour(h->program, 12, 1);
+        PrintAt(h->program, call.row + 1, call.col + 2, "dialog");
+        SetColour(h->program, call.foreground, 0);
+      }
+      PrintWrapped(printed.program, call.text, call.row, call.col, call.width, call.lastRow, call.mode);
+      keeper.print(kept.program, call.text, call.row, call.col, call.width, call.lastRow, call.mode);
+      EXPECT_EQ(kept.dump(0, true), printed.dump(0, true)) << c.what;
+      EXPECT_EQ(CursorRow(kept.program), CursorRow(printed.program)) << c.what;
+      EXPECT_EQ(CursorColumn(kept.program), CursorColumn(printed.program)) << c.what;
+      EXPECT_EQ(kept.program.text.foreground, printed.program.text.foreground) << c.what;
+      EXPECT_EQ(kept.program.text.background, printed.program.text.background) << c.what;
+      EXPECT_EQ(kept.program.video().cursorVisible(), printed.program.video().cursorVisible()) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/SettingsSchema.h"
 #include "program/Program.h"
 #include "screen/ErrorHandling.h"
+#include "screen/FieldEditor.h"
 #include "screen/KeyInput.h"
 #include "screen/Palettes.h"
 #include "screen/Screen.h"
@@ -101,6 +102,22 @@ TEST_F(ShellScreen, TitleScreenWakesOnlyToTurnThePalette) {
   });
   h.console.keys("Enter");
   ShowTitleScreen(h.program, 0);
+}
+
+// While the title screen is up the scheme and title keys are dropped: they
+// neither act nor close it.
+TEST_F(ShellScreen, TitleScreenDropsTheSchemeAndTitleKeys) {
+  h.console.keys("Ctrl+X Ctrl+P").then([&] {
+    EXPECT_EQ(h.text(22, 26, 53), "Press any key to continue...");
+    EXPECT_EQ(h.program.traps.colourSchemeIndex, 0);
+  });
+  h.console.keys("Space");
+  ShowTitleScreen(h.program, 0);
+  EXPECT_EQ(h.program.traps.colourSchemeIndex, 0);
+  // Afterwards the keys act again.
+  h.console.keys("Ctrl+X Enter");
+  EXPECT_EQ(ReadKey(h.program, true), key::kEnter);
+  EXPECT_EQ(h.program.traps.colourSchemeIndex, 16);
 }
 
 TEST_F(ShellScreen, TitleScreenWithMemoryReportAndSchemeSwitch) {
@@ -303,6 +320,34 @@ TEST_F(ShellScreen, CtrlPShowsTheTitleOverTheScreenAndPutsItBack) {
   h.console.keys("Enter");
   Locate(h.program, 12, 39);
   EXPECT_EQ(ReadKey(h.program, false), key::kEnter);
+}
+
+// The title screen called up while a line is being typed: the line, its
+// cursor, its colours and the overwrite cursor shape come back.
+TEST_F(ShellScreen, CtrlPWhileTypingALineGivesTheLineBack) {
+  ShowMainFrame(h.program, 25);
+  SetColour(h.program, 15, 6);
+  std::string text = "one";
+  int cursor = 3;
+  std::string before;
+  h.console.keys("Ins a b Left").then([&] {
+    before = h.dump(0, true);
+    EXPECT_TRUE(h.program.video().cursorBlock());
+  });
+  h.console.keys("Ctrl+P").then([&] { EXPECT_EQ(h.text(22, 26, 53), "Press any key to continue..."); });
+  h.console.keys("x").then([&] {
+    EXPECT_EQ(h.dump(0, true), before);
+    EXPECT_EQ(CursorRow(h.program), 10);
+    EXPECT_EQ(CursorColumn(h.program), 24);
+    EXPECT_TRUE(h.program.video().cursorVisible());
+    EXPECT_TRUE(h.program.video().cursorBlock());
+    EXPECT_EQ(h.program.text.foreground, 15);
+    EXPECT_EQ(h.program.text.background, 6);
+  });
+  h.console.keys("c Enter");  // the key that closed the title screen is not typed
+  EditLine(h.program, text, 10, 20, 20, 20, 10, 0, 1, cursor, HelpTopic::MainMenu);
+  EXPECT_EQ(text, "oneac");
+  EXPECT_EQ(cursor, 5);
 }
 
 TEST_F(ShellScreen, PrintScreenBecomesThePrintRequest) {

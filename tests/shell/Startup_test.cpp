@@ -196,21 +196,44 @@ TEST_F(ProgramRun, ExitAtStartUpProblemsWritesNothing) {
   EXPECT_FALSE(home.exists("PELM_V22.INI"));
 }
 
-TEST_F(ProgramRun, SettingsAreReadFromPeldirAndSavedThere) {
-  std::filesystem::create_directories(home.root / "D" / "SCHOOL");
-  std::ofstream(home.root / "D" / "SCHOOL" / "PELM_V22.INI", std::ios::binary)
-      << "PageWidth=132\r\nArea1=Reading\r\nArea2=Maths\r\n";
-  std::ofstream(home.root / "D" / "SCHOOL" / "PELMORIN.INF", std::ios::binary) << ReferenceFile();
-  h.console.keys("Space 7");
-  Run("", "d:\\school");
-  EXPECT_EQ(h.program.startup.homeDirectory, "D:\\SCHOOL");
-  EXPECT_EQ(h.program.startup.startDrive, "C:");
-  EXPECT_EQ(h.program.settings.areaCount, 2);
-  std::ifstream in(home.root / "D" / "SCHOOL" / "PELM_V22.INI", std::ios::binary);
-  std::stringstream saved;
-  saved << in.rdbuf();
-  EXPECT_NE(saved.str().find("PageWidth=132\r\n"), std::string::npos);
-  EXPECT_NE(saved.str().find("Area2=Maths\r\nArea3=\r\n"), std::string::npos);
+// PELDIR names the home directory; a bare drive means that drive's current
+// directory, and the drive becomes the current one while the program runs.
+TEST(ProgramRunPeldir, SettingsAreReadFromPeldirAndSavedThere) {
+  struct Case {
+    const char* peldir;
+    const char* driveCurrent;  // D:'s current directory before the run
+    const char* home;
+  } cases[] = {
+      {"d:\\school", "D:\\", "D:\\SCHOOL"},
+      {"D:", "D:\\SCHOOL", "D:."},
+      {"d:", "D:\\SCHOOL", "D:."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.peldir);
+    ProgramHarness h;
+    TempHome home{h.program.dos};
+    std::filesystem::create_directories(home.d() / "SCHOOL");
+    ASSERT_FALSE(h.program.dos.changeDirectory(c.driveCurrent));
+    std::ofstream(home.d() / "SCHOOL" / "PELM_V22.INI", std::ios::binary)
+        << "PageWidth=132\r\nArea1=Reading\r\nArea2=Maths\r\n";
+    ReferenceData data;
+    data.firstNames = {"Tom", "Ann"};
+    std::ofstream(home.d() / "SCHOOL" / "PELMORIN.INF", std::ios::binary) << ReferenceDataBytes(data, "Reference data");
+    char driveInMenu = 0;
+    h.console.keys("Space").then([&] { driveInMenu = h.program.dos.currentDrive(); }).keys("7");
+    std::ostringstream out;
+    RunProgram(h.program, "", c.peldir, out);
+    EXPECT_EQ(h.program.startup.homeDirectory, c.home);
+    EXPECT_EQ(h.program.startup.startDrive, "C:");
+    EXPECT_EQ(driveInMenu, 'D');
+    EXPECT_EQ(h.program.settings.areaCount, 2);
+    EXPECT_FALSE(home.exists("PELM_V22.INI"));
+    std::ifstream in(home.d() / "SCHOOL" / "PELM_V22.INI", std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    EXPECT_NE(saved.str().find("PageWidth=132\r\n"), std::string::npos);
+    EXPECT_NE(saved.str().find("Area2=Maths\r\nArea3=\r\n"), std::string::npos);
+  }
 }
 
 TEST_F(ProgramRun, MissingHomeDirectoryIsSilentlyIgnored) {

@@ -130,6 +130,9 @@ constexpr double kNoticeSeconds = 10.0;
 // marker, so that a terminal that loses the marker cannot keep every key
 // from the program.
 constexpr double kPasteSilenceSeconds = 2.0;
+// How long a look at the terminal that found nothing more waiting stands
+// for a look now.
+constexpr double kFreshLookSeconds = 0.001;
 
 // How long the program has, after a termination signal, to come back to
 // the keyboard and end in order.
@@ -510,7 +513,7 @@ std::optional<TerminalInput::CursorReport> TerminalConsole::awaitCursorReport(do
     if (r <= 0) continue;
     const ssize_t n = ::read(inFd_, buf, sizeof buf);
     if (n > 0) {
-      takeInput(std::string_view(buf, static_cast<size_t>(n)));
+      takeInput(std::string_view(buf, static_cast<size_t>(n)), Now());
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal has gone: nothing more will come.
       return std::nullopt;
@@ -735,6 +738,14 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
                        : std::isinf(until)          ? -1
                                                     : std::max(1, static_cast<int>(std::ceil((until - now) * 1000.0)));
     looked = true;
+    // Only looking, straight after a look that found nothing more waiting
+    // (the read of the key just dealt with emptied the terminal's queue):
+    // that look stands for this one. The system call is saved at every
+    // key of a screen that throws away what was typed ahead before it
+    // reads a key.
+    if (waitMs == 0 && !escapeDue && !input_.pending() && !input_.pasting() &&
+        now - lastEmptyLook_ < kFreshLookSeconds)
+      return false;  // as a look that found nothing (nothing was held back either)
     pollfd pfd{inFd_, POLLIN, 0};
     const int r = ::poll(&pfd, 1, waitMs);
     if (r < 0) {
@@ -743,6 +754,7 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
       continue;
     }
     if (r == 0) {
+      lastEmptyLook_ = Now();
       if (escapeDue) input_.expire(held_);
       continue;
     }
@@ -751,8 +763,11 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
     // paste is text, not keys, and is read whole.
     const size_t want = input_.pasting() ? sizeof buf : std::min(room, sizeof buf);
     const ssize_t n = ::read(inFd_, buf, want);
+    // A read that took less than it had room for emptied the queue.
+    const double readAt = Now();
+    lastEmptyLook_ = n > 0 && static_cast<size_t>(n) < want ? readAt : -1;
     if (n > 0) {
-      const bool pasted = takeInput(std::string_view(buf, static_cast<size_t>(n)));
+      const bool pasted = takeInput(std::string_view(buf, static_cast<size_t>(n)), readAt);
       takeLateProbeAnswer();
       if (pasted) {
         // A paste is handed over at once, with any keys that came with it.
@@ -767,8 +782,8 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
   }
 }
 
-bool TerminalConsole::takeInput(std::string_view bytes) {
-  lastByteTime_ = Now();
+bool TerminalConsole::takeInput(std::string_view bytes, double at) {
+  lastByteTime_ = at;
   readLinuxLocks();
   input_.feed(bytes, held_);
   showScrollLockInTitle();

@@ -86,8 +86,9 @@ class TerminalConsole : public Console {
   // Reads what the terminal sends for up to `seconds`, keys and pastes
   // kept for the program, until it reports its cursor's position.
   std::optional<TerminalInput::CursorReport> awaitCursorReport(double seconds);
-  // Takes the bytes read from the terminal; true when a paste came whole.
-  bool takeInput(std::string_view bytes);
+  // Takes the bytes read from the terminal at time `at` (Now()); true
+  // when a paste came whole.
+  bool takeInput(std::string_view bytes, double at);
   // The probe's answer came after its wait: what it says holds from now.
   void takeLateProbeAnswer();
 
@@ -104,6 +105,7 @@ class TerminalConsole : public Console {
   TerminalInput input_;
   const VideoMemory* lastVideo_ = nullptr;
   double lastByteTime_ = 0;
+  double lastEmptyLook_ = -1;  // when a look last found nothing waiting
   double escapeWait_ = 0.025;
   bool titleScrollLock_ = false;  // the Scroll Lock state the window title shows
   bool linuxLink_ = false;        // TERM=linux, but no console: a link from one

@@ -60,6 +60,12 @@ constexpr std::array<bool, 256> kBlanks = [] {
   return blanks;
 }();
 [[gnu::always_inline]] inline bool IsBlank(uint8_t ch) { return kBlanks[ch]; }
+// Every character, blanks as ' '.
+constexpr std::array<uint8_t, 256> kBlankAsSpace = [] {
+  std::array<uint8_t, 256> chars{};
+  for (size_t ch = 0; ch < 256; ++ch) chars[ch] = kBlanks[ch] ? ' ' : static_cast<uint8_t>(ch);
+  return chars;
+}();
 
 // Two cells look the same: the same character in the same colours, or both
 // blank on the same background. Asked for every cell a frame looks at.
@@ -359,26 +365,28 @@ void TerminalRenderer::writeCell(std::string& out, const Shown& cell) {
 }
 
 template <class Wanted>
+int TerminalRenderer::rewriteCost(int from, int to, int limit, Wanted wanted) const {
+  // Writing cells again is cheapest for a short gap whose cells need no
+  // change of colours or of character set.
+  int rewrite = 0;
+  for (int c = from; c < to && rewrite <= limit; ++c) {
+    const Shown w = wanted(c);
+    const bool blank = IsBlank(w.ch);
+    const bool sameState =
+        w.bg == pen_.bg && (w.fg == pen_.fg || blank) && (glyphs_.lineDrawing[w.ch] == pen_.lineDrawing || blank);
+    if (!sameState) return limit + 1;
+    rewrite += glyphs_.length[w.ch];
+  }
+  return rewrite;
+}
+
+template <class Wanted>
 void TerminalRenderer::moveCheaplyTo(std::string& out, int row, int col, Wanted wanted) {
   if (row == pen_.row && col == pen_.col) return;
   if (row == pen_.row && pen_.col > 0 && col > pen_.col) {
     const int gap = col - pen_.col;
     const int forward = gap == 1 ? 3 : 3 + DigitCount(gap);
-    // Writing the cells in between again is cheapest for a short gap whose
-    // cells need no change of colours or of character set.
-    int rewrite = 0;
-    for (int c = pen_.col; c < col && rewrite <= forward; ++c) {
-      const Shown w = wanted(c);
-      const bool blank = IsBlank(w.ch);
-      const bool sameState =
-          w.bg == pen_.bg && (w.fg == pen_.fg || blank) && (glyphs_.lineDrawing[w.ch] == pen_.lineDrawing || blank);
-      if (!sameState) {
-        rewrite = forward + 1;
-        break;
-      }
-      rewrite += glyphs_.length[w.ch];
-    }
-    if (rewrite <= forward) {
+    if (rewriteCost(pen_.col, col, forward, wanted) <= forward) {
       for (int c = pen_.col; c < col; ++c) out += glyphs_.glyph(wanted(c).ch);
     } else {
       out += "\x1b[";
@@ -567,20 +575,65 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
     writeCell(out, w);
     shown[c - 1] = Shown{w.ch, IsBlank(w.ch) ? pen_.fg : w.fg, w.bg};
     // The cells straight after it that differ too and are printable
-    // letters in the colours now in force are sent as they are, in one
-    // go: each would be drawn as nothing but its character (a phrase
-    // highlighted or no longer so recolours whole rows of them).
+    // letters in the colours now in force, or spaces on the background in
+    // force, are sent as they are, in one go: each would be drawn as
+    // nothing but its character (a phrase highlighted or no longer so
+    // recolours whole rows of words). Blanks that are cheaper erased end
+    // the run, and the loop above erases them.
     int next = c + 1;
     if (pen_.lineDrawing == 0) {
-      std::array<char, kColumns> run;
+      // Whether the cell in column `col`, which differs, is drawn as
+      // nothing but its character.
+      auto continuesRun = [&](int col) {
+        const Shown& v = want[col - 1];
+        if (v.bg != pen_.bg) return false;
+        if (v.ch == ' ') {
+          int end = col;
+          while (end < kColumns && IsBlank(want[end].ch) && want[end].bg == v.bg) ++end;
+          return EraseCost(end - col + 1, end == kColumns) >= end - col + 1;
+        }
+        // A printable ASCII character other than the blank.
+        return static_cast<uint8_t>(v.ch - 0x21) < 0x7F - 0x21 && v.fg == pen_.fg;
+      };
+      std::array<char, 4 * kColumns + 4> run;
       size_t length = 0;
-      for (; next <= kColumns; ++next) {
+      while (next <= kColumns) {
         const Shown& v = want[next - 1];
-        if (v.ch < 0x20 || v.ch >= 0x7F || IsBlank(v.ch) || v.fg != pen_.fg || v.bg != pen_.bg ||
-            SameOnScreen(shown[next - 1], v))
-          break;
+        const Shown& now = shown[next - 1];
+        // Mostly a letter in the pen's colours that the terminal does not
+        // show yet (the test continuesRun and SameOnScreen make, for a
+        // character that is no blank).
+        if (static_cast<uint8_t>(v.ch - 0x21) < 0x7F - 0x21 && v.fg == pen_.fg && v.bg == pen_.bg &&
+            !(now.ch == v.ch && now.fg == v.fg && now.bg == v.bg)) {
+          run[length++] = static_cast<char>(v.ch);
+          shown[next - 1] = v;
+          ++next;
+          continue;
+        }
+        if (SameOnScreen(now, v)) {
+          // Cells that already show what is wanted, such as the blanks
+          // between recoloured words: the cursor is moved over them to the
+          // next cell that differs, by writing them again where that is
+          // shorter; when that cell goes on with the run, so does the run.
+          int to = next + 1;
+          while (to <= kColumns && SameOnScreen(shown[to - 1], want[to - 1])) ++to;
+          if (to > kColumns || !continuesRun(to)) break;
+          const int gap = to - next;
+          const int forward = gap == 1 ? 3 : 3 + DigitCount(gap);
+          if (rewriteCost(next, to, forward, wanted) > forward) break;
+          for (; next < to; ++next) {
+            // All four bytes are copied (the run has room), the glyph's
+            // length counted.
+            const uint8_t ch = want[next - 1].ch;
+            std::memcpy(run.data() + length, glyphs_.bytes[ch].data(), 4);
+            length += glyphs_.length[ch];
+          }
+          continue;
+        }
+        if (!continuesRun(next)) break;
         run[length++] = static_cast<char>(v.ch);
-        shown[next - 1] = v;
+        shown[next - 1] = v.ch == ' ' ? Shown{' ', pen_.fg, v.bg} : v;
+        ++next;
       }
       out.append(run.data(), length);
     }
@@ -611,17 +664,16 @@ void TerminalRenderer::drawRowCheapest(std::string& out, int r, const Shown* wan
   // characters unmatched needs no closer look. Blanks count as ' ', so 0
   // and 255 never stand for a character: 0 marks the wanted cells before
   // `from`, 255 the shown ones before it and those beyond the row's ends,
-  // and neither matches anything.
+  // and neither matches anything. The row's characters are in wantChars_
+  // and shownChars_ already (the frame's comparison wrote them); only the
+  // cells before `from` are marked here.
   static_assert(kColumns % 8 == 0);
-  std::array<uint8_t, kColumns> wantChars;
-  std::array<uint8_t, kColumns + 2 * kMaxShift> shownChars;
-  shownChars.fill(255);
-  for (int c = from; c <= kColumns; ++c) {
-    const uint8_t w = want[c - 1].ch, v = shown[c - 1].ch;
-    shownChars[static_cast<size_t>(kMaxShift + c - 1)] = IsBlank(v) ? ' ' : v;
-    wantChars[static_cast<size_t>(c - 1)] = IsBlank(w) ? ' ' : w;
+  std::array<uint8_t, kColumns>& wantChars = wantChars_;
+  std::array<uint8_t, kColumns + 2 * kMaxShift>& shownChars = shownChars_;
+  for (int c = 1; c < from; ++c) {
+    wantChars[static_cast<size_t>(c - 1)] = 0;
+    shownChars[static_cast<size_t>(kMaxShift + c - 1)] = 255;
   }
-  for (int c = 1; c < from; ++c) wantChars[static_cast<size_t>(c - 1)] = 0;
   // Whether shift k can leave fewer than `bestLeft` cells to draw: enough
   // characters match, counted eight at a time and given up as soon as the
   // words still to come could not make up the count.
@@ -751,7 +803,7 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
   const bool compareAll = full || shownPage != lastShownPage_ || colours != lastColours_;
   const uint64_t seen = lastChanges_;
   lastShownPage_ = shownPage;
-  lastColours_ = colours;
+  if (colours != lastColours_) lastColours_ = colours;
   lastChanges_ = video.changeCount();
 
   const int startRow = pen_.row;
@@ -764,22 +816,39 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
   const Page& page = video.page(shownPage);
   int changedRows = 0;
   bool otherRows = false;  // rows changed other than the cursor's
-  std::array<Shown, kColumns> want;
+  std::array<Shown, kColumns>& want = want_;
   for (int r = 1; r <= rows; ++r) {
     if (!compareAll && !(scrolled && r >= scrollTop && r <= scrollBottom) && video.rowChangedAt(shownPage, r) <= seen)
       continue;
     const size_t rowStart = static_cast<size_t>((r - 1) * kColumns);
+    const Cell* const pageRow = page.data() + rowStart;
+    const Shown* const shownRow = shown_.data() + rowStart;
+    Shown* const wantRow = want.data();
+    // Gathered here and copied once: stores of single characters into the
+    // renderer itself would make every other value be read again.
+    std::array<uint8_t, kColumns> wantChars, shownChars;
     int from = 0;
     int differing = 0;
-    for (int c = 1; c <= kColumns; ++c) {
-      const Cell cell = page[rowStart + static_cast<size_t>(c - 1)];
-      want[static_cast<size_t>(c - 1)] = colours.of(cell);
-      if (!SameOnScreen(shown_[rowStart + static_cast<size_t>(c - 1)], want[static_cast<size_t>(c - 1)])) {
-        if (from == 0) from = c;
+    for (size_t i = 0; i < kColumns; ++i) {
+      const Cell cell = pageRow[i];
+      const Shown& now = shownRow[i];
+      const Shown w = colours.of(cell);
+      wantRow[i] = w;
+      // The characters a sideways move of the row is judged by, all
+      // blanks alike; with them the cell looks as it should (SameOnScreen)
+      // when the characters and backgrounds match and, unless it is a
+      // blank, the foregrounds.
+      const uint8_t wantChar = kBlankAsSpace[cell.ch], shownChar = kBlankAsSpace[now.ch];
+      wantChars[i] = wantChar;
+      shownChars[i] = shownChar;
+      if (!(now.bg == w.bg && wantChar == shownChar && (now.fg == w.fg || wantChar == ' '))) {
+        if (from == 0) from = static_cast<int>(i) + 1;
         ++differing;
       }
     }
     if (from == 0) continue;
+    std::memcpy(wantChars_.data(), wantChars.data(), kColumns);
+    std::memcpy(shownChars_.data() + kMaxShift, shownChars.data(), kColumns);
     ++changedRows;
     if (r != startRow) otherRows = true;
     drawRowCheapest(body, r, want.data(), from, differing);

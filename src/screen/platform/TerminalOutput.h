@@ -143,6 +143,11 @@ class TerminalRenderer {
   // cells in between when that is shorter, to the next row, or directly.
   template <class Wanted>
   void moveCheaplyTo(std::string& out, int row, int col, Wanted wanted);
+  // The bytes of writing the cells of columns `from` to `to` - 1 again as
+  // wanted, which must leave the colours and the character set as they
+  // are; more than `limit` when that cannot be or costs more.
+  template <class Wanted>
+  int rewriteCost(int from, int to, int limit, Wanted wanted) const;
   void writeCell(std::string& out, const Shown& cell);
   // Enters (1) or leaves (0) the terminal's line-drawing set.
   void switchLineDrawing(std::string& out, uint8_t on);
@@ -157,7 +162,8 @@ class TerminalRenderer {
   // The same, by the shorter of two ways when most of the row's cells
   // only moved sideways (a border turning, text pushed along): drawn as
   // they are, or moved with one insert or delete character first.
-  // `differing` is the count of the row's cells that differ.
+  // `differing` is the count of the row's cells that differ; wantChars_
+  // and shownChars_ hold the row's characters.
   void drawRowCheapest(std::string& out, int row, const Shown* want, int from, int differing);
   void renderTooSmall(const VideoMemory& video, std::string& out);
 
@@ -206,6 +212,16 @@ class TerminalRenderer {
   static constexpr int kShiftWorthCells = 4;
   static constexpr int kMaxShift = 4;
   std::string body_, direct_, shifted_;
+  // The row being drawn: its cells as wanted, and the characters wanted
+  // and shown (blanks as ' ') between kMaxShift cells of 255 at each end,
+  // which match nothing.
+  std::array<Shown, kColumns> want_{};
+  std::array<uint8_t, kColumns> wantChars_{};
+  std::array<uint8_t, kColumns + 2 * kMaxShift> shownChars_ = [] {
+    std::array<uint8_t, kColumns + 2 * kMaxShift> chars{};
+    chars.fill(255);
+    return chars;
+  }();
 };
 
 }  // namespace pel

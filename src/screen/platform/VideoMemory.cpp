@@ -71,6 +71,16 @@ void VideoMemory::setCells(int page, int row, int col, std::string_view chars, u
   if (page == shownPage_) ++generation_;
 }
 
+void VideoMemory::setCellRun(int page, int row, int col, const Cell* cells, size_t count) {
+  if (page < 0 || page >= kPageCount || !inside(row, col)) return;
+  count = std::min(count, static_cast<size_t>(kColumns - col + 1));
+  Cell* at = &pages_[static_cast<size_t>(page)][static_cast<size_t>((row - 1) * kColumns + col - 1)];
+  if (std::memcmp(cells, at, count * sizeof(Cell)) == 0) return;
+  std::memcpy(static_cast<void*>(at), cells, count * sizeof(Cell));
+  stampRow(page, row);
+  if (page == shownPage_) ++generation_;
+}
+
 void VideoMemory::copyPage(int from, int to) {
   if (from < 0 || from >= kPageCount || to < 0 || to >= kPageCount || from == to) return;
   const Page& source = pages_[static_cast<size_t>(from)];

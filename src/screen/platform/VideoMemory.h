@@ -49,6 +49,9 @@ class VideoMemory {
   // far as the row's end (the rest is not written): as setCell cell by
   // cell, but the row is looked up and stamped once.
   void setCells(int page, int row, int col, std::string_view chars, uint8_t attr);
+  // `count` cells as they are from column `col` of `row` on, as far as the
+  // row's end, compared and stamped as setCells does.
+  void setCellRun(int page, int row, int col, const Cell* cells, size_t count);
   const Page& page(int index) const { return pages_[static_cast<size_t>(index)]; }
   void copyPage(int from, int to);
 
