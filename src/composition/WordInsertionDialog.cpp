@@ -241,6 +241,10 @@ std::string WordInsertionDialog(Program& p, std::string& copy, std::string_view 
   ShowPupilName(p, pupilName);
   std::string result;
   size_t from = 0;
+  // What was typed before the chooser showed is thrown away once; keys
+  // typed while it is open all count, however quickly they come (two search
+  // letters arriving together over a terminal are both searched for).
+  FlushKeyboard(p);
   for (int code = 1; code <= kMaxPhraseValueCodes; ++code) {
     size_t at = copy.find('^', from);
     if (at == std::string::npos) break;
@@ -258,7 +262,9 @@ std::string WordInsertionDialog(Program& p, std::string& copy, std::string_view 
       bool chosen = false;
       while (!chosen) {
         DrawChooser(p, c);
-        chosen = HandleChooserKey(p, c, ReadKey(p, true));
+        int k = ReadKey(p, false);
+        if (k >= 'a' && k <= 'z') k -= 'a' - 'A';
+        chosen = HandleChooserKey(p, c, k);
       }
       if (c.item == kNoWordItem) {
         value = "0 ";

@@ -196,7 +196,9 @@ bool RunHelpViewer(Program& p, HelpBytes& file, HelpTopic topic, std::string_vie
     PrintAt(p, r + 14, 4, KeyName("RETURN") + " = Next, " + KeyName("ESCAPE") + " = Exit, I = Instructions, K = Keys");
     PrintAt(p, r + 14, 64, noteShown ? ", * = Note." : ".           ");
 
-    const int key = ReadKey(p, true);
+    // Keys typed ahead (a terminal delivers quick keys together) each count.
+    int key = ReadKey(p, false);
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
     switch (key) {
       case key::kUp:
         if (top > first()) --top;

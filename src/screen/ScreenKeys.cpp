@@ -94,7 +94,11 @@ bool ServeScreenKey(ScreenContext& p, const ScreenKeys& keys, int key) {
 }
 
 int ReadScreenKey(ScreenContext& p, const ScreenKeys& keys) {
-  const int key = ReadKey(p, true);
+  // Keys already waiting are kept: a terminal delivers keys typed quickly
+  // (two digits of an area number, Delete Delete Insert) together, and each
+  // must count. Letters are raised as the screens compare capitals.
+  int key = ReadKey(p, false);
+  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
   return ServeScreenKey(p, keys, key) ? 0 : key;
 }
 

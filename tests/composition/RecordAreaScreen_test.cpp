@@ -176,6 +176,17 @@ TEST(RecordAreaScreenTest, TwoQuickDigitsNameAnAreaFromTenUp) {
   }
 }
 
+// A terminal delivers two digits typed quickly together: both count.
+TEST(RecordAreaScreenTest, TwoDigitsArrivingTogetherNameTheirArea) {
+  RecordHome h;
+  h.setAreas(17);
+  int selected = 4;
+  h.console.keys("1").typeAhead("5 Enter");
+  EXPECT_EQ(h.run(RecordAreaMode::Record, selected), key::kEnter);
+  EXPECT_EQ(selected, 15);
+  EXPECT_TRUE(h.console.scriptDone());
+}
+
 TEST(RecordAreaScreenTest, TheAttendanceReportOpensWithAltAOrEnterAndTheListStays) {
   struct Case {
     const char* keys;

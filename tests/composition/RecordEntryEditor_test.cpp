@@ -165,6 +165,15 @@ TEST(RecordEntryEditorTest, KeysEditTheEntry) {
 
 bool ShowsPhraseList(const EditorHome& h) { return h.row(3).find("P H R A S E    L I S T") != std::string::npos; }
 
+// Keys that a terminal delivers together are each taken, in order.
+TEST(RecordEntryEditorTest, KeysArrivingTogetherAreEachTaken) {
+  EditorHome h;
+  h.entry() = Entry("ABDE");
+  h.console.keys("Right").typeAhead("Del Del Ins Ins Alt+A");
+  h.edit();
+  EXPECT_EQ(Letters(h.entry()), "AABDE");
+}
+
 TEST(RecordEntryEditorTest, APhraseLetterOffersThePhraseListToChooseFrom) {
   const struct {
     const char* name;

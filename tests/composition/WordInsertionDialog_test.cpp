@@ -154,6 +154,7 @@ TEST(WordInsertionDialogTest, EndGoesToTheLastItemInReadingOrder) {
       {0, "End", 1, 22},       {45, "End", 1, 27},
       {45, "Ctrl+End", 2, 22}, {50, "PgDn End", 2, 27},
       {48, "Ctrl+End", 2, 25}, {30, "Ctrl+End Ctrl+Home", 1, 1},
+      {25, "PgDn End", 1, 27}, {26, "PgDn End", 2, 22},  // 25 words fill one page
   };
   for (const auto& c : cases) {
     ChooserHarness h(Words(c.words));
@@ -270,6 +271,21 @@ TEST(WordInsertionDialogTest, AltLettersSearchWithinThreeSeconds) {
     h.console.keys("Space Enter");
     WordInsertionDialog(h.program, copy);
   }
+}
+
+// Keys that arrive together over a terminal all count once the chooser is
+// open; only what was typed before it showed is thrown away.
+TEST(WordInsertionDialogTest, KeysArrivingTogetherAreAllTaken) {
+  ChooserHarness h;
+  std::string copy = "^AV";
+  h.console.typeAhead("Alt+K").keys("Alt+S").typeAhead("Alt+T").then([&] {
+    EXPECT_EQ(h.page(), 2);
+    EXPECT_EQ(h.highlighted(), 4);
+    EXPECT_EQ(h.search(), "st     ");
+  });
+  h.console.keys("Space").typeAhead("Enter");
+  EXPECT_EQ(WordInsertionDialog(h.program, copy), "0 ");
+  EXPECT_TRUE(h.console.scriptDone());
 }
 
 TEST(WordInsertionDialogTest, TheSearchLettersAreBlankedThreeSecondsAfterTheLastOne) {

@@ -93,6 +93,13 @@ TEST(HelpViewer, PagingStopsAtTheLastPage) {
   }
 }
 
+TEST(HelpViewer, KeysArrivingTogetherAreEachTaken) {
+  Viewer h;
+  h.console.keys("PgDn").typeAhead("PgDn").then([&] { EXPECT_EQ(Shown(h, 0), "Line 27"); }).keys("Esc");
+  EXPECT_TRUE(h.run({Topic(3, Numbered(40))}, 3));
+  EXPECT_TRUE(h.console.scriptDone());
+}
+
 TEST(HelpViewer, EnterSkipsABlankLineAtTheTopOfThePage) {
   struct Case {
     int blankLine;
