@@ -262,9 +262,7 @@ std::string WordInsertionDialog(Program& p, std::string& copy, std::string_view 
       bool chosen = false;
       while (!chosen) {
         DrawChooser(p, c);
-        int k = ReadKey(p, false);
-        if (k >= 'a' && k <= 'z') k -= 'a' - 'A';
-        chosen = HandleChooserKey(p, c, k);
+        chosen = HandleChooserKey(p, c, ReadRaisedKey(p));
       }
       if (c.item == kNoWordItem) {
         value = "0 ";

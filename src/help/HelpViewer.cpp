@@ -197,8 +197,7 @@ bool RunHelpViewer(Program& p, HelpBytes& file, HelpTopic topic, std::string_vie
     PrintAt(p, r + 14, 64, noteShown ? ", * = Note." : ".           ");
 
     // Keys typed ahead (a terminal delivers quick keys together) each count.
-    int key = ReadKey(p, false);
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    const int key = ReadRaisedKey(p);
     switch (key) {
       case key::kUp:
         if (top > first()) --top;

@@ -74,6 +74,11 @@ int ReadKey(ScreenContext& p, bool raise) {
   }
 }
 
+int ReadRaisedKey(ScreenContext& p) {
+  const int key = ReadKey(p, false);
+  return key >= 'a' && key <= 'z' ? key - ('a' - 'A') : key;
+}
+
 int KeyCodeOf(const KeyStroke& stroke, uint8_t flags, bool raise) {
   int c = stroke.ch;
   int s = stroke.scan;

@@ -81,6 +81,9 @@ bool IsPrintableKeyCharacter(int ch);
 // Waits for a key (servicing the hot keys meanwhile) and returns its code;
 // raise: letters come upper case, and keys typed ahead are dropped first.
 int ReadKey(ScreenContext& p, bool raise);
+// As ReadKey with letters upper case, but keys already waiting are kept: a
+// terminal delivers keys typed quickly together, and each must count.
+int ReadRaisedKey(ScreenContext& p);
 // The key code the reader makes of one stroke taken with the shift byte
 // as it then stands; 0 for a stroke it ignores.
 int KeyCodeOf(const KeyStroke& stroke, uint8_t shiftFlags, bool raise);

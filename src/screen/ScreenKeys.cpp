@@ -97,8 +97,7 @@ int ReadScreenKey(ScreenContext& p, const ScreenKeys& keys) {
   // Keys already waiting are kept: a terminal delivers keys typed quickly
   // (two digits of an area number, Delete Delete Insert) together, and each
   // must count. Letters are raised as the screens compare capitals.
-  int key = ReadKey(p, false);
-  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+  const int key = ReadRaisedKey(p);
   return ServeScreenKey(p, keys, key) ? 0 : key;
 }
 

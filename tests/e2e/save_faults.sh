@@ -35,10 +35,11 @@ points=(
   "rename|1|EROFS|Cannot write to the disk|^rename\(\"dir/$temporary\", \"dir/CLIST\.DAT\""
   "rename|1|EIO|Cannot write to the disk|^rename\(\"dir/$temporary\", \"dir/CLIST\.DAT\""
 )
-for entry in "${points[@]}"; do
-  IFS='|' read -r call n err said pattern <<<"$entry"
-  point="$call:$n=$err"
-  new_home "$work/home-$call-$n-$err"
+# A new home whose class list holds two pupils, the program started on it
+# under a traceable parent, and a third pupil typed into the list but not
+# yet saved. Sets dir, before (the list file's checksum) and pid.
+start_with_an_unsaved_pupil() {
+  new_home "$1"
   dir="$home/-$year"
   mkdir -p "$dir"
   printf '3,190,"Year 3"\r\n1,"Ames","Ann","F",""\r\n2,"Cole","Cy","M",""\r\n' >"$dir/CLIST.DAT"
@@ -52,6 +53,12 @@ for entry in "${points[@]}"; do
   add_pupil "smith" "tom" "010318"
   expect_screen " 3 - Tom Smith"
   pid=$(cat "$work/pid")
+}
+
+for entry in "${points[@]}"; do
+  IFS='|' read -r call n err said pattern <<<"$entry"
+  point="$call:$n=$err"
+  start_with_an_unsaved_pupil "$work/home-$call-$n-$err"
   # No path filter: the new file's name is chosen at random by the save.
   STRACE_LOG="$work/trace-$point" attach_strace -y -e trace="$call" -e inject="$call":error="$err":when="$n"
   press Escape
@@ -80,20 +87,7 @@ for entry in "${points[@]}"; do
 done
 
 # The hang-up with every move into place failing.
-new_home "$work/home-hangup"
-dir="$home/-$year"
-mkdir -p "$dir"
-printf '3,190,"Year 3"\r\n1,"Ames","Ann","F",""\r\n2,"Cole","Cy","M",""\r\n' >"$dir/CLIST.DAT"
-before=$(md5sum <"$dir/CLIST.DAT")
-start_traceable
-expect_screen "7 - Finish Program"
-press 2
-expect_screen " 2 - Cy Cole"
-press Down
-press Down
-add_pupil "smith" "tom" "010318"
-expect_screen " 3 - Tom Smith"
-pid=$(cat "$work/pid")
+start_with_an_unsaved_pupil "$work/home-hangup"
 STRACE_LOG="$work/trace-hangup" attach_strace -e trace=rename -e inject=rename:error=EIO
 kill -HUP "$pid"
 wait_for_end "$pid" 5000 || fail "hang-up: the program did not end"
