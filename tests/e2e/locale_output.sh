@@ -21,6 +21,9 @@ mkdir -p "$work/locales"
 localedef -i en_GB -f ISO-8859-1 "$work/locales/en_GB.ISO-8859-1" >/dev/null 2>&1 ||
   fail "localedef could not make en_GB.ISO-8859-1 (the package locales is needed)"
 export LOCPATH="$work/locales:/usr/lib/locale"
+# In a build with the leak checker, the C library's own leak with LOCPATH
+# set is not the program's.
+export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/support/locpath-leak.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 [ "$(LC_ALL=en_GB.ISO-8859-1 locale charmap 2>/dev/null)" = ISO-8859-1 ] || fail "the Latin-1 locale does not load"
 
 export PELMORIN_DRIVE_C="$work/c"
