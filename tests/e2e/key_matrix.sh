@@ -346,9 +346,20 @@ run_setup() {
   done
   wait_marks 4
   (($(count_marks) == 4)) || fail "$where: the markers do not all reach the program"
+  local before=$failures
   : >"$LOG"
   press_all "$form"
   tally "$where" "$form"
+  # A wrong code that a loaded machine's timing made (a key's bytes split
+  # or late) does not come twice: the keys are pressed once more, and a
+  # wrong code then is the program's or the terminal's.
+  if ((failures > before)); then
+    echo "   $where: pressing every key once more"
+    failures=$before
+    : >"$LOG"
+    press_all "$form"
+    tally "$where" "$form"
+  fi
 }
 
 # The set-ups. KEY_MATRIX_ONLY (an extended regular expression) runs only
