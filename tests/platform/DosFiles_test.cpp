@@ -480,7 +480,6 @@ TEST_F(DosFilesTest, AFileNobodyMayWriteIsReadOnlyForEveryUser) {
 }
 
 TEST_F(DosFilesTest, ReplaceFileRefusesWhatTheUserMayNotWrite) {
-  if (Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
   // A read-only file: the read-only attribute.
   ::chmod((root / "C" / "-99" / "CLIST.DAT").c_str(), 0444);
   DosError e = dos.replaceFile("-99\\CLIST.DAT", "new");

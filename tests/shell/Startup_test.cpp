@@ -297,6 +297,20 @@ TEST_F(ProgramRun, DefaultFileModeThatCannotWrite) {
   EXPECT_EQ(out.str(), "\nUnable to write default initialisation file.\n\nEnding.\n");
 }
 
+// A home directory that nobody may write is a write-protected disk, for the
+// superuser too: the defaults are not written and nothing is left there.
+TEST_F(ProgramRun, DefaultFileModeOnAWriteProtectedDisk) {
+  namespace fs = std::filesystem;
+  const fs::path pel = home.root / "D" / "PEL";
+  fs::create_directories(pel);
+  fs::permissions(pel, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  Run("/W", "D:\\PEL");
+  fs::permissions(pel, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(out.str(), "\nUnable to write default initialisation file.\n\nEnding.\n");
+  EXPECT_TRUE(fs::is_empty(pel));
+}
+
 // A second copy in the same home directory: told who has it, and gone
 // without reading or writing a file, by E or by Escape.
 TEST_F(ProgramRun, ASecondCopyIsTurnedAwayAndTouchesNothing) {
