@@ -591,8 +591,8 @@ TEST_F(DosFilesTest, NullDeviceOpensExactlyWhenItsDirectoryExists) {
   EXPECT_FALSE(fs::exists(root / "C" / "Records" / "NUL"));
 }
 
+// Permissions no user has are refused to the superuser as well.
 TEST_F(DosFilesTest, FilesTheUserMayNotWrite) {
-  if (Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
   // A read-only file, however short: the read-only attribute.
   Write(root / "C" / "-99" / "EMPTY.DAT", "");
   for (const char* name : {"CLIST.DAT", "EMPTY.DAT"}) {

@@ -244,6 +244,9 @@ DosError Failure(int code, const std::string& device) { return {code, device}; }
 // the superuser, whom the system would let write it all the same.
 bool ReadOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 bool WritingFlags(int flags) { return (flags & O_ACCMODE) != O_RDONLY; }
+// A file that nobody may read cannot be read by the superuser either.
+bool UnreadableMode(mode_t mode) { return (mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0; }
+bool ReadingFlags(int flags) { return (flags & O_ACCMODE) != O_WRONLY; }
 
 // A directory that nobody may write is a write-protected disk, also for the
 // superuser: no file is made, replaced or removed in it, and no directory.
@@ -272,7 +275,8 @@ int OpenOrdinaryFile(const std::string& host, int flags, FileStep step, int& cod
     return -1;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (WritingFlags(flags) && ReadOnlyMode(st.st_mode))) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (WritingFlags(flags) && ReadOnlyMode(st.st_mode)) ||
+      (ReadingFlags(flags) && UnreadableMode(st.st_mode))) {
     ::close(fd);
     code = dos::kAccessError;
     return -1;
