@@ -42,16 +42,27 @@ screen() {
 }
 
 # Starts a terminal (the command and its words) and gives its window the
-# keyboard; returns 1 when no window came up.
+# keyboard; returns 1 when no window came up. A terminal can take seconds to
+# map its window on a loaded machine (kitty draws through a software GL), so
+# a start that shows no window is ended and tried again, up to three times;
+# what the terminal said on its last try is printed when all three fail.
 start_terminal() {
-  local pid window
-  rm -f "$WORK"/size-*
-  "$@" 2>/dev/null &
-  pid=$!
-  pids+=("$pid")
-  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-  [ -n "$window" ] || return 1
-  xdotool windowfocus --sync "$window"
+  local pid window try
+  for try in 1 2 3; do
+    rm -f "$WORK"/size-* "$WORK/kitty.sock"
+    "$@" 2>"$WORK/terminal-stderr" &
+    pid=$!
+    pids+=("$pid")
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+    if [ -n "$window" ]; then
+      xdotool windowfocus --sync "$window"
+      return 0
+    fi
+    end_terminal
+  done
+  echo "no window came up for: $*"
+  sed 's/^/  terminal: /' "$WORK/terminal-stderr" | tail -20
+  return 1
 }
 xterm_with() {  # geometry, then more xterm words
   local geometry=$1
@@ -67,7 +78,22 @@ kitty_with() {
     -o initial_window_width=80c -o initial_window_height=25c -o remember_window_size=no \
     -o placement_strategy=top-left -o window_padding_width=0 "$@"
 }
-end_terminal() { kill "${pids[-1]}" 2>/dev/null; }
+# Whether process $1 has ended (gone, or a zombie not yet reaped).
+ended() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+# Ends the terminal started last and waits (up to 5 s) until it has gone,
+# so that the next one starts on a quiet server.
+end_terminal() {
+  local pid=${pids[-1]} start
+  kill "$pid" 2>/dev/null || return 0
+  start=$(now_ms)
+  until ended "$pid" || (($(now_ms) - start > 5000)); do sleep 0.05; done
+  ended "$pid" && wait "$pid" 2>/dev/null
+  return 0
+}
 
 key() {
   sleep 0.15
