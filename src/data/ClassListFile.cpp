@@ -71,7 +71,6 @@ bool ParseClassList(const std::string& bytes, int schoolYear, ClassList& list) {
   if (!in.atEnd()) {
     number(read.nextRecordNumber);
     number(sessions);
-    if (!ok) sessions = 0;
     text(read.yearGroup, kYearGroupLength);
   }
   for (Pupil& pupil : read.slots) {
@@ -94,10 +93,8 @@ bool ParseClassList(const std::string& bytes, int schoolYear, ClassList& list) {
   }
   for (size_t i = kept; i < read.slots.size(); ++i) read.slots[i] = Pupil{};
   if (!ok) {
-    // The pupils and the year group go; the sessions count, when its
-    // first line gave one, stays with the emptied list.
     ClearClassList(list);
-    if (schoolYear >= 0 && schoolYear <= kLastSchoolYear) list.sessions[static_cast<size_t>(schoolYear)] = sessions;
+    if (schoolYear >= 0 && schoolYear <= kLastSchoolYear) list.sessions[static_cast<size_t>(schoolYear)] = 0;
     return false;
   }
   if (schoolYear >= 0 && schoolYear <= kLastSchoolYear) read.sessions[static_cast<size_t>(schoolYear)] = sessions;
