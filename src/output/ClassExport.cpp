@@ -89,21 +89,23 @@ void WriteExported(Program& p, ExportedFile& file, const std::string& bytes, boo
   file.written = true;
 }
 
-// The record of the pupil in the slot as a file, or its problem.
+// The record of the pupil in the slot as a file, or its problem. `kept`
+// holds the subject descriptions and phrase lists read for the pupils
+// before, so that each file is read once for the class; a question asked
+// on the way lets them all go, so that the next pupil reads them afresh.
 bool BuildPupil(Program& p, const ExportQuestions& questions, int slot, OutputFormat format, ExportedFile& file,
-                std::string& bytes) {
+                std::string& bytes, RecordSources& kept) {
   const size_t before = questions.asked.size();
   const bool loaded = LoadPupilRecord(p, slot, p.startup.schoolYear);
   file.problem = questions.since(before);
   if (!loaded && file.problem.empty()) file.problem = "the record could not be read";
   if (!file.problem.empty()) return false;
-  SubjectDescriptions descriptions;
-  BuiltRecordFile built = BuildRecordFile(p, slot, format, nullptr, &descriptions);
+  BuiltRecordFile built = BuildRecordFile(p, slot, format, nullptr, &kept);
   file.problem = questions.since(before);
-  if (!file.problem.empty()) return false;
-  // The subject descriptions came without a question: the next pupils,
-  // who need the same ones, find them held instead of reading them again.
-  p.descriptions = std::move(descriptions);
+  if (!file.problem.empty()) {
+    kept = RecordSources{};
+    return false;
+  }
   if (built.incomplete) file.problem = "incomplete: phrase lists or subject descriptions could not be read";
   bytes = std::move(built.bytes);
   return true;
@@ -205,12 +207,13 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
   }
   int done = 0;
   bool firstInDocument = true;
+  RecordSources kept;
   for (int slot : slots) {
     const Pupil& pupil = p.classList.slot(slot);
     ExportedFile file;
     file.pupilName = pupil.firstName + " " + pupil.surname;
     std::string bytes;
-    if (BuildPupil(p, questions, slot, format, file, bytes)) {
+    if (BuildPupil(p, questions, slot, format, file, bytes, kept)) {
       if (options.oneFile.empty()) {
         file.path = directory + (options.pdf ? RecordFileBaseName(p, slot) + "." + kPdfExtension
                                              : RecordFileName(p, slot));
