@@ -281,7 +281,8 @@ void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, const Record
 }
 
 BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
-                                std::vector<std::pair<ItemKind, std::string>>* lines, RecordSources* kept) {
+                                std::vector<std::pair<ItemKind, std::string>>* lines, RecordSources* kept,
+                                std::string* room) {
   BuiltRecordFile built;
   if (!HoldsPupil(p, pupilSlot)) return built;
   RecordSources own;
@@ -289,6 +290,10 @@ BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
   ReadRecordSources(p, sources);
   built.incomplete = sources.incomplete;
   RecordFileOutput out(p.settings, format);
+  if (room != nullptr && room->capacity() > out.bytes.capacity()) {
+    out.bytes = std::move(*room);
+    out.bytes.clear();
+  }
   out.lines = lines;
   const Pupil& pupil = p.classList.slot(pupilSlot);
   if (format == OutputFormat::RichText) WriteRtfHeader(p, out, pupil.firstName + " " + pupil.surname);

@@ -63,14 +63,16 @@ RecordSources ReadRecordSources(Program& p);
 // every line with its item kind as it was handed to WriteItem. `kept`, when
 // given, holds the sources read for the pupils built before (a caller
 // that builds the files of a whole class passes the same one for every
-// pupil, so that each file is read once) and gets those read now.
+// pupil, so that each file is read once) and gets those read now. `room`,
+// when given, is a string whose storage the bytes are made in (what it
+// holds is dropped), so that a caller making many files grows one.
 struct BuiltRecordFile {
   std::string bytes;
   bool incomplete = false;
 };
 BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
                                 std::vector<std::pair<ItemKind, std::string>>* lines = nullptr,
-                                RecordSources* kept = nullptr);
+                                RecordSources* kept = nullptr, std::string* room = nullptr);
 
 // Writes the lines of the record (everything after the Rich Text header)
 // into `out`.
