@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A window smaller than the screen gets a request for a larger one, keys
 # typed meanwhile are held back from the program, and the screen comes
-# back when the window is made larger again.
+# back when the window is made larger again. Stopped and let go on while
+# it waits for a key, it draws its screen again at once, without a key.
 # Usage: terminal_resize.sh <pelmorin> [build-dir]
 set -u
 PEL=$1
@@ -21,4 +22,16 @@ screen | grep -q "Please make" && fail "the request stayed on the screen"
 screen | grep -qE "^║ +1 " && fail "a key typed while the screen could not be seen reached the program"
 tm send-keys -t t b
 wait_for "^║ +1 +98 " 3000 || fail "keys do not reach the program after the resize"
+
+pid=$(pgrep -n -P "$(tm display -p -t t '#{pane_pid}')")
+[ -n "$pid" ] || fail "the program's process was not found"
+kill -STOP "$pid"
+# Something else writes over the window meanwhile.
+printf '\033[H\033[2J' > "$(tm display -p -t t '#{pane_tty}')"
+sleep 0.2
+screen | grep -q "K E Y" && fail "the window was not cleared while the program was stopped"
+kill -CONT "$pid"
+wait_for "K E Y    C O D E S" 3000 || fail "the screen was not drawn again when the program went on"
+tm send-keys -t t c
+wait_for "^║ +2 +99 " 3000 || fail "keys do not reach the program after it went on"
 echo "PASS"

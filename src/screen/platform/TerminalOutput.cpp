@@ -597,19 +597,25 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
       };
       std::array<char, 4 * kColumns + 4> run;
       size_t length = 0;
+      // The pen stays as it is over the run: its colours are held here, not
+      // read again after every cell stored.
+      const uint32_t penFg = pen_.fg, penBg = pen_.bg;
       while (next <= kColumns) {
-        const Shown& v = want[next - 1];
-        const Shown& now = shown[next - 1];
-        // Mostly a letter in the pen's colours that the terminal does not
+        // Mostly letters in the pen's colours that the terminal does not
         // show yet (the test continuesRun and SameOnScreen make, for a
         // character that is no blank).
-        if (static_cast<uint8_t>(v.ch - 0x21) < 0x7F - 0x21 && v.fg == pen_.fg && v.bg == pen_.bg &&
-            !(now.ch == v.ch && now.fg == v.fg && now.bg == v.bg)) {
+        for (; next <= kColumns; ++next) {
+          const Shown v = want[next - 1];
+          Shown& now = shown[next - 1];
+          if (!(static_cast<uint8_t>(v.ch - 0x21) < 0x7F - 0x21 && v.fg == penFg && v.bg == penBg) ||
+              (now.ch == v.ch && now.fg == v.fg && now.bg == v.bg))
+            break;
           run[length++] = static_cast<char>(v.ch);
-          shown[next - 1] = v;
-          ++next;
-          continue;
+          now = v;
         }
+        if (next > kColumns) break;
+        const Shown& v = want[next - 1];
+        const Shown& now = shown[next - 1];
         if (SameOnScreen(now, v)) {
           // Cells that already show what is wanted, such as the blanks
           // between recoloured words: the cursor is moved over them to the
