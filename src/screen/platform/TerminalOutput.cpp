@@ -850,12 +850,13 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
       const uint8_t wantChar = kBlankAsSpace[cell.ch], shownChar = kBlankAsSpace[now.ch()];
       wantChars[i] = wantChar;
       shownChars[i] = shownChar;
+      // Worked out without branches: which cells differ follows no
+      // pattern a branch could be foreseen by.
       const uint64_t differ = now.bits ^ w.bits;
-      if (!((differ >> Shown::kBgShift) == 0 && wantChar == shownChar &&
-            ((differ & ~Shown::kChMask) == 0 || wantChar == ' '))) {
-        if (from == 0) from = static_cast<int>(i) + 1;
-        ++differing;
-      }
+      const bool same = ((differ >> Shown::kBgShift) == 0) & (wantChar == shownChar) &
+                        (((differ & ~Shown::kChMask) == 0) | (wantChar == ' '));
+      differing += same ? 0 : 1;
+      if (from == 0 && !same) from = static_cast<int>(i) + 1;
     }
     if (from == 0) continue;
     std::memcpy(wantChars_.data(), wantChars.data(), kColumns);
