@@ -364,7 +364,6 @@ TEST(ClassListFile, ReadOnlyFileLoadsButIsNotSaved) {
 
 // A directory the user may not write stands for a disk mounted read-only.
 TEST(ClassListFile, WriteProtectedDiskGivesTheDiskDialog) {
-  if (DataHome::Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
   DataHome h;
   h.write("-99/CLIST.DAT", kTwoPupilsFile);
   h.makeReadOnly("-99");

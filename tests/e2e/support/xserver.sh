@@ -16,7 +16,7 @@ finish() {
 }
 trap finish EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" 2>/dev/null &
 pids+=($!)
 start=$(now_ms)
 until [ -s "$WORK/display" ]; do
@@ -24,6 +24,23 @@ until [ -s "$WORK/display" ]; do
   sleep 0.05
 done
 export DISPLAY=":$(head -1 "$WORK/display")"
+
+# The UK characters the US keymap lacks (£, ¬) are given keys of their
+# own before any terminal starts. Without them xdotool binds a spare key
+# for each press and takes it back at once, and a terminal that reads the
+# changed keymap late (kitty under load) sees the spare key's old meaning.
+# The keys taken are empty ones with a real key's name in the server's
+# keymap (not a bare number such as <I230>, which kitty ignores); the
+# server is started with -noreset so that it keeps them when no client is
+# connected.
+if command -v xmodmap >/dev/null 2>&1 && command -v xkbcomp >/dev/null 2>&1; then
+  spare=($({
+    xkbcomp -xkb "$DISPLAY" - 2>/dev/null | sed -n 's/^ *<\([A-Z][A-Z0-9]*\)> = \([0-9]*\);.*/named \2 \1/p'
+    xmodmap -pke | awk 'NF == 3 { print "empty", $2 }'
+  } | awk '$1 == "named" && $3 !~ /^I[0-9]+$/ { named[$2] = 1 } $1 == "empty" && named[$2] { print $2 }' | head -2))
+  [ "${#spare[@]}" = 2 ] &&
+    xmodmap -e "keycode ${spare[0]} = sterling sterling" -e "keycode ${spare[1]} = notsign notsign"
+fi
 
 # What the terminal shows: tmux's pane, kitty's text, or xterm's screen
 # printed to a file by a key bound to its print-immediate action.
@@ -42,16 +59,27 @@ screen() {
 }
 
 # Starts a terminal (the command and its words) and gives its window the
-# keyboard; returns 1 when no window came up.
+# keyboard; returns 1 when no window came up. A terminal can take seconds to
+# map its window on a loaded machine (kitty draws through a software GL), so
+# a start that shows no window is ended and tried again, up to three times;
+# what the terminal said on its last try is printed when all three fail.
 start_terminal() {
-  local pid window
-  rm -f "$WORK"/size-*
-  "$@" 2>/dev/null &
-  pid=$!
-  pids+=("$pid")
-  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-  [ -n "$window" ] || return 1
-  xdotool windowfocus --sync "$window"
+  local pid window try
+  for try in 1 2 3; do
+    rm -f "$WORK"/size-* "$WORK/kitty.sock"
+    "$@" 2>"$WORK/terminal-stderr" &
+    pid=$!
+    pids+=("$pid")
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+    if [ -n "$window" ]; then
+      xdotool windowfocus --sync "$window"
+      return 0
+    fi
+    end_terminal
+  done
+  echo "no window came up for: $*"
+  sed 's/^/  terminal: /' "$WORK/terminal-stderr" | tail -20
+  return 1
 }
 xterm_with() {  # geometry, then more xterm words
   local geometry=$1
@@ -67,7 +95,22 @@ kitty_with() {
     -o initial_window_width=80c -o initial_window_height=25c -o remember_window_size=no \
     -o placement_strategy=top-left -o window_padding_width=0 "$@"
 }
-end_terminal() { kill "${pids[-1]}" 2>/dev/null; }
+# Whether process $1 has ended (gone, or a zombie not yet reaped).
+ended() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+# Ends the terminal started last and waits (up to 5 s) until it has gone,
+# so that the next one starts on a quiet server.
+end_terminal() {
+  local pid=${pids[-1]} start
+  kill "$pid" 2>/dev/null || return 0
+  start=$(now_ms)
+  until ended "$pid" || (($(now_ms) - start > 5000)); do sleep 0.05; done
+  ended "$pid" && wait "$pid" 2>/dev/null
+  return 0
+}
 
 key() {
   sleep 0.15
