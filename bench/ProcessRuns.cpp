@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 extern char** environ;
 
@@ -254,11 +255,22 @@ TerminalSession::Sample TerminalSession::sample() const {
     if (std::fscanf(f, "%llu %llu %llu", &s.cpu, &waited, &s.slices) != 3) s.cpu = s.slices = 0;
     std::fclose(f);
   }
-  // The system call the process is blocked in ("running" while it runs).
+  // The system call the process is blocked in ("running" while it runs),
+  // with its first argument.
   if (std::FILE* f = std::fopen((proc + "/syscall").c_str(), "r")) {
     long call = -1;
-    s.waiting = std::fscanf(f, "%ld", &call) == 1 && IsWaitForInput(call);
+    unsigned long long first = 0;
+    const int got = std::fscanf(f, "%ld %llx", &call, &first);
     std::fclose(f);
+    s.waiting = got >= 1 && IsWaitForInput(call);
+    // A read of its terminal waits for a key too.
+    if (got == 2 && call == SYS_read) {
+      char target[64] = {};
+      const std::string link = proc + "/fd/" + std::to_string(first);
+      const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+      s.waiting = n > 0 && (std::string_view(target).starts_with("/dev/pts/") ||
+                            std::string_view(target).starts_with("/dev/tty"));
+    }
   }
   return s;
 }

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # A window smaller than the screen gets a request for a larger one, keys
 # typed meanwhile are held back from the program, and the screen comes
-# back when the window is made larger again.
+# back when the window is made larger again. At the main menu, which waits
+# for a key with no time limit, a resize and a stop and continue each draw
+# the screen again at once, without a key.
 # Usage: terminal_resize.sh <pelmorin> [build-dir]
 set -u
 PEL=$1
+program=$(realpath "$1")
+build=$(realpath "${2:-$(dirname "$1")}")
 PANE=t
 . "$(dirname "$0")/support/tmux.sh"
 
@@ -21,4 +25,22 @@ screen | grep -q "Please make" && fail "the request stayed on the screen"
 screen | grep -qE "^║ +1 " && fail "a key typed while the screen could not be seen reached the program"
 tm send-keys -t t b
 wait_for "^║ +1 +98 " 3000 || fail "keys do not reach the program after the resize"
+
+tm kill-session -t t >/dev/null 2>&1
+PANE=run
+new_home
+start_with_pid
+expect_screen "7 - Finish Program"
+pid=$(cat "$WORK/pid")
+tm resize-window -t run -x 60 -y 20
+wait_for "Please make this window larger" 3000 || fail "a resize at the main menu was not seen without a key"
+tm resize-window -t run -x 80 -y 25
+wait_for "7 - Finish Program" 3000 || fail "the main menu did not come back after the resize"
+kill -STOP "$pid"
+# Something else writes over the window meanwhile.
+printf '\033[H\033[2J' > "$(tm display -p -t run '#{pane_tty}')"
+sleep 0.2
+screen | grep -q "Finish Program" && fail "the window was not cleared while the program was stopped"
+kill -CONT "$pid"
+wait_for "7 - Finish Program" 3000 || fail "the screen was not drawn again when the program went on"
 echo "PASS"

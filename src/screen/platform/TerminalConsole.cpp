@@ -272,9 +272,12 @@ void InstallHandlers() {
   Install(SIGALRM, OnAlarm, 0);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS})
     Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER);
-  Install(SIGWINCH, OnResize, SA_RESTART);
-  Install(SIGTSTP, OnStop, SA_RESTART);
-  Install(SIGCONT, OnContinue, SA_RESTART);
+  // Not restarted: a wait for a key that is a read of the terminal is cut
+  // short, so that a resize or a return from a stop is dealt with at once
+  // (every system call of the program takes EINTR as "try again").
+  Install(SIGWINCH, OnResize, 0);
+  Install(SIGTSTP, OnStop, 0);
+  Install(SIGCONT, OnContinue, 0);
   if (!g_restore.atexitRegistered) {
     g_restore.atexitRegistered = true;
     std::atexit(RestoreAtExit);
@@ -410,7 +413,10 @@ void TerminalConsole::applyRawMode() {
   raw.c_cflag |= CS8;
   // No signals from the keyboard: Ctrl+C, Ctrl+Z and Ctrl+\ are keys here.
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-  raw.c_cc[VMIN] = 0;
+  // A read waits for one byte at least: a wait for a key with no time
+  // limit is the read itself. Every other read follows a look that found
+  // bytes waiting.
+  raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   ::tcsetattr(inFd_, TCSAFLUSH, &raw);
 }
@@ -746,6 +752,33 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
     if (waitMs == 0 && !escapeDue && !input_.pending() && !input_.pasting() &&
         now - lastEmptyLook_ < kFreshLookSeconds)
       return false;  // as a look that found nothing (nothing was held back either)
+    // Only as many bytes as the keyboard buffer has room for keys (a key
+    // is at least one byte): the rest stays in the terminal's queue. A
+    // paste is text, not keys, and is read whole.
+    const size_t want = input_.pasting() ? sizeof buf : std::min(room, sizeof buf);
+    if (waitMs < 0 && readWaits_) {
+      // Nothing to wait for but a key: the read waits for it, one system
+      // call instead of a look and a read.
+      const ssize_t n = ::read(inFd_, buf, want);
+      if (n > 0) {
+        const double readAt = Now();
+        lastEmptyLook_ = static_cast<size_t>(n) < want ? readAt : -1;
+        const bool pasted = takeInput(std::string_view(buf, static_cast<size_t>(n)), readAt);
+        takeLateProbeAnswer();
+        if (pasted) {
+          const size_t take = std::min(room, held_.size());
+          strokes.insert(strokes.end(), held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
+          held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
+          return true;
+        }
+        continue;
+      }
+      // A signal: dealt with at the top of the loop. Anything else (a
+      // terminal that does not wait, gone, or set to return at once by
+      // someone else) is left to a look, from now on.
+      if (!(n < 0 && errno == EINTR)) readWaits_ = false;
+      continue;
+    }
     pollfd pfd{inFd_, POLLIN, 0};
     const int r = ::poll(&pfd, 1, waitMs);
     if (r < 0) {
@@ -758,10 +791,6 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
       if (escapeDue) input_.expire(held_);
       continue;
     }
-    // Only as many bytes as the keyboard buffer has room for keys (a key
-    // is at least one byte): the rest stays in the terminal's queue. A
-    // paste is text, not keys, and is read whole.
-    const size_t want = input_.pasting() ? sizeof buf : std::min(room, sizeof buf);
     const ssize_t n = ::read(inFd_, buf, want);
     // A read that took less than it had room for emptied the queue.
     const double readAt = Now();

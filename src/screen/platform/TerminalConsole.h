@@ -106,6 +106,9 @@ class TerminalConsole : public Console {
   const VideoMemory* lastVideo_ = nullptr;
   double lastByteTime_ = 0;
   double lastEmptyLook_ = -1;  // when a look last found nothing waiting
+  // Whether a read of the terminal waits for a byte (its file is not set
+  // not to wait, and it has not been found returning at once).
+  bool readWaits_ = true;
   double escapeWait_ = 0.025;
   bool titleScrollLock_ = false;  // the Scroll Lock state the window title shows
   bool linuxLink_ = false;        // TERM=linux, but no console: a link from one

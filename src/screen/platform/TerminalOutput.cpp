@@ -70,9 +70,10 @@ constexpr std::array<uint8_t, 256> kBlankAsSpace = [] {
 // Two cells look the same: the same character in the same colours, or both
 // blank on the same background. Asked for every cell a frame looks at.
 [[gnu::always_inline]] inline bool SameOnScreen(const TerminalRenderer::Shown& a, const TerminalRenderer::Shown& b) {
-  if (a.bg != b.bg) return false;
-  if (a.ch == b.ch && a.fg == b.fg) return true;
-  return IsBlank(a.ch) && IsBlank(b.ch);
+  const uint64_t differ = a.bits ^ b.bits;
+  if (differ >> TerminalRenderer::Shown::kBgShift) return false;
+  if ((differ & TerminalRenderer::Shown::kChAndFgMask) == 0) return true;
+  return IsBlank(a.ch()) && IsBlank(b.ch());
 }
 
 // Bytes of erasing `length` cells: ESC [ n X, or ESC [ K to the row's end.
@@ -291,6 +292,7 @@ TerminalRenderer::CellColours TerminalRenderer::coloursFor(const VideoMemory& vi
       const auto [fg, bg] = coloursOf(palette[front], palette[back], video.monochrome());
       colours.fg[back * 16 + front] = fg;
       colours.bg[back] = bg;
+      colours.packed[back * 16 + front] = Shown::Pack(0, fg, bg);
     }
   }
   return colours;
@@ -350,9 +352,9 @@ void TerminalRenderer::switchLineDrawing(std::string& out, uint8_t on) {
 
 void TerminalRenderer::writeCell(std::string& out, const Shown& cell) {
   // A blank's foreground cannot be seen: keep the one in force.
-  const uint32_t fg = IsBlank(cell.ch) && pen_.fg != kUnknown ? pen_.fg : cell.fg;
-  if (fg != pen_.fg || cell.bg != pen_.bg) appendColours(out, fg, cell.bg);
-  const uint8_t ch = cell.ch;
+  const uint8_t ch = cell.ch();
+  const uint32_t fg = IsBlank(ch) && pen_.fg != kUnknown ? pen_.fg : cell.fg();
+  if (fg != pen_.fg || cell.bg() != pen_.bg) appendColours(out, fg, cell.bg());
   // The printable ASCII characters are their own glyphs outside the
   // line-drawing set.
   if (ch >= 0x20 && ch < 0x7F && pen_.lineDrawing == 0) {
@@ -371,11 +373,12 @@ int TerminalRenderer::rewriteCost(int from, int to, int limit, Wanted wanted) co
   int rewrite = 0;
   for (int c = from; c < to && rewrite <= limit; ++c) {
     const Shown w = wanted(c);
-    const bool blank = IsBlank(w.ch);
+    const uint8_t ch = w.ch();
+    const bool blank = IsBlank(ch);
     const bool sameState =
-        w.bg == pen_.bg && (w.fg == pen_.fg || blank) && (glyphs_.lineDrawing[w.ch] == pen_.lineDrawing || blank);
+        w.bg() == pen_.bg && (w.fg() == pen_.fg || blank) && (glyphs_.lineDrawing[ch] == pen_.lineDrawing || blank);
     if (!sameState) return limit + 1;
-    rewrite += glyphs_.length[w.ch];
+    rewrite += glyphs_.length[ch];
   }
   return rewrite;
 }
@@ -387,7 +390,7 @@ void TerminalRenderer::moveCheaplyTo(std::string& out, int row, int col, Wanted 
     const int gap = col - pen_.col;
     const int forward = gap == 1 ? 3 : 3 + DigitCount(gap);
     if (rewriteCost(pen_.col, col, forward, wanted) <= forward) {
-      for (int c = pen_.col; c < col; ++c) out += glyphs_.glyph(wanted(c).ch);
+      for (int c = pen_.col; c < col; ++c) out += glyphs_.glyph(wanted(c).ch());
     } else {
       out += "\x1b[";
       if (gap > 1) AppendNumber(out, static_cast<unsigned>(gap));
@@ -548,16 +551,16 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
       ++c;
       continue;
     }
-    if (IsBlank(w.ch)) {
+    if (IsBlank(w.ch())) {
       // A run of blanks on one background, through cells that already
       // show it too, is erased in one go when that is shorter.
       int end = c;
-      while (end < kColumns && IsBlank(want[end].ch) && want[end].bg == w.bg) ++end;
+      while (end < kColumns && IsBlank(want[end].ch()) && want[end].bg() == w.bg()) ++end;
       const int length = end - c + 1;
       const bool toRowEnd = end == kColumns;
       if (EraseCost(length, toRowEnd) < length) {
         moveCheaplyTo(out, r, c, wanted);
-        appendColours(out, pen_.fg == kUnknown ? w.fg : pen_.fg, w.bg);
+        appendColours(out, pen_.fg == kUnknown ? w.fg() : pen_.fg, w.bg());
         if (toRowEnd) {
           out += "\x1b[K";
         } else {
@@ -565,7 +568,7 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
           AppendNumber(out, static_cast<unsigned>(length));
           out += 'X';
         }
-        for (int k = c; k <= end; ++k) shown[k - 1] = Shown{' ', pen_.fg, w.bg};
+        for (int k = c; k <= end; ++k) shown[k - 1] = Shown{' ', pen_.fg, w.bg()};
         c = end + 1;
         continue;
       }
@@ -573,7 +576,7 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
     // Mostly the cursor already stands there after the cell before.
     if (r != pen_.row || c != pen_.col) moveCheaplyTo(out, r, c, wanted);
     writeCell(out, w);
-    shown[c - 1] = Shown{w.ch, IsBlank(w.ch) ? pen_.fg : w.fg, w.bg};
+    shown[c - 1] = Shown{w.ch(), IsBlank(w.ch()) ? pen_.fg : w.fg(), w.bg()};
     // The cells straight after it that differ too and are printable
     // letters in the colours now in force, or spaces on the background in
     // force, are sent as they are, in one go: each would be drawn as
@@ -586,30 +589,36 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
       // nothing but its character.
       auto continuesRun = [&](int col) {
         const Shown& v = want[col - 1];
-        if (v.bg != pen_.bg) return false;
-        if (v.ch == ' ') {
+        if (v.bg() != pen_.bg) return false;
+        if (v.ch() == ' ') {
           int end = col;
-          while (end < kColumns && IsBlank(want[end].ch) && want[end].bg == v.bg) ++end;
+          while (end < kColumns && IsBlank(want[end].ch()) && want[end].bg() == v.bg()) ++end;
           return EraseCost(end - col + 1, end == kColumns) >= end - col + 1;
         }
         // A printable ASCII character other than the blank.
-        return static_cast<uint8_t>(v.ch - 0x21) < 0x7F - 0x21 && v.fg == pen_.fg;
+        return static_cast<uint8_t>(v.ch() - 0x21) < 0x7F - 0x21 && v.fg() == pen_.fg;
       };
       std::array<char, 4 * kColumns + 4> run;
       size_t length = 0;
+      // The pen stays as it is over the run: its colours are held here, not
+      // read again after every cell stored.
+      const uint64_t penColours = Shown::Pack(0, pen_.fg, pen_.bg);
       while (next <= kColumns) {
-        const Shown& v = want[next - 1];
-        const Shown& now = shown[next - 1];
-        // Mostly a letter in the pen's colours that the terminal does not
+        // Mostly letters in the pen's colours that the terminal does not
         // show yet (the test continuesRun and SameOnScreen make, for a
         // character that is no blank).
-        if (static_cast<uint8_t>(v.ch - 0x21) < 0x7F - 0x21 && v.fg == pen_.fg && v.bg == pen_.bg &&
-            !(now.ch == v.ch && now.fg == v.fg && now.bg == v.bg)) {
-          run[length++] = static_cast<char>(v.ch);
-          shown[next - 1] = v;
-          ++next;
-          continue;
+        for (; next <= kColumns; ++next) {
+          const Shown v = want[next - 1];
+          Shown& now = shown[next - 1];
+          if (!(static_cast<uint8_t>(v.ch() - 0x21) < 0x7F - 0x21 && (v.bits & ~Shown::kChMask) == penColours) ||
+              now.bits == v.bits)
+            break;
+          run[length++] = static_cast<char>(v.ch());
+          now = v;
         }
+        if (next > kColumns) break;
+        const Shown& v = want[next - 1];
+        const Shown& now = shown[next - 1];
         if (SameOnScreen(now, v)) {
           // Cells that already show what is wanted, such as the blanks
           // between recoloured words: the cursor is moved over them to the
@@ -624,15 +633,15 @@ void TerminalRenderer::drawRow(std::string& out, int r, const Shown* want, int f
           for (; next < to; ++next) {
             // All four bytes are copied (the run has room), the glyph's
             // length counted.
-            const uint8_t ch = want[next - 1].ch;
+            const uint8_t ch = want[next - 1].ch();
             std::memcpy(run.data() + length, glyphs_.bytes[ch].data(), 4);
             length += glyphs_.length[ch];
           }
           continue;
         }
         if (!continuesRun(next)) break;
-        run[length++] = static_cast<char>(v.ch);
-        shown[next - 1] = v.ch == ' ' ? Shown{' ', pen_.fg, v.bg} : v;
+        run[length++] = static_cast<char>(v.ch());
+        shown[next - 1] = v.ch() == ' ' ? Shown{' ', pen_.fg, v.bg()} : v;
         ++next;
       }
       out.append(run.data(), length);
@@ -838,13 +847,16 @@ void TerminalRenderer::render(const VideoMemory& video, std::string& out) {
       // blanks alike; with them the cell looks as it should (SameOnScreen)
       // when the characters and backgrounds match and, unless it is a
       // blank, the foregrounds.
-      const uint8_t wantChar = kBlankAsSpace[cell.ch], shownChar = kBlankAsSpace[now.ch];
+      const uint8_t wantChar = kBlankAsSpace[cell.ch], shownChar = kBlankAsSpace[now.ch()];
       wantChars[i] = wantChar;
       shownChars[i] = shownChar;
-      if (!(now.bg == w.bg && wantChar == shownChar && (now.fg == w.fg || wantChar == ' '))) {
-        if (from == 0) from = static_cast<int>(i) + 1;
-        ++differing;
-      }
+      // Worked out without branches: which cells differ follows no
+      // pattern a branch could be foreseen by.
+      const uint64_t differ = now.bits ^ w.bits;
+      const bool same = ((differ >> Shown::kBgShift) == 0) & (wantChar == shownChar) &
+                        (((differ & ~Shown::kChMask) == 0) | (wantChar == ' '));
+      differing += same ? 0 : 1;
+      if (from == 0 && !same) from = static_cast<int>(i) + 1;
     }
     if (from == 0) continue;
     std::memcpy(wantChars_.data(), wantChars.data(), kColumns);

@@ -112,14 +112,33 @@ class TerminalRenderer {
   // depth: 16- or 256-colour indices, or red, green and blue in one number.
   std::pair<uint32_t, uint32_t> coloursOf(uint8_t foregroundEga, uint8_t backgroundEga, bool monochrome) const;
 
-  // A cell as the terminal shows it.
-  static constexpr uint32_t kUnknown = 0xFFFFFFFF;
+  // A colour not known (above every colour the depths give, 24 bits at
+  // most).
+  static constexpr uint32_t kUnknown = 0x0FFFFFFF;
   // At 16 colours, a foreground sent bold.
   static constexpr uint32_t kBold16 = 0x10;
+  // A cell as the terminal shows it, packed into one word so that a cell
+  // is copied and compared whole: the character in the low 8 bits, the
+  // foreground in the next 28, the background in the top 28.
   struct Shown {
-    uint8_t ch = 0;
-    uint32_t fg = kUnknown;
-    uint32_t bg = kUnknown;
+    static constexpr int kFgShift = 8;
+    static constexpr int kBgShift = 36;
+    static constexpr uint64_t kChMask = 0xFF;
+    static constexpr uint64_t kChAndFgMask = (uint64_t{1} << kBgShift) - 1;
+    static constexpr uint64_t Pack(uint8_t ch, uint32_t fg, uint32_t bg) {
+      return uint64_t{ch} | (uint64_t{fg} << kFgShift) | (uint64_t{bg} << kBgShift);
+    }
+    uint64_t bits = Pack(0, kUnknown, kUnknown);
+    constexpr Shown() = default;
+    constexpr Shown(uint8_t c, uint32_t f, uint32_t b) : bits(Pack(c, f, b)) {}
+    static constexpr Shown FromBits(uint64_t bits) {
+      Shown s;
+      s.bits = bits;
+      return s;
+    }
+    constexpr uint8_t ch() const { return static_cast<uint8_t>(bits); }
+    constexpr uint32_t fg() const { return static_cast<uint32_t>(bits >> kFgShift) & kUnknown; }
+    constexpr uint32_t bg() const { return static_cast<uint32_t>(bits >> kBgShift); }
   };
 
  private:
@@ -129,10 +148,10 @@ class TerminalRenderer {
   struct CellColours {
     std::array<uint32_t, 128> fg{};
     std::array<uint32_t, 8> bg{};
-    Shown of(const Cell& cell) const {
-      const size_t back = static_cast<size_t>((cell.attr >> 4) & 7);
-      return Shown{cell.ch, fg[back * 16 + (cell.attr & 15)], bg[back]};
-    }
+    // Both colours of each attribute (the blink bit left out) as a packed
+    // cell with no character.
+    std::array<uint64_t, 128> packed{};
+    Shown of(const Cell& cell) const { return Shown::FromBits(packed[cell.attr & 0x7F] | cell.ch); }
     friend bool operator==(const CellColours&, const CellColours&) = default;
   };
   uint32_t resolve(uint8_t ega, bool monochrome) const;
