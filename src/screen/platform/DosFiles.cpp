@@ -1247,6 +1247,26 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
+// Gives a written file without a name a temporary name in `directory`.
+bool DosFiles::NameUnnamed(const std::string& directory, Temporary& temporary) {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary.name =
+        std::string(kTemporaryPrefix) + std::to_string(random() % 100000000u) + std::string(kTemporarySuffix);
+    temporary.path = JoinHost(directory, {temporary.name});
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        ::linkat(temporary.fd, "", AT_FDCWD, temporary.path.c_str(), AT_EMPTY_PATH) == 0) {
+      temporary.unnamed = false;
+      LockOpenFile(temporary.fd, F_WRLCK);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 DosError DosFiles::findSaveTarget(const std::string& dosPath, SaveTarget& t) const {
   Resolved r;
   if (DosError e = resolve(dosPath, r, false)) return e;
@@ -1295,13 +1315,25 @@ void DosFiles::removeStaleTemporaries(const std::string& directory, DirectoryLis
 }
 
 DosError DosFiles::createTemporary(const std::string& directory, const std::string& faultPath,
-                                   const std::string& device, Temporary& temporary) const {
+                                   const std::string& device, bool unnamed, Temporary& temporary) const {
   // A new file beside the old one, under a name no DOS listing shows,
   // locked while it is written.
   std::random_device seed;
   std::mt19937 random(seed());
   int fd = -1;
   if (const int err = fault(HostCall::Open, faultPath)) return Failure(CodeFromErrno(err, FileStep::Create), device);
+  if (unnamed) {
+    // Or a file without a name yet on the directory's file system: making
+    // it does not wait while the directory is being read, and the host
+    // removes it by itself when the program ends before it is named. (Where
+    // the file system cannot make one, the file gets its name now.)
+    fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      temporary.fd = fd;
+      temporary.unnamed = true;
+      return {};
+    }
+  }
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temporary.name =
         std::string(kTemporaryPrefix) + std::to_string(random() % 100000000u) + std::string(kTemporarySuffix);
@@ -1373,7 +1405,7 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
   DirectoryListings::Change change(listings_, t.directory);
   removeStaleTemporaries(t.directory, change, {});
   Temporary temporary;
-  if (DosError e = createTemporary(t.directory, t.target, t.device, temporary)) return e;
+  if (DosError e = createTemporary(t.directory, t.target, t.device, false, temporary)) return e;
   if (DosError e = fillTemporary(t.target, t.device, bytes, t.hadOld ? &t.old : nullptr, temporary)) {
     ::unlink(temporary.path.c_str());
     return e;
@@ -1410,12 +1442,12 @@ bool DosFiles::beginEarlySave(const FileSave& save, EarlySave& early) {
     // (Each change to the directory on its own, so that the times before
     // and after it show whether anybody else changed it meanwhile.)
     DirectoryListings::Change change(listings_, early.directory);
-    early.error = createTemporary(early.directory, newFile, early.device, early.temporary);
+    early.error = createTemporary(early.directory, newFile, early.device, true, early.temporary);
     if (early.error) return true;
-    change.added(early.temporary.name);
+    if (!early.temporary.unnamed) change.added(early.temporary.name);
   }
   early.error = fillTemporary(newFile, early.device, save.bytes, nullptr, early.temporary);
-  if (early.error) {
+  if (early.error && !early.temporary.unnamed) {
     DirectoryListings::Change change(listings_, early.directory);
     ::unlink(early.temporary.path.c_str());
     change.removed(early.temporary.name);
@@ -1425,6 +1457,11 @@ bool DosFiles::beginEarlySave(const FileSave& save, EarlySave& early) {
 
 void DosFiles::discardEarlySave(EarlySave& early) {
   if (early.temporary.fd < 0) return;
+  if (early.temporary.unnamed) {
+    ::close(early.temporary.fd);  // it goes with its last descriptor
+    early.temporary.fd = -1;
+    return;
+  }
   DirectoryListings::Change change(listings_, early.directory);
   ::close(early.temporary.fd);
   early.temporary.fd = -1;
@@ -1458,6 +1495,12 @@ bool DosFiles::finishEarlySave(FileSave& save, EarlySave& early, const std::vect
     return false;
   }
   Temporary& temporary = early.temporary;
+  if (temporary.unnamed && !NameUnnamed(t.directory, temporary)) {
+    // No name to be had for it (no /proc, say): the save is made anew.
+    discardEarlySave(early);
+    save.error = replaceFile(save.dosPath, save.bytes);
+    return false;
+  }
   struct stat made {};
   if (t.hadOld && (::fstat(temporary.fd, &made) != 0 || (made.st_mode & 07777) != (t.old.st_mode & 07777) ||
                    made.st_uid != t.old.st_uid || made.st_gid != t.old.st_gid)) {

@@ -423,11 +423,13 @@ class DosFiles {
     bool hadOld = false;
     bool nullDevice = false;
   };
-  // A save's new file under its temporary name, open and locked.
+  // A save's new file under its temporary name, open and locked (or, made
+  // ahead of its directory's names, without a name yet).
   struct Temporary {
     std::string path;
     std::string name;
     int fd = -1;
+    bool unnamed = false;
   };
   // A save whose new file was written before its directory's names were
   // known.
@@ -439,14 +441,16 @@ class DosFiles {
   };
   // The checks of a save, in order: the path, then the old file.
   DosError findSaveTarget(const std::string& dosPath, SaveTarget& t) const;
-  // Makes a new file in `directory`, open and locked; faults are asked for
-  // `faultPath`.
+  // Makes a new file in `directory`, open and locked (`unnamed`: without
+  // a name where the file system can); faults are asked for `faultPath`.
   DosError createTemporary(const std::string& directory, const std::string& faultPath, const std::string& device,
-                           Temporary& temporary) const;
+                           bool unnamed, Temporary& temporary) const;
   // Writes and syncs it (with `old`'s mode and owner when there is one);
   // on a failure it is closed, and left for the caller to remove.
   DosError fillTemporary(const std::string& faultPath, const std::string& device, const std::string& bytes,
                          const struct stat* old, Temporary& temporary) const;
+  // Gives a written file without a name a temporary name in `directory`.
+  static bool NameUnnamed(const std::string& directory, Temporary& temporary);
   // Closes the new file and moves it to the target, then syncs the
   // directory (unless the caller does it for several renames); on a failure
   // the new file is removed.
