@@ -1045,7 +1045,9 @@ class SavesAheadOfTheNames : public DosFilesTest {
     const auto save = [](const char* name, const char* bytes, bool keep) {
       return DosFiles::FileSave{std::string("C:\\RECORDS\\") + name, bytes, keep, {}, false};
     };
-    return {save("PUPIL1.REC", "one", false),  save("PUPIL2.REC", "two", false),   save("PUPIL3.REC", "three", false),
+    // (The first under its own name: a save that needs no look at the
+    // names read ahead.)
+    return {save("PUPIL3.REC", "three", false), save("PUPIL1.REC", "one", false),  save("PUPIL2.REC", "two", false),
             save("PUPIL4.REC", "four", true),  save("PUPIL5.REC", "five", false),  save("PUPIL6.REC", "six", false),
             save("LINK7.REC", "seven", false), save("PUPIL1.REC", "again", true),  save("PUPIL8.REC", "eight", true),
             save("NUL", "nothing", false),     save("PUPIL8.REC", "eight again", false)};
@@ -1075,7 +1077,7 @@ TEST_F(SavesAheadOfTheNames, EndAsSavesOneAfterTheOther) {
     EXPECT_EQ(aheadSaves[i].error.code, plainSaves[i].error.code) << aheadSaves[i].dosPath;
     EXPECT_EQ(aheadSaves[i].existed, plainSaves[i].existed) << aheadSaves[i].dosPath;
   }
-  EXPECT_EQ(aheadSaves[4].error.code, dos::kAccessError);
+  EXPECT_EQ(aheadSaves[4].error.code, dos::kAccessError);  // PUPIL5.REC, read-only
   EXPECT_EQ(Contents(root / "ahead"), Contents(root / "plain"));
   EXPECT_EQ(Read(root / "ahead" / "Records" / "pupil2.rec"), "two");
   // The index follows the saves without reading the directory again.

@@ -853,6 +853,12 @@ DirectoryListings::Change::Change(DirectoryListings& listings, std::string direc
 }
 
 DirectoryListings::Change::~Change() {
+  if (ahead_ && !listings_.readingAhead(directory_)) {
+    // The read ahead was taken while the change was made: its index may
+    // or may not hold the change, and is let go.
+    listings_.listings_.erase(directory_);
+    return;
+  }
   if (ahead_) {
     struct stat after {};
     if (!timesTaken_ || ::stat(directory_.c_str(), &after) != 0) {
@@ -1303,15 +1309,15 @@ DosError DosFiles::findSaveTarget(const std::string& dosPath, SaveTarget& t) con
   return {};
 }
 
-void DosFiles::removeStaleTemporaries(const std::string& directory, DirectoryListings::Change& change,
-                                      const std::vector<std::string>& own) const {
+std::vector<std::string> DosFiles::staleTemporaries(const std::string& directory,
+                                                   const std::vector<std::string>& own) const {
   std::vector<std::string> stale;
   if (const std::vector<std::string>* temporaries = listings_.temporaries(directory)) {
     for (const std::string& name : *temporaries) {
       if (std::find(own.begin(), own.end(), name) == own.end()) stale.push_back(name);
     }
   }
-  for (const std::string& name : RemoveStaleTemporaries(directory, stale)) change.removed(name);
+  return stale;
 }
 
 DosError DosFiles::createTemporary(const std::string& directory, const std::string& faultPath,
@@ -1402,8 +1408,9 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
   if (t.nullDevice) return {};
   // What the save leaves changed in the directory goes into its index:
   // the stale temporary files removed, and the file (when it is new).
+  const std::vector<std::string> stale = staleTemporaries(t.directory, {});
   DirectoryListings::Change change(listings_, t.directory);
-  removeStaleTemporaries(t.directory, change, {});
+  for (const std::string& name : RemoveStaleTemporaries(t.directory, stale)) change.removed(name);
   Temporary temporary;
   if (DosError e = createTemporary(t.directory, t.target, t.device, false, temporary)) return e;
   if (DosError e = fillTemporary(t.target, t.device, bytes, t.hadOld ? &t.old : nullptr, temporary)) {
@@ -1488,8 +1495,11 @@ bool DosFiles::finishEarlySave(FileSave& save, EarlySave& early, const std::vect
     save.error = replaceFile(save.dosPath, save.bytes);
     return false;
   }
+  // (Looking for stale temporary files takes the names read ahead, before
+  // the change that is put into them.)
+  const std::vector<std::string> stale = staleTemporaries(t.directory, own);
   DirectoryListings::Change change(listings_, t.directory);
-  removeStaleTemporaries(t.directory, change, own);
+  for (const std::string& name : RemoveStaleTemporaries(t.directory, stale)) change.removed(name);
   if (early.error) {
     save.error = early.error;
     return false;

@@ -456,10 +456,9 @@ class DosFiles {
   // the new file is removed.
   DosError moveIntoPlace(Temporary& temporary, const SaveTarget& t, DirectoryListings::Change& change,
                          bool syncDirectory) const;
-  // Removes temporary files left by killed saves in the directory (not
-  // `own`, those of saves going on).
-  void removeStaleTemporaries(const std::string& directory, DirectoryListings::Change& change,
-                              const std::vector<std::string>& own) const;
+  // The temporary files in the directory that saves killed half way may
+  // have left (not `own`, those of saves going on).
+  std::vector<std::string> staleTemporaries(const std::string& directory, const std::vector<std::string>& own) const;
   // The first step of a save made before its directory's names are known;
   // false when the save is not one to make so.
   bool beginEarlySave(const FileSave& save, EarlySave& early);
