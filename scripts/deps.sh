@@ -11,7 +11,7 @@
 #                           LibreOffice (to open the Rich Text record files the tests
 #                           write), the manual page and desktop entry checkers and the
 #                           print service (scheduler and lp) for the printing test,
-#                           and a virtual X server with xterm, kitty and xdotool
+#                           and a virtual X server with xterm, kitty, xdotool and xmodmap
 #                           for the test that presses keys in real terminals
 set -euo pipefail
 
@@ -70,6 +70,7 @@ if [ "$want" = test ]; then
   command -v Xvfb >/dev/null 2>&1 || lean+=(xvfb xauth)
   command -v xterm >/dev/null 2>&1 || lean+=(xterm)
   command -v xdotool >/dev/null 2>&1 || lean+=(xdotool)
+  command -v xmodmap >/dev/null 2>&1 || lean+=(x11-xserver-utils)
 fi
 
 # The word processor that the Rich Text tests open the record files with.

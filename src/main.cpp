@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -33,7 +32,7 @@ int RunKeyCodes(pel::TerminalConsole& console, const char* logPath) {
       log.open(logPath, std::ios::app);
       if (!log) {
         console.restore();
-        std::fprintf(stderr, "pelmorin: cannot write the key log %s.\n", logPath);
+        std::cerr << "pelmorin: cannot write the key log " << logPath << ".\n";
         return 1;
       }
     }
@@ -43,7 +42,7 @@ int RunKeyCodes(pel::TerminalConsole& console, const char* logPath) {
     } catch (const pel::ProgramEnd&) {
     } catch (const std::exception& e) {
       console.restore();
-      std::fprintf(stderr, "pelmorin: %s\n", e.what());
+      std::cerr << "pelmorin: " << e.what() << "\n";
       failed = true;
     }
   }
@@ -99,7 +98,7 @@ int main(int argc, char** argv) {
   try {
     console = std::make_unique<pel::TerminalConsole>();
   } catch (const pel::TerminalUnavailable& e) {
-    std::fprintf(stderr, "pelmorin: %s.\n", e.what());
+    std::cerr << "pelmorin: " << e.what() << ".\n";
     return 1;
   }
   if (std::strcmp(first, "--keys") == 0) return RunKeyCodes(*console, argc > 2 ? argv[2] : nullptr);

@@ -244,6 +244,16 @@ DosError Failure(int code, const std::string& device) { return {code, device}; }
 // the superuser, whom the system would let write it all the same.
 bool ReadOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 bool WritingFlags(int flags) { return (flags & O_ACCMODE) != O_RDONLY; }
+// A file that nobody may read cannot be read by the superuser either.
+bool UnreadableMode(mode_t mode) { return (mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0; }
+bool ReadingFlags(int flags) { return (flags & O_ACCMODE) != O_WRONLY; }
+
+// A directory that nobody may write is a write-protected disk, also for the
+// superuser: no file is made, replaced or removed in it, and no directory.
+bool DirectoryNobodyMayWrite(const std::string& directory) {
+  struct stat st {};
+  return ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ReadOnlyMode(st.st_mode);
+}
 
 // Opens an existing file only when it is an ordinary one: a named pipe, a
 // socket or a device node (also through a link) is never opened for its
@@ -265,7 +275,8 @@ int OpenOrdinaryFile(const std::string& host, int flags, FileStep step, int& cod
     return -1;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (WritingFlags(flags) && ReadOnlyMode(st.st_mode))) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (WritingFlags(flags) && ReadOnlyMode(st.st_mode)) ||
+      (ReadingFlags(flags) && UnreadableMode(st.st_mode))) {
     ::close(fd);
     code = dos::kAccessError;
     return -1;
@@ -1174,6 +1185,7 @@ DosError DosFiles::makeDirectory(const std::string& dosPath) {
   Resolved r;
   if (DosError e = resolve(dosPath, r, false)) return e;
   if (r.names.empty() || r.found) return Failure(dos::kAccessError, deviceOf(r));
+  if (DirectoryNobodyMayWrite(r.parent())) return Failure(dos::kPermissionDenied, deviceOf(r));
   DirectoryListings::Change change(listings_, r.parent());
   if (::mkdir(r.host().c_str(), 0777) != 0) return Failure(CodeFromErrno(errno, FileStep::Create), deviceOf(r));
   change.added(r.last());
@@ -1306,6 +1318,7 @@ DosError DosFiles::findSaveTarget(const std::string& dosPath, SaveTarget& t) con
   const size_t slash = t.target.rfind('/');
   t.directory = t.target.substr(0, slash == 0 ? 1 : slash);
   t.targetName = t.target.substr(slash + 1);
+  if (DirectoryNobodyMayWrite(t.directory)) return Failure(dos::kPermissionDenied, t.device);
   return {};
 }
 
@@ -1441,7 +1454,9 @@ bool DosFiles::beginEarlySave(const FileSave& save, EarlySave& early) {
   Resolved r;
   if (resolve(path.substr(0, nameAt) + ".", r, false) || !r.found) return false;
   early.directory = r.host();
-  if (!listings_.readingAhead(early.directory)) return false;
+  // (Nothing is made in a directory nobody may write, not even for a
+  // moment: the save made in one go refuses it.)
+  if (!listings_.readingAhead(early.directory) || DirectoryNobodyMayWrite(early.directory)) return false;
   early.device = deviceOf(r);
   const std::string newFile = JoinHost(early.directory, {UpperText(HostName(name))});
   ++savesBeforeNames_;
@@ -1598,6 +1613,7 @@ DosError DosFiles::removeFile(const std::string& dosPath) {
   const std::string device = deviceOf(r);
   if (r.names.empty() || IsDirectory(r.host())) return Failure(dos::kAccessError, device);
   if (!r.found) return Failure(dos::kFileNotFound, device);
+  if (DirectoryNobodyMayWrite(r.parent())) return Failure(dos::kPermissionDenied, device);
   DirectoryListings::Change change(listings_, r.parent());
   if (::unlink(r.host().c_str()) != 0) return Failure(CodeFromErrno(errno, FileStep::Create), device);
   change.removed(r.last());
@@ -1624,6 +1640,7 @@ DosError DosFiles::open(const std::string& dosPath, OpenMode mode, int& handle) 
     if (h->fd < 0) return Failure(code, h->device);
   } else if (!r.found) {
     if (const int err = fault(HostCall::Open, r.host())) return Failure(CodeFromErrno(err, FileStep::Create), h->device);
+    if (DirectoryNobodyMayWrite(r.parent())) return Failure(dos::kPermissionDenied, h->device);
     // A file without a name answers whether one could be made here (the
     // directory writable, room for it) and vanishes with its close: no
     // moment exists in which an empty file stands under the name.

@@ -4,6 +4,7 @@
 
 #include "screen/platform/Cp437Unicode.h"
 #include "screen/platform/TerminalCharset.h"
+#include "screen/platform/TransliterationLocales.h"
 
 namespace pel {
 
@@ -32,34 +33,23 @@ bool ConvertOne(iconv_t cd, std::string_view utf8, std::string& result) {
 
 TextForCodeset::TextForCodeset(std::string_view codeset)
     : exact_(::iconv_open(std::string(codeset).c_str(), "UTF-8")),
-      transliterating_(::iconv_open((std::string(codeset) + "//TRANSLIT").c_str(), "UTF-8")) {
-  // The environment's own locale first (a Latin-1 locale that is
-  // installed knows its language's letters), then those that know most.
-  for (const char* name : {"", "C.UTF-8", "C.utf8", "en_US.UTF-8", "C"}) {
-    const locale_t loc = ::newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
-    if (loc != static_cast<locale_t>(nullptr)) locales_.push_back(loc);
-  }
-}
+      transliterating_(::iconv_open((std::string(codeset) + "//TRANSLIT").c_str(), "UTF-8")),
+      // The environment's own locale first (a Latin-1 locale that is
+      // installed knows its language's letters), then those that know most.
+      locales_(/*environmentFirst=*/true) {}
 
 TextForCodeset::~TextForCodeset() {
   if (exact_ != kNoConversion) ::iconv_close(exact_);
   if (transliterating_ != kNoConversion) ::iconv_close(transliterating_);
-  for (const locale_t loc : locales_) ::freelocale(loc);
 }
 
 const std::string& TextForCodeset::of(char32_t cp, std::string_view utf8) {
   if (const auto known = known_.find(cp); known != known_.end()) return known->second;
   std::string result;
   if (!ConvertOne(exact_, utf8, result)) {
-    bool found = false;
-    const locale_t before = ::uselocale(static_cast<locale_t>(nullptr));
-    for (const locale_t loc : locales_) {
-      ::uselocale(loc);
-      // "?" is what transliteration gives for a character it does not know.
-      found = ConvertOne(transliterating_, utf8, result) && (result != "?" || cp == U'?');
-      if (found) break;
-    }
-    ::uselocale(before);
+    // "?" is what transliteration gives for a character it does not know.
+    const bool found = locales_.untilOneGives(
+        [&] { return ConvertOne(transliterating_, utf8, result) && (result != "?" || cp == U'?'); });
     if (!found) result = "?";
   }
   return known_.emplace(cp, std::move(result)).first->second;

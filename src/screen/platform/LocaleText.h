@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/platform/TransliterationLocales.h"
+
 namespace pel {
 
 // UTF-8 text into one character set (iconv's names, as nl_langinfo gives
@@ -39,10 +41,7 @@ class TextForCodeset {
 
   iconv_t exact_;
   iconv_t transliterating_;
-  // The locales whose transliteration tables are tried in turn: glibc's
-  // iconv transliterates by the locale in force, and the C locale's know
-  // no accented letters, a UTF-8 locale's do.
-  std::vector<locale_t> locales_;
+  TransliterationLocales locales_;
   std::map<char32_t, std::string> known_;
   std::string pending_;
 };

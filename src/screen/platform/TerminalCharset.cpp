@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "screen/platform/Cp437Unicode.h"
+#include "screen/platform/TransliterationLocales.h"
 
 namespace pel {
 
@@ -99,42 +100,27 @@ class OneByteConversion {
 };
 
 // iconv's transliteration into a set, under each locale that knows some
-// of it in turn: glibc transliterates by the tables of the locale in
-// force, and the C locale's have Greek letters but no accented ones
-// (é becomes "?"), a UTF-8 locale's the other way round.
+// of it in turn.
 class Transliteration {
  public:
-  explicit Transliteration(std::string_view codeset) : convert_(std::string(codeset) + "//TRANSLIT") {
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "C"}) {
-      const locale_t loc = ::newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
-      if (loc == static_cast<locale_t>(nullptr)) continue;
-      locales_.push_back(loc);
-    }
-  }
-  ~Transliteration() {
-    for (const locale_t loc : locales_) ::freelocale(loc);
-  }
-  Transliteration(const Transliteration&) = delete;
-  Transliteration& operator=(const Transliteration&) = delete;
+  explicit Transliteration(std::string_view codeset)
+      : convert_(std::string(codeset) + "//TRANSLIT"), locales_(/*environmentFirst=*/false) {}
 
   std::optional<char> of(char32_t cp) {
     if (!convert_.ok()) return std::nullopt;
-    const locale_t before = ::uselocale(static_cast<locale_t>(nullptr));
     std::optional<char> found;
-    for (const locale_t loc : locales_) {
-      ::uselocale(loc);
+    locales_.untilOneGives([&] {
       found = convert_.of(cp);
       // "?" is what transliteration gives for a character it does not know.
       if (found && *found == '?' && cp != U'?') found.reset();
-      if (found) break;
-    }
-    ::uselocale(before);
+      return found.has_value();
+    });
     return found;
   }
 
  private:
   OneByteConversion convert_;
-  std::vector<locale_t> locales_;
+  TransliterationLocales locales_;
 };
 
 // The codeset part of a locale name: "UTF-8" of "en_GB.UTF-8@euro".

@@ -16,7 +16,7 @@ finish() {
 }
 trap finish EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" 2>/dev/null &
 pids+=($!)
 start=$(now_ms)
 until [ -s "$WORK/display" ]; do
@@ -24,6 +24,23 @@ until [ -s "$WORK/display" ]; do
   sleep 0.05
 done
 export DISPLAY=":$(head -1 "$WORK/display")"
+
+# The UK characters the US keymap lacks (£, ¬) are given keys of their
+# own before any terminal starts. Without them xdotool binds a spare key
+# for each press and takes it back at once, and a terminal that reads the
+# changed keymap late (kitty under load) sees the spare key's old meaning.
+# The keys taken are empty ones with a real key's name in the server's
+# keymap (not a bare number such as <I230>, which kitty ignores); the
+# server is started with -noreset so that it keeps them when no client is
+# connected.
+if command -v xmodmap >/dev/null 2>&1 && command -v xkbcomp >/dev/null 2>&1; then
+  spare=($({
+    xkbcomp -xkb "$DISPLAY" - 2>/dev/null | sed -n 's/^ *<\([A-Z][A-Z0-9]*\)> = \([0-9]*\);.*/named \2 \1/p'
+    xmodmap -pke | awk 'NF == 3 { print "empty", $2 }'
+  } | awk '$1 == "named" && $3 !~ /^I[0-9]+$/ { named[$2] = 1 } $1 == "empty" && named[$2] { print $2 }' | head -2))
+  [ "${#spare[@]}" = 2 ] &&
+    xmodmap -e "keycode ${spare[0]} = sterling sterling" -e "keycode ${spare[1]} = notsign notsign"
+fi
 
 # What the terminal shows: tmux's pane, kitty's text, or xterm's screen
 # printed to a file by a key bound to its print-immediate action.
