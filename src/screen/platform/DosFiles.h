@@ -341,11 +341,12 @@ class DosFiles {
   // each as one call after the other gives. `saved` is told of each, in
   // order, as soon as its outcome is known. While a directory is being
   // read ahead (readDirectoryAhead), the saves into it do not wait for its
-  // names: each writes and syncs its new file beside the others under a
-  // temporary name, and the files are moved into place, in order, once
-  // the names show which host name each DOS name stands for; the checks of
-  // the old file come first then, as ever, and a check that fails removes
-  // the new file again.
+  // names: each writes and syncs its new file in the directory, without a
+  // name where the file system can make one (else under a temporary name),
+  // and the files are named and moved into place, in order, once the names
+  // show which host name each DOS name stands for, with one sync of the
+  // directory for all of them; the checks of the old file come first then,
+  // as ever, and a check that fails removes the new file again.
   struct FileSave {
     std::string dosPath;
     std::string bytes;
