@@ -75,18 +75,22 @@ void NameClassInDocument(Program& p, std::string& document) {
   document.replace(from, to - from, RtfInfoLine(p, ClassDocumentTitle(p), ClassDocumentSubject(p)));
 }
 
+// What came of writing a file: left as it was (it exists and may not be
+// replaced), not written, or written.
+void ReportExported(ExportedFile& file, bool existed, const DosError& e) {
+  if (existed) {
+    file.problem = "the file exists (give --overwrite to replace it)";
+  } else if (e) {
+    file.problem = "not written: " + DosProblem(e);
+  } else {
+    file.written = true;
+  }
+}
+
 // Writes the bytes unless the file is there and may not be replaced.
 void WriteExported(Program& p, ExportedFile& file, const std::string& bytes, bool overwrite) {
-  if (!overwrite && p.dos.exists(file.path)) {
-    file.problem = "the file exists (give --overwrite to replace it)";
-    return;
-  }
-  const DosError e = p.dos.replaceFile(file.path, bytes);
-  if (e) {
-    file.problem = "not written: " + DosProblem(e);
-    return;
-  }
-  file.written = true;
+  const bool existed = !overwrite && p.dos.exists(file.path);
+  ReportExported(file, existed, existed ? DosError{} : p.dos.replaceFile(file.path, bytes));
 }
 
 // The record of the pupil in the slot as a file, or its problem. `kept`
@@ -259,16 +263,35 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
         }
       }
     }
-    for (Made& made : toWrite) {
-      if (made.built) {
-        const std::string missing = made.file.problem;
-        WriteExported(p, made.file, made.bytes, options.overwrite);
-        if (made.file.problem.empty()) made.file.problem = missing;
-      }
-      ++done;
-      if (progress) progress(made.file, done, total);
-      files.push_back(made.file);
+    // The files are saved in one go, so that the saves need not wait for
+    // the directory's names (see DosFiles::replaceFiles); each is reported
+    // in its turn as soon as its outcome is known.
+    std::vector<DosFiles::FileSave> saves;
+    std::vector<size_t> madeOf;  // the record of each save
+    for (size_t i = 0; i < toWrite.size(); ++i) {
+      if (!toWrite[i].built) continue;
+      saves.push_back(
+          DosFiles::FileSave{toWrite[i].file.path, std::move(toWrite[i].bytes), !options.overwrite, {}, false});
+      madeOf.push_back(i);
     }
+    size_t reported = 0;
+    const auto reportUpTo = [&](size_t end) {
+      for (; reported < end; ++reported) {
+        ++done;
+        if (progress) progress(toWrite[reported].file, done, total);
+        files.push_back(toWrite[reported].file);
+      }
+    };
+    p.dos.replaceFiles(saves, [&](size_t number) {
+      const DosFiles::FileSave& save = saves[number];
+      ExportedFile& file = toWrite[madeOf[number]].file;
+      const std::string missing = file.problem;
+      file.problem.clear();
+      ReportExported(file, save.existed, save.error);
+      if (file.problem.empty()) file.problem = missing;
+      reportUpTo(madeOf[number] + 1);
+    });
+    reportUpTo(toWrite.size());
   }
   if (!options.oneFile.empty()) {
     if (firstInDocument) {

@@ -992,3 +992,188 @@ TEST_F(DosFilesTest, ADirectoryOfThousandsOfNamesIsIndexedWhole) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+// Saves into a directory being read ahead go ahead of its names: each new
+// file is written and synced first and moved into place once the names are
+// known. What comes of them is what saves one after the other give, into
+// the same tree without a read ahead: an old file under another case, its
+// mode kept, a file kept because it exists, a read-only file, a directory
+// in a file's place, a link to a file elsewhere, the null device, and the
+// same name twice. Nothing is left behind and the directory is read once.
+class SavesAheadOfTheNames : public DosFilesTest {
+ protected:
+  static void MakeTree(const fs::path& base) {
+    const fs::path records = base / "Records";
+    fs::create_directories(records / "PUPIL6.REC");
+    for (int i = 0; i < 300; ++i) Write(records / ("other" + std::to_string(i) + ".doc"), "x");
+    Write(records / "pupil2.rec", "old two");
+    Write(records / "PUPIL3.REC", "old three");
+    ::chmod((records / "PUPIL3.REC").c_str(), 0640);
+    Write(records / "PUPIL4.REC", "kept");
+    Write(records / "PUPIL5.REC", "read-only");
+    ::chmod((records / "PUPIL5.REC").c_str(), 0444);
+    Write(base / "elsewhere.rec", "old seven");
+    fs::create_symlink(base / "elsewhere.rec", records / "LINK7.REC");
+  }
+  // Drive C: on `base` of a new tree.
+  void Map(DosFiles& d, const fs::path& base) {
+    MakeTree(base);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) d.mapDrive(letter, "");
+    d.mapDrive('C', base.string());
+    ASSERT_FALSE(d.selectDrive('C'));
+  }
+  // Every file of the tree with its mode and bytes.
+  static std::string Contents(const fs::path& base) {
+    std::string out;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(base)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      struct stat st {};
+      ::lstat(file.c_str(), &st);
+      out += file.lexically_relative(base).generic_string() + " " + std::to_string(st.st_mode & 07777);
+      if (S_ISREG(st.st_mode)) out += " " + Read(file);
+      out += "\n";
+    }
+    return out;
+  }
+  static std::vector<DosFiles::FileSave> Saves() {
+    const auto save = [](const char* name, const char* bytes, bool keep) {
+      return DosFiles::FileSave{std::string("C:\\RECORDS\\") + name, bytes, keep, {}, false};
+    };
+    // (The first under its own name: a save that needs no look at the
+    // names read ahead.)
+    return {save("PUPIL3.REC", "three", false), save("PUPIL1.REC", "one", false),  save("PUPIL2.REC", "two", false),
+            save("PUPIL4.REC", "four", true),  save("PUPIL5.REC", "five", false),  save("PUPIL6.REC", "six", false),
+            save("LINK7.REC", "seven", false), save("PUPIL1.REC", "again", true),  save("PUPIL8.REC", "eight", true),
+            save("NUL", "nothing", false),     save("PUPIL8.REC", "eight again", false)};
+  }
+  // The same saves one after the other, without a read ahead.
+  static void SaveOneByOne(DosFiles& d, std::vector<DosFiles::FileSave>& saves) {
+    for (DosFiles::FileSave& s : saves) {
+      s.existed = s.keepExisting && d.exists(s.dosPath);
+      if (!s.existed) s.error = d.replaceFile(s.dosPath, s.bytes);
+    }
+  }
+};
+
+TEST_F(SavesAheadOfTheNames, EndAsSavesOneAfterTheOther) {
+  DosFiles ahead, plain;
+  Map(ahead, root / "ahead");
+  Map(plain, root / "plain");
+  std::vector<DosFiles::FileSave> aheadSaves = Saves(), plainSaves = Saves();
+  ahead.readDirectoryAhead("C:\\RECORDS\\", 0);
+  std::vector<size_t> told;
+  ahead.replaceFiles(aheadSaves, [&](size_t number) { told.push_back(number); });
+  SaveOneByOne(plain, plainSaves);
+  EXPECT_GE(ahead.savesBeforeNames(), 1u);
+  ASSERT_EQ(told.size(), aheadSaves.size());
+  for (size_t i = 0; i < aheadSaves.size(); ++i) {
+    EXPECT_EQ(told[i], i);
+    EXPECT_EQ(aheadSaves[i].error.code, plainSaves[i].error.code) << aheadSaves[i].dosPath;
+    EXPECT_EQ(aheadSaves[i].existed, plainSaves[i].existed) << aheadSaves[i].dosPath;
+  }
+  EXPECT_EQ(aheadSaves[4].error.code, dos::kAccessError);  // PUPIL5.REC, read-only
+  EXPECT_EQ(Contents(root / "ahead"), Contents(root / "plain"));
+  EXPECT_EQ(Read(root / "ahead" / "Records" / "pupil2.rec"), "two");
+  // The index follows the saves without reading the directory again.
+  for (const char* look : {"C:\\RECORDS\\PUPIL1.REC", "C:\\RECORDS\\PUPIL2.REC", "C:\\RECORDS\\PUPIL8.REC",
+                           "C:\\RECORDS\\OTHER7.DOC", "C:\\RECORDS\\PUPIL9.REC"}) {
+    std::string aheadHost, plainHost;
+    EXPECT_EQ(ahead.hostPath(look, aheadHost).code, plain.hostPath(look, plainHost).code) << look;
+    EXPECT_EQ(fs::path(aheadHost).lexically_relative(root / "ahead"),
+              fs::path(plainHost).lexically_relative(root / "plain"))
+        << look;
+  }
+  EXPECT_EQ(ahead.directoryReads(), plain.directoryReads());
+}
+
+// A fault at each step of a save written ahead of the names gives the error
+// the same fault gives a save made in one go, and leaves the old file and
+// no new one; the saves after it are made. The sync that gives the new file
+// the old one's mode, a step of its own here, fails so too.
+TEST_F(SavesAheadOfTheNames, AFaultAtEachStepEndsAsInASaveMadeInOneGo) {
+  struct Case {
+    const char* name;
+    HostCall call;
+    int nth;  // the call of this kind for the file that fails
+  };
+  const Case cases[] = {
+      {"PUPIL1.REC", HostCall::Open, 1},   {"PUPIL1.REC", HostCall::Write, 1}, {"PUPIL1.REC", HostCall::Sync, 1},
+      {"PUPIL1.REC", HostCall::Rename, 1}, {"PUPIL3.REC", HostCall::Open, 1},  {"PUPIL3.REC", HostCall::Write, 1},
+      {"PUPIL3.REC", HostCall::Sync, 1},   {"PUPIL3.REC", HostCall::Sync, 2},  {"PUPIL3.REC", HostCall::Rename, 1},
+  };
+  int tree = 0;
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.name) + " call " + std::to_string(static_cast<int>(c.call)) + " #" +
+                              std::to_string(c.nth);
+    DosFiles ahead, plain;
+    const fs::path aheadBase = root / ("ahead" + std::to_string(tree));
+    const fs::path plainBase = root / ("plain" + std::to_string(tree++));
+    Map(ahead, aheadBase);
+    Map(plain, plainBase);
+    const auto faults = [&c](std::shared_ptr<int> seen) {
+      return [&c, seen](HostCall call, const std::string& host) {
+        if (call != c.call || !host.ends_with(std::string("/") + c.name)) return 0;
+        return ++*seen == c.nth ? EIO : 0;
+      };
+    };
+    ahead.setHostFaults(faults(std::make_shared<int>(0)));
+    plain.setHostFaults(faults(std::make_shared<int>(0)));
+    // The file with the fault first: it goes ahead of the names whatever.
+    std::vector<DosFiles::FileSave> aheadSaves = {{std::string("C:\\RECORDS\\") + c.name, "new", false, {}, false},
+                                                  {"C:\\RECORDS\\PUPIL2.REC", "two", false, {}, false},
+                                                  {"C:\\RECORDS\\PUPIL9.REC", "nine", false, {}, false}};
+    std::vector<DosFiles::FileSave> plainSaves = aheadSaves;
+    ahead.readDirectoryAhead("C:\\RECORDS\\", 0);
+    ahead.replaceFiles(aheadSaves);
+    SaveOneByOne(plain, plainSaves);
+    ASSERT_GE(ahead.savesBeforeNames(), 1u) << where;
+    const bool ownStep = c.call == HostCall::Sync && c.nth == 2;
+    EXPECT_EQ(aheadSaves[0].error.code, ownStep ? dos::kMediaError : plainSaves[0].error.code) << where;
+    EXPECT_NE(aheadSaves[0].error.code, 0) << where;
+    EXPECT_EQ(aheadSaves[0].error.device, "C:") << where;
+    for (size_t i = 1; i < aheadSaves.size(); ++i) EXPECT_FALSE(aheadSaves[i].error) << where;
+    if (ownStep) Write(plainBase / "Records" / "PUPIL3.REC", "old three");  // as though it had failed there too
+    EXPECT_EQ(Contents(aheadBase), Contents(plainBase)) << where;
+  }
+}
+
+// Another program that changes the directory while saves go ahead of its
+// names keeps the names read from being used: they are read again.
+TEST_F(SavesAheadOfTheNames, AnotherProgramsChangeMeanwhileIsSeen) {
+  DosFiles ahead;
+  Map(ahead, root / "ahead");
+  const fs::path records = root / "ahead" / "Records";
+  bool changed = false;
+  ahead.setHostFaults([&](HostCall call, const std::string&) {
+    if (call == HostCall::Sync && !changed) {
+      changed = true;
+      Write(records / "late.rec", "another program's");
+      const timespec times[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+      ::utimensat(AT_FDCWD, records.c_str(), times, 0);
+    }
+    return 0;
+  });
+  std::vector<DosFiles::FileSave> saves = {{"C:\\RECORDS\\PUPIL1.REC", "one", false, {}, false},
+                                           {"C:\\RECORDS\\LATE.REC", "ours", true, {}, false}};
+  ahead.readDirectoryAhead("C:\\RECORDS\\", 0);
+  ahead.replaceFiles(saves);
+  EXPECT_TRUE(changed);
+  EXPECT_FALSE(saves[0].error);
+  EXPECT_TRUE(saves[1].existed);
+  EXPECT_EQ(Read(records / "late.rec"), "another program's");
+  EXPECT_EQ(Read(records / "PUPIL1.REC"), "one");
+  std::string host;
+  ASSERT_FALSE(ahead.hostPath("C:\\RECORDS\\LATE.REC", host));
+  EXPECT_EQ(fs::path(host).filename(), "late.rec");
+  for (const auto& entry : fs::directory_iterator(records)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".pelmorin-")) << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace pel

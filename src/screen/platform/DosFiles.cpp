@@ -768,14 +768,53 @@ void DirectoryListings::readAhead(const std::string& directory, off_t smallest) 
   }
 }
 
+namespace {
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+}  // namespace
+
+bool DirectoryListings::OnlyOwnChanges(const Listing& listing, const std::vector<ChangeAhead>& changes,
+                                       const struct stat& now) {
+  if (listing.sameTimes(now)) return true;
+  // The read began at the times some change of the program's began from;
+  // from there on each change began where the one before left off, and
+  // the last left the directory as it is now.
+  size_t first = 0;
+  while (first < changes.size() && !(SameTime(changes[first].modifiedBefore, listing.modified) &&
+                                     SameTime(changes[first].changedBefore, listing.changed))) {
+    ++first;
+  }
+  if (first == changes.size() || listing.inode != now.st_ino || listing.device != now.st_dev) return false;
+  for (size_t i = first + 1; i < changes.size(); ++i) {
+    if (!SameTime(changes[i].modifiedBefore, changes[i - 1].modifiedAfter) ||
+        !SameTime(changes[i].changedBefore, changes[i - 1].changedAfter)) {
+      return false;
+    }
+  }
+  return SameTime(changes.back().modifiedAfter, now.st_mtim) && SameTime(changes.back().changedAfter, now.st_ctim);
+}
+
 void DirectoryListings::takeReadAhead(const std::string& directory) {
   if (!ahead_.valid() || directory != aheadDirectory_) return;
   std::unique_ptr<Listing> listing = ahead_.get();
   aheadDirectory_.clear();
+  const std::vector<ChangeAhead> changes = std::move(changesAhead_);
+  changesAhead_.clear();
+  const bool unknown = changeAheadUnknown_;
+  changeAheadUnknown_ = false;
   if (listing == nullptr) return;
   ++reads_;
   struct stat st {};
-  if (::stat(directory.c_str(), &st) != 0 || !listing->sameTimes(st)) return;
+  if (unknown || ::stat(directory.c_str(), &st) != 0 || !OnlyOwnChanges(*listing, changes, st)) return;
+  // The read may have seen some of the program's changes made meanwhile
+  // and not others: each is put in again, in order, which leaves every name
+  // they touched as the last of them left it.
+  for (const ChangeAhead& change : changes) {
+    for (const std::string& name : change.removed) listing->remove(name);
+    for (const std::string& name : change.added) listing->add(name, false);
+  }
+  listing->takeTimes(st);
   if (listings_.size() >= kListingsKept && listings_.find(directory) == listings_.end()) listings_.clear();
   listings_[directory] = std::move(*listing);
 }
@@ -811,6 +850,11 @@ const std::vector<std::string>* DirectoryListings::temporaries(const std::string
 
 DirectoryListings::Change::Change(DirectoryListings& listings, std::string directory)
     : listings_(listings), directory_(std::move(directory)) {
+  if (listings_.readingAhead(directory_)) {
+    ahead_ = true;
+    timesTaken_ = ::stat(directory_.c_str(), &before_) == 0;
+    return;
+  }
   listings_.takeReadAhead(directory_);
   auto& kept = listings_.listings_;
   auto it = kept.find(directory_);
@@ -820,6 +864,30 @@ DirectoryListings::Change::Change(DirectoryListings& listings, std::string direc
 }
 
 DirectoryListings::Change::~Change() {
+  if (ahead_ && !listings_.readingAhead(directory_)) {
+    // The read ahead was taken while the change was made: its index may
+    // or may not hold the change, and is let go.
+    listings_.listings_.erase(directory_);
+    return;
+  }
+  if (ahead_) {
+    struct stat after {};
+    if (!timesTaken_ || ::stat(directory_.c_str(), &after) != 0) {
+      listings_.changeAheadUnknown_ = true;
+      return;
+    }
+    if (added_.empty() && removed_.empty() && SameTime(before_.st_mtim, after.st_mtim) &&
+        SameTime(before_.st_ctim, after.st_ctim)) {
+      return;  // nothing changed
+    }
+    try {
+      listings_.changesAhead_.push_back(
+          ChangeAhead{before_.st_mtim, before_.st_ctim, after.st_mtim, after.st_ctim, added_, removed_});
+    } catch (const std::bad_alloc&) {
+      listings_.changeAheadUnknown_ = true;
+    }
+    return;
+  }
   auto& kept = listings_.listings_;
   auto it = kept.find(directory_);
   if (it == kept.end()) return;
@@ -1184,94 +1252,359 @@ DosError DosFiles::readFile(const std::string& dosPath, std::string& bytes) cons
   return {};
 }
 
-DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& bytes) {
-  Resolved r;
-  if (DosError e = resolve(dosPath, r, false)) return e;
-  const std::string device = deviceOf(r);
-  if (r.names.empty()) return Failure(dos::kAccessError, device);
-  if (IsNullDevice(r.last())) return {};
-  std::string target = r.host();
-  struct stat old {};
-  bool hadOld = false;
-  if (r.found) {
-    struct stat link {};
-    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      // Replace the file the link points to, not the link.
-      if (char* real = ::realpath(target.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-      }
-    }
-    if (::stat(target.c_str(), &old) == 0) {
-      // Only an ordinary file is replaced: a device node, a named pipe or a
-      // socket (reached through a link, say) is left as it is.
-      if (!S_ISREG(old.st_mode)) return Failure(dos::kAccessError, device);
-      hadOld = true;
-      // A file the user may not write keeps its content: the read-only
-      // attribute.
-      if (::access(target.c_str(), W_OK) != 0) return Failure(CodeFromErrno(errno, FileStep::Write), device);
-      if (ReadOnlyMode(old.st_mode)) return Failure(dos::kAccessError, device);
-    }
-  }
-  const std::string directory = target.substr(0, target.rfind('/') == 0 ? 1 : target.rfind('/'));
-  const std::string targetName = target.substr(target.rfind('/') + 1);
-  if (DirectoryNobodyMayWrite(directory)) return Failure(dos::kPermissionDenied, device);
+namespace {
 
-  // What the save leaves changed in the directory goes into its index:
-  // the stale temporary files removed, and the file (when it is new).
-  std::vector<std::string> stale;
-  if (const std::vector<std::string>* temporaries = listings_.temporaries(directory)) stale = *temporaries;
-  DirectoryListings::Change change(listings_, directory);
-  for (const std::string& name : RemoveStaleTemporaries(directory, stale)) change.removed(name);
-  // A new file beside the old one, under a name no DOS listing shows,
-  // locked while it is written.
-  std::random_device seed;
-  std::mt19937 random(seed());
-  std::string temporary;
-  int fd = -1;
-  if (const int err = fault(HostCall::Open, target)) return Failure(CodeFromErrno(err, FileStep::Create), device);
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = JoinHost(directory, {std::string(kTemporaryPrefix) + std::to_string(random() % 100000000u) +
-                                     std::string(kTemporarySuffix)});
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return Failure(CodeFromErrno(errno, FileStep::Create), device);
-  }
-  if (fd < 0) return Failure(dos::kAccessError, device);
-  LockOpenFile(fd, F_WRLCK);
-
-  int err = fault(HostCall::Write, target);
-  bool ok = err == 0 && WriteAll(fd, bytes, -1, err);
-  if (ok && hadOld) {
-    // Keep the old file's permissions and, where allowed, its owner.
-    if (::fchmod(fd, old.st_mode & 07777) != 0) { /* the new file keeps its default mode */ }
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* only possible for its owner or root */ }
-  }
-  if (ok && (err = fault(HostCall::Sync, target)) != 0) ok = false;
-  if (ok && ::fsync(fd) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok) {
-    err = errno;
-    ok = false;
-  }
-  if (ok && (err = fault(HostCall::Rename, target)) != 0) ok = false;
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return Failure(CodeFromErrno(err, FileStep::Write), device);
-  }
-  change.added(targetName);
-  // Make the rename itself durable.
+// Makes the renames into a directory durable.
+void SyncDirectory(const std::string& directory) {
   const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     if (::fsync(dirFd) != 0) { /* some file systems cannot sync a directory */ }
     ::close(dirFd);
   }
+}
+
+}  // namespace
+
+// Gives a written file without a name a temporary name in `directory`.
+bool DosFiles::NameUnnamed(const std::string& directory, Temporary& temporary) {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary.name =
+        std::string(kTemporaryPrefix) + std::to_string(random() % 100000000u) + std::string(kTemporarySuffix);
+    temporary.path = JoinHost(directory, {temporary.name});
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        ::linkat(temporary.fd, "", AT_FDCWD, temporary.path.c_str(), AT_EMPTY_PATH) == 0) {
+      temporary.unnamed = false;
+      LockOpenFile(temporary.fd, F_WRLCK);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+DosError DosFiles::findSaveTarget(const std::string& dosPath, SaveTarget& t) const {
+  Resolved r;
+  if (DosError e = resolve(dosPath, r, false)) return e;
+  t.device = deviceOf(r);
+  if (r.names.empty()) return Failure(dos::kAccessError, t.device);
+  if (IsNullDevice(r.last())) {
+    t.nullDevice = true;
+    return {};
+  }
+  t.target = r.host();
+  if (r.found) {
+    struct stat link {};
+    if (::lstat(t.target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      // Replace the file the link points to, not the link.
+      if (char* real = ::realpath(t.target.c_str(), nullptr)) {
+        t.target = real;
+        std::free(real);
+      }
+    }
+    if (::stat(t.target.c_str(), &t.old) == 0) {
+      // Only an ordinary file is replaced: a device node, a named pipe or a
+      // socket (reached through a link, say) is left as it is.
+      if (!S_ISREG(t.old.st_mode)) return Failure(dos::kAccessError, t.device);
+      t.hadOld = true;
+      // A file the user may not write keeps its content: the read-only
+      // attribute.
+      if (::access(t.target.c_str(), W_OK) != 0) return Failure(CodeFromErrno(errno, FileStep::Write), t.device);
+      if (ReadOnlyMode(t.old.st_mode)) return Failure(dos::kAccessError, t.device);
+    }
+  }
+  const size_t slash = t.target.rfind('/');
+  t.directory = t.target.substr(0, slash == 0 ? 1 : slash);
+  t.targetName = t.target.substr(slash + 1);
+  if (DirectoryNobodyMayWrite(t.directory)) return Failure(dos::kPermissionDenied, t.device);
   return {};
+}
+
+std::vector<std::string> DosFiles::staleTemporaries(const std::string& directory,
+                                                   const std::vector<std::string>& own) const {
+  std::vector<std::string> stale;
+  if (const std::vector<std::string>* temporaries = listings_.temporaries(directory)) {
+    for (const std::string& name : *temporaries) {
+      if (std::find(own.begin(), own.end(), name) == own.end()) stale.push_back(name);
+    }
+  }
+  return stale;
+}
+
+DosError DosFiles::createTemporary(const std::string& directory, const std::string& faultPath,
+                                   const std::string& device, bool unnamed, Temporary& temporary) const {
+  // A new file beside the old one, under a name no DOS listing shows,
+  // locked while it is written.
+  std::random_device seed;
+  std::mt19937 random(seed());
+  int fd = -1;
+  if (const int err = fault(HostCall::Open, faultPath)) return Failure(CodeFromErrno(err, FileStep::Create), device);
+  if (unnamed) {
+    // Or a file without a name yet on the directory's file system: making
+    // it does not wait while the directory is being read, and the host
+    // removes it by itself when the program ends before it is named. (Where
+    // the file system cannot make one, the file gets its name now.)
+    fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      temporary.fd = fd;
+      temporary.unnamed = true;
+      return {};
+    }
+  }
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary.name =
+        std::string(kTemporaryPrefix) + std::to_string(random() % 100000000u) + std::string(kTemporarySuffix);
+    temporary.path = JoinHost(directory, {temporary.name});
+    fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return Failure(CodeFromErrno(errno, FileStep::Create), device);
+  }
+  if (fd < 0) return Failure(dos::kAccessError, device);
+  LockOpenFile(fd, F_WRLCK);
+  temporary.fd = fd;
+  return {};
+}
+
+DosError DosFiles::fillTemporary(const std::string& faultPath, const std::string& device, const std::string& bytes,
+                                 const struct stat* old, Temporary& temporary) const {
+  const int fd = temporary.fd;
+  int err = fault(HostCall::Write, faultPath);
+  bool ok = err == 0 && WriteAll(fd, bytes, -1, err);
+  if (ok && old != nullptr) {
+    // Keep the old file's permissions and, where allowed, its owner.
+    if (::fchmod(fd, old->st_mode & 07777) != 0) { /* the new file keeps its default mode */ }
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) { /* only possible for its owner or root */ }
+  }
+  if (ok && (err = fault(HostCall::Sync, faultPath)) != 0) ok = false;
+  if (ok && ::fsync(fd) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (!ok) {
+    ::close(fd);
+    temporary.fd = -1;
+    return Failure(CodeFromErrno(err, FileStep::Write), device);
+  }
+  return {};
+}
+
+DosError DosFiles::moveIntoPlace(Temporary& temporary, const SaveTarget& t, DirectoryListings::Change& change,
+                                 bool syncDirectory) const {
+  int err = 0;
+  bool ok = true;
+  if (::close(temporary.fd) != 0) {
+    err = errno;
+    ok = false;
+  }
+  temporary.fd = -1;
+  if (ok && (err = fault(HostCall::Rename, t.target)) != 0) ok = false;
+  if (ok && ::rename(temporary.path.c_str(), t.target.c_str()) != 0) {
+    err = errno;
+    ok = false;
+  }
+  // (The index knows the temporary name when the file was written before
+  // the directory's names were.)
+  change.removed(temporary.name);
+  if (!ok) {
+    ::unlink(temporary.path.c_str());
+    return Failure(CodeFromErrno(err, FileStep::Write), t.device);
+  }
+  change.added(t.targetName);
+  if (syncDirectory) SyncDirectory(t.directory);
+  return {};
+}
+
+DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& bytes) {
+  SaveTarget t;
+  if (DosError e = findSaveTarget(dosPath, t)) return e;
+  if (t.nullDevice) return {};
+  // What the save leaves changed in the directory goes into its index:
+  // the stale temporary files removed, and the file (when it is new).
+  const std::vector<std::string> stale = staleTemporaries(t.directory, {});
+  DirectoryListings::Change change(listings_, t.directory);
+  for (const std::string& name : RemoveStaleTemporaries(t.directory, stale)) change.removed(name);
+  Temporary temporary;
+  if (DosError e = createTemporary(t.directory, t.target, t.device, false, temporary)) return e;
+  if (DosError e = fillTemporary(t.target, t.device, bytes, t.hadOld ? &t.old : nullptr, temporary)) {
+    ::unlink(temporary.path.c_str());
+    return e;
+  }
+  return moveIntoPlace(temporary, t, change, true);
+}
+
+namespace {
+
+// How many saves at most write their files before their directory's names
+// are known (each holds its new file open until it is moved into place).
+constexpr size_t kMostEarlySaves = 64;
+
+}  // namespace
+
+bool DosFiles::beginEarlySave(const FileSave& save, EarlySave& early) {
+  // The directory, found without the names in it: the path up to its last
+  // separator.
+  const std::string& path = save.dosPath;
+  const size_t separator = path.find_last_of("\\/");
+  const bool drive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+  const size_t nameAt = separator != std::string::npos ? separator + 1 : drive ? 2 : 0;
+  std::string name = path.substr(nameAt);
+  if (name.size() > 1 && name.back() == '.' && name.find('.') == name.size() - 1) name.pop_back();
+  if (name == "." || name == ".." || !ValidComponent(name) || IsNullDevice(name)) return false;
+  Resolved r;
+  if (resolve(path.substr(0, nameAt) + ".", r, false) || !r.found) return false;
+  early.directory = r.host();
+  // (Nothing is made in a directory nobody may write, not even for a
+  // moment: the save made in one go refuses it.)
+  if (!listings_.readingAhead(early.directory) || DirectoryNobodyMayWrite(early.directory)) return false;
+  early.device = deviceOf(r);
+  const std::string newFile = JoinHost(early.directory, {UpperText(HostName(name))});
+  ++savesBeforeNames_;
+  {
+    // (Each change to the directory on its own, so that the times before
+    // and after it show whether anybody else changed it meanwhile.)
+    DirectoryListings::Change change(listings_, early.directory);
+    early.error = createTemporary(early.directory, newFile, early.device, true, early.temporary);
+    if (early.error) return true;
+    if (!early.temporary.unnamed) change.added(early.temporary.name);
+  }
+  early.error = fillTemporary(newFile, early.device, save.bytes, nullptr, early.temporary);
+  if (early.error && !early.temporary.unnamed) {
+    DirectoryListings::Change change(listings_, early.directory);
+    ::unlink(early.temporary.path.c_str());
+    change.removed(early.temporary.name);
+  }
+  return true;
+}
+
+void DosFiles::discardEarlySave(EarlySave& early) {
+  if (early.temporary.fd < 0) return;
+  if (early.temporary.unnamed) {
+    ::close(early.temporary.fd);  // it goes with its last descriptor
+    early.temporary.fd = -1;
+    return;
+  }
+  DirectoryListings::Change change(listings_, early.directory);
+  ::close(early.temporary.fd);
+  early.temporary.fd = -1;
+  ::unlink(early.temporary.path.c_str());
+  change.removed(early.temporary.name);
+}
+
+bool DosFiles::finishEarlySave(FileSave& save, EarlySave& early, const std::vector<std::string>& own) {
+  // The checks come first, as in a save made in one go; the file written
+  // goes again when one fails.
+  if (save.keepExisting && exists(save.dosPath)) {
+    discardEarlySave(early);
+    save.existed = true;
+    return false;
+  }
+  SaveTarget t;
+  if ((save.error = findSaveTarget(save.dosPath, t)) || t.nullDevice) {
+    discardEarlySave(early);
+    return false;
+  }
+  if (t.directory != early.directory) {
+    // The file lies elsewhere (a link to it): the new file is made there.
+    discardEarlySave(early);
+    save.error = replaceFile(save.dosPath, save.bytes);
+    return false;
+  }
+  // (Looking for stale temporary files takes the names read ahead, before
+  // the change that is put into them.)
+  const std::vector<std::string> stale = staleTemporaries(t.directory, own);
+  DirectoryListings::Change change(listings_, t.directory);
+  for (const std::string& name : RemoveStaleTemporaries(t.directory, stale)) change.removed(name);
+  if (early.error) {
+    save.error = early.error;
+    return false;
+  }
+  Temporary& temporary = early.temporary;
+  if (temporary.unnamed && !NameUnnamed(t.directory, temporary)) {
+    // No name to be had for it (no /proc, say): the save is made anew.
+    discardEarlySave(early);
+    save.error = replaceFile(save.dosPath, save.bytes);
+    return false;
+  }
+  struct stat made {};
+  if (t.hadOld && (::fstat(temporary.fd, &made) != 0 || (made.st_mode & 07777) != (t.old.st_mode & 07777) ||
+                   made.st_uid != t.old.st_uid || made.st_gid != t.old.st_gid)) {
+    // Keep the old file's permissions and, where allowed, its owner, and
+    // sync them too before the file takes the old one's place.
+    if (::fchmod(temporary.fd, t.old.st_mode & 07777) != 0) { /* the new file keeps its default mode */ }
+    if (::fchown(temporary.fd, t.old.st_uid, t.old.st_gid) != 0) { /* only possible for its owner or root */ }
+    int err = fault(HostCall::Sync, t.target);
+    if (err == 0 && ::fsync(temporary.fd) != 0) err = errno;
+    if (err != 0) {
+      ::close(temporary.fd);
+      temporary.fd = -1;
+      ::unlink(temporary.path.c_str());
+      change.removed(temporary.name);
+      save.error = Failure(CodeFromErrno(err, FileStep::Write), t.device);
+      return false;
+    }
+  }
+  save.error = moveIntoPlace(temporary, t, change, false);
+  return !save.error;
+}
+
+void DosFiles::replaceFiles(std::vector<FileSave>& saves, const std::function<void(size_t)>& saved) {
+  struct Pending {
+    size_t number;
+    EarlySave early;
+  };
+  std::deque<Pending> pending;
+  std::vector<std::string> own;  // the temporary names of the pending saves
+  // The pending saves moved into place in order, the directory synced once
+  // for all their renames, and then each told of.
+  const auto finishPending = [&] {
+    bool moved = false;
+    const std::string directory = pending.front().early.directory;
+    for (Pending& item : pending) {
+      moved = finishEarlySave(saves[item.number], item.early, own) || moved;
+      std::erase(own, item.early.temporary.name);
+    }
+    if (moved) SyncDirectory(directory);
+    std::vector<size_t> numbers;
+    for (const Pending& item : pending) numbers.push_back(item.number);
+    pending.clear();
+    if (saved) {
+      for (size_t number : numbers) saved(number);
+    }
+  };
+  try {
+    for (size_t next = 0; next < saves.size();) {
+      FileSave& save = saves[next];
+      save.error = {};
+      save.existed = false;
+      // A save is written ahead of the names while they are still being
+      // read, and the first one whatever, so that the others can follow.
+      if (pending.size() < kMostEarlySaves && (pending.empty() || !listings_.readAheadFinished())) {
+        Pending item{next, {}};
+        if (beginEarlySave(save, item.early)) {
+          if (item.early.temporary.fd >= 0) own.push_back(item.early.temporary.name);
+          pending.push_back(std::move(item));
+          ++next;
+          continue;
+        }
+      }
+      if (!pending.empty()) {
+        finishPending();
+        continue;
+      }
+      if (save.keepExisting && exists(save.dosPath)) {
+        save.existed = true;
+      } else {
+        save.error = replaceFile(save.dosPath, save.bytes);
+      }
+      if (saved) saved(next);
+      ++next;
+    }
+    if (!pending.empty()) finishPending();
+  } catch (...) {
+    for (Pending& item : pending) discardEarlySave(item.early);
+    throw;
+  }
 }
 
 DosError DosFiles::removeFile(const std::string& dosPath) {

@@ -40,6 +40,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 #include <ctime>
@@ -109,6 +110,9 @@ enum class HostCall {
 };
 // Asked before each host call with the host path it is for: an errno value
 // makes the call fail as the host would have failed it, 0 lets it go ahead.
+// A new file a save writes before its directory's names are known (see
+// DosFiles::replaceFiles) is asked for with the path a new file of its
+// name gets: the name in upper case in its directory.
 // This is how the handling of failures a healthy disk never gives (a media
 // error, a server that times out) is tried out.
 using HostFaults = std::function<int(HostCall call, const std::string& hostPath)>;
@@ -139,6 +143,14 @@ class DirectoryListings {
   void finishReadAhead() const {
     if (ahead_.valid()) ahead_.wait();
   }
+  // Whether `directory` is being read ahead, its names not yet taken.
+  bool readingAhead(const std::string& directory) const {
+    return ahead_.valid() && directory == aheadDirectory_;
+  }
+  // Whether that read has finished (its names are taken without a wait).
+  bool readAheadFinished() const {
+    return ahead_.valid() && ahead_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
   // The host name in the directory that stands for `name`: of the names
   // that differ from it only in case, else of the long names whose 8.3
   // form it is, a name in upper case, else the first in byte order. False
@@ -154,7 +166,11 @@ class DirectoryListings {
   // read); gone after it, it puts the names the change added and removed
   // into the index, which is then current for the directory's new times.
   // (A change another program makes in the moment between the two is not
-  // seen until the directory's times change again.)
+  // seen until the directory's times change again.) A change to a
+  // directory being read ahead does not wait for the read: it is kept, with
+  // the directory's times before and after it, and put into the index the
+  // read gives when that is taken, if the times show that nobody else
+  // changed the directory since the read began.
   class Change {
    public:
     Change(DirectoryListings& listings, std::string directory);
@@ -168,6 +184,9 @@ class DirectoryListings {
     DirectoryListings& listings_;
     std::string directory_;
     std::vector<std::string> added_, removed_;
+    bool ahead_ = false;  // made while the directory is read ahead
+    struct stat before_ {};
+    bool timesTaken_ = false;
   };
 
   // How many times a directory was read, for tests and benchmarks (a read
@@ -241,13 +260,24 @@ class DirectoryListings {
   };
   Listing* current(const std::string& directory);
   // Waits for a read ahead of `directory` and keeps its index when it is
-  // current.
+  // current (with the program's own changes made meanwhile put into it).
   void takeReadAhead(const std::string& directory);
+  // A change the program made while the directory was read ahead.
+  struct ChangeAhead {
+    timespec modifiedBefore{}, changedBefore{}, modifiedAfter{}, changedAfter{};
+    std::vector<std::string> added, removed;
+  };
+  // Whether the changes, begun from the times `listing` was read at, are
+  // all that happened to the directory, whose times are now `now`.
+  static bool OnlyOwnChanges(const Listing& listing, const std::vector<ChangeAhead>& changes,
+                             const struct stat& now);
   std::unordered_map<std::string, Listing> listings_;
   // The read ahead going on: its directory, and the listing it gives (none
   // when the directory could not be read).
   std::string aheadDirectory_;
   std::future<std::unique_ptr<Listing>> ahead_;
+  std::vector<ChangeAhead> changesAhead_;
+  bool changeAheadUnknown_ = false;  // a change whose times could not be taken
   uint64_t reads_ = 0;
 };
 
@@ -306,6 +336,28 @@ class DosFiles {
   // replaced (a link to one replaces the file it names); anything else in
   // its place is 75, like a read-only file, and stays as it is.
   DosError replaceFile(const std::string& dosPath, const std::string& bytes);
+  // Several files saved in turn, each as replaceFile saves it (or left as
+  // it is when `keepExisting` and it exists), with the same outcome for
+  // each as one call after the other gives. `saved` is told of each, in
+  // order, as soon as its outcome is known. While a directory is being
+  // read ahead (readDirectoryAhead), the saves into it do not wait for its
+  // names: each writes and syncs its new file in the directory, without a
+  // name where the file system can make one (else under a temporary name),
+  // and the files are named and moved into place, in order, once the names
+  // show which host name each DOS name stands for, with one sync of the
+  // directory for all of them; the checks of the old file come first then,
+  // as ever, and a check that fails removes the new file again.
+  struct FileSave {
+    std::string dosPath;
+    std::string bytes;
+    bool keepExisting = false;
+    DosError error;        // what came of it
+    bool existed = false;  // left as it was (keepExisting)
+  };
+  void replaceFiles(std::vector<FileSave>& saves, const std::function<void(size_t)>& saved = {});
+  // How many saves wrote their file before their directory's names were
+  // known, for tests.
+  uint64_t savesBeforeNames() const { return savesBeforeNames_; }
   DosError removeFile(const std::string& dosPath);
 
   // Files by handle, for the file guard and for updates in place. Only
@@ -362,6 +414,60 @@ class DosFiles {
   HostFaults faults_;
   struct Handle;
   struct Resolved;
+  // A save's target as its checks found it.
+  struct SaveTarget {
+    std::string device;
+    std::string target;     // host path (a link's file, not the link)
+    std::string directory;  // the target's
+    std::string targetName;
+    struct stat old {};
+    bool hadOld = false;
+    bool nullDevice = false;
+  };
+  // A save's new file under its temporary name, open and locked (or, made
+  // ahead of its directory's names, without a name yet).
+  struct Temporary {
+    std::string path;
+    std::string name;
+    int fd = -1;
+    bool unnamed = false;
+  };
+  // A save whose new file was written before its directory's names were
+  // known.
+  struct EarlySave {
+    std::string directory;
+    std::string device;
+    Temporary temporary;  // fd -1 when the writing failed
+    DosError error;       // of the writing
+  };
+  // The checks of a save, in order: the path, then the old file.
+  DosError findSaveTarget(const std::string& dosPath, SaveTarget& t) const;
+  // Makes a new file in `directory`, open and locked (`unnamed`: without
+  // a name where the file system can); faults are asked for `faultPath`.
+  DosError createTemporary(const std::string& directory, const std::string& faultPath, const std::string& device,
+                           bool unnamed, Temporary& temporary) const;
+  // Writes and syncs it (with `old`'s mode and owner when there is one);
+  // on a failure it is closed, and left for the caller to remove.
+  DosError fillTemporary(const std::string& faultPath, const std::string& device, const std::string& bytes,
+                         const struct stat* old, Temporary& temporary) const;
+  // Gives a written file without a name a temporary name in `directory`.
+  static bool NameUnnamed(const std::string& directory, Temporary& temporary);
+  // Closes the new file and moves it to the target, then syncs the
+  // directory (unless the caller does it for several renames); on a failure
+  // the new file is removed.
+  DosError moveIntoPlace(Temporary& temporary, const SaveTarget& t, DirectoryListings::Change& change,
+                         bool syncDirectory) const;
+  // The temporary files in the directory that saves killed half way may
+  // have left (not `own`, those of saves going on).
+  std::vector<std::string> staleTemporaries(const std::string& directory, const std::vector<std::string>& own) const;
+  // The first step of a save made before its directory's names are known;
+  // false when the save is not one to make so.
+  bool beginEarlySave(const FileSave& save, EarlySave& early);
+  // Its last step: the checks, then the new file moved into place (the
+  // directory left to sync). True when it was moved.
+  bool finishEarlySave(FileSave& save, EarlySave& early, const std::vector<std::string>& own);
+  void discardEarlySave(EarlySave& early);
+  uint64_t savesBeforeNames_ = 0;
   DosError resolve(const std::string& path, Resolved& out, bool anyHost) const;
   std::string deviceOf(const Resolved& r) const;
   std::map<char, std::string> drives_;                      // drive letter: host root
