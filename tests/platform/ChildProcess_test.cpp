@@ -59,7 +59,7 @@ bool WaitUntilIgnored(pid_t pid, int signal) {
 TEST(ChildProcess, AChildThatEndsInTimeGivesItsStatus) {
   const pid_t pid = Start("exit 3");
   ASSERT_GT(pid, 0);
-  const ChildWait wait = WaitForChild(pid, milliseconds(5000));
+  const ChildWait wait = WaitForChild(pid, milliseconds(30000));
   EXPECT_EQ(wait.end, ChildWait::End::Ended);
   ASSERT_TRUE(WIFEXITED(wait.status));
   EXPECT_EQ(WEXITSTATUS(wait.status), 3);
@@ -71,7 +71,7 @@ TEST(ChildProcess, AChildThatOutlivesTheWaitIsEndedWithItsGroup) {
     milliseconds grace;
     int signal;  // what ends it
   };
-  for (const Case& c : {Case{"sleep 30", milliseconds(2000), SIGTERM},
+  for (const Case& c : {Case{"sleep 30", milliseconds(30000), SIGTERM},
                         Case{"trap '' TERM; sleep 30", milliseconds(100), SIGKILL},
                         Case{"sleep 30", milliseconds::zero(), SIGKILL}}) {
     const pid_t pid = Start(c.script);

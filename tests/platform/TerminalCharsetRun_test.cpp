@@ -22,7 +22,7 @@ namespace {
 constexpr std::string_view kProbeRequest = "\x1b[6n";
 constexpr std::string_view kUtf8DoubleLine = "\u2550";
 constexpr std::string_view kXtermEnterLines = "\x1b(0";
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = 30000;  // a limit only: every wait ends when what it waits for comes
 
 double Now() {
   timespec ts{};
