@@ -188,7 +188,8 @@ TEST(TerminalCharsetRun, TypedBytesAreReadInTheTerminalsOwnSet) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
-    const std::string log = ::testing::TempDir() + "pelmorin-typed-keys.log";
+    // A name of its own, so that runs side by side do not share the log.
+    const std::string log = ::testing::TempDir() + "pelmorin-typed-keys-" + std::to_string(::getpid()) + ".log";
     std::remove(log.c_str());
     {
       ProgramOnTerminal run({"TERM=xterm", c.locale}, log);
