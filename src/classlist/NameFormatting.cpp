@@ -83,16 +83,13 @@ bool KeepsSmallLetter(std::string_view word) {
 void FormatSurname(std::string& surname, size_t firstNameLength) {
   MarkDoubleF(surname);
   size_t start = 0;
-  // The name after a small-letter particle stays as typed: "van der berg"
-  // and "de la mare" keep their forms.
-  bool afterParticle = false;
+  // Each word is looked at on its own: a particle keeps its small letter,
+  // the name after it is capitalised ("van der berg" gives "van der Berg").
   while (start <= surname.size()) {
     size_t end = start;
     while (end < surname.size() && !IsWordBreak(surname[end])) ++end;
     const std::string_view word(surname.data() + start, end - start);
-    const bool particle = IsParticle(word);
-    if (!word.empty() && !afterParticle && !KeepsSmallLetter(word)) surname[start] = RaiseLetter(surname[start]);
-    afterParticle = particle;
+    if (!word.empty() && !KeepsSmallLetter(word)) surname[start] = RaiseLetter(surname[start]);
     const std::string_view two = std::string_view(surname).substr(start, std::min<size_t>(2, end - start));
     if (two == "l'" || two == "d'" || two == "O'" || two == "Mc") {
       if (start + 2 < end) surname[start + 2] = RaiseLetter(surname[start + 2]);

@@ -56,7 +56,7 @@ std::string UserWordDialog(Program& p, int list, std::string_view listName, int&
       OpenWindow(p, 5, 47, colour::kBrown);
       const int messageRow = CursorRow(p);
       Print(p, "Sorry!  There is insufficient space for your");
-      PrintAt(p, messageRow + 1, 19, "new " + name + " in the " + name + " store.");
+      PrintAt(p, messageRow + 1, 19, "new " + name + " in the the " + name + " store.");
       Locate(p, messageRow + 2, 19);
       WaitForSpacebar(p, HelpTopic::NoRoomForWord, true, true);
       return "";

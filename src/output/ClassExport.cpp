@@ -89,21 +89,25 @@ void WriteExported(Program& p, ExportedFile& file, const std::string& bytes, boo
   file.written = true;
 }
 
-// The record of the pupil in the slot as a file, or its problem.
+// The record of the pupil in the slot as a file, or its problem. `kept`
+// holds the subject descriptions and phrase lists read for the pupils
+// before, so that each file is read once for the class; a question asked
+// on the way lets them all go, so that the next pupil reads them afresh.
 bool BuildPupil(Program& p, const ExportQuestions& questions, int slot, OutputFormat format, ExportedFile& file,
-                std::string& bytes) {
+                std::string& bytes, RecordSources& kept) {
+  // The bytes are made in the storage `bytes` brings, where it has any.
+  std::string room = std::move(bytes);
   const size_t before = questions.asked.size();
   const bool loaded = LoadPupilRecord(p, slot, p.startup.schoolYear);
   file.problem = questions.since(before);
   if (!loaded && file.problem.empty()) file.problem = "the record could not be read";
   if (!file.problem.empty()) return false;
-  SubjectDescriptions descriptions;
-  BuiltRecordFile built = BuildRecordFile(p, slot, format, nullptr, &descriptions);
+  BuiltRecordFile built = BuildRecordFile(p, slot, format, nullptr, &kept, &room);
   file.problem = questions.since(before);
-  if (!file.problem.empty()) return false;
-  // The subject descriptions came without a question: the next pupils,
-  // who need the same ones, find them held instead of reading them again.
-  p.descriptions = std::move(descriptions);
+  if (!file.problem.empty()) {
+    kept = RecordSources{};
+    return false;
+  }
   if (built.incomplete) file.problem = "incomplete: phrase lists or subject descriptions could not be read";
   bytes = std::move(built.bytes);
   return true;
@@ -113,23 +117,22 @@ bool BuildPupil(Program& p, const ExportQuestions& questions, int slot, OutputFo
 // record but the last without the brace that ends the document and a page
 // break after it; the text formats with a form feed before each record
 // but the first.
-void AppendToDocument(std::string& document, std::string record, OutputFormat format, bool first) {
+void AppendToDocument(std::string& document, const std::string& record, OutputFormat format, bool first) {
   if (format != OutputFormat::RichText) {
     if (!first) document += '\f';
     document += record;
     return;
   }
+  size_t at = 0;
   if (!first) {
-    size_t at = 0;
     for (int line = 0; line < 5 && at != std::string::npos; ++line) at = record.find("\r\n", at) + 2;
-    record.erase(0, at);
     // The previous record's end of document becomes a page break.
     if (document.size() >= 3 && document.compare(document.size() - 3, 3, "}\r\n") == 0) {
       document.erase(document.size() - 3);
       document += "\r\n\\page\r\n";
     }
   }
-  document += record;
+  document.append(record, std::min(at, record.size()));
 }
 }  // namespace
 
@@ -205,19 +208,25 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
   }
   int done = 0;
   bool firstInDocument = true;
+  RecordSources kept;
+  // A pupil's bytes; for the one document, the storage of the one before
+  // is used again for the next.
+  std::string bytes;
   for (int slot : slots) {
     const Pupil& pupil = p.classList.slot(slot);
     ExportedFile file;
     file.pupilName = pupil.firstName + " " + pupil.surname;
-    std::string bytes;
-    if (BuildPupil(p, questions, slot, format, file, bytes)) {
+    if (BuildPupil(p, questions, slot, format, file, bytes, kept)) {
       if (options.oneFile.empty()) {
         file.path = directory + (options.pdf ? RecordFileBaseName(p, slot) + "." + kPdfExtension
                                              : RecordFileName(p, slot));
         toWrite.push_back(Made{file, options.utf8 ? RecordFileAsUtf8(bytes, format) : std::move(bytes), true});
         continue;
       }
-      AppendToDocument(document, std::move(bytes), format, firstInDocument);
+      // The document information names the class: put into the first
+      // record's header, which becomes the document's.
+      if (firstInDocument && format == OutputFormat::RichText) NameClassInDocument(p, bytes);
+      AppendToDocument(document, bytes, format, firstInDocument);
       // Room for the whole class at once, judged by its first record:
       // the document then grows without being moved again and again.
       if (firstInDocument) document.reserve(document.size() * static_cast<size_t>(total) * 9 / 8);
@@ -265,7 +274,6 @@ std::vector<ExportedFile> ExportClassRecords(Program& p, const ClassExportOption
     if (firstInDocument) {
       whole.problem = "no record could be put into it";
     } else {
-      if (format == OutputFormat::RichText) NameClassInDocument(p, document);
       if (options.pdf) {
         const PdfConversion pdf = ConvertRichTextToPdf({document}, PdfTimeLimit(slots.size()));
         if (pdf.pdfs[0].empty()) {

@@ -140,20 +140,28 @@ std::string DateOfBirthLine(const Pupil& pupil, std::string_view yearGroup, int 
   return "Date of Birth: " + day + "/" + month + century + year;
 }
 
-RecordSources ReadRecordSources(Program& p) {
-  RecordSources sources;
-  sources.descriptionsRead = SubjectDescriptionsOf(p, p.classList.yearGroup, sources.descriptions);
+void ReadRecordSources(Program& p, RecordSources& sources) {
+  const std::string& yearGroup = p.classList.yearGroup;
+  if (!sources.descriptionsRead || sources.descriptions.yearGroup != yearGroup) {
+    sources.descriptionsRead = SubjectDescriptionsOf(p, yearGroup, sources.descriptions);
+  }
   sources.incomplete = !sources.descriptionsRead;
   const int areaCount = std::clamp(p.settings.areaCount, 0, kAreaSlots);
   for (int a = 1; a <= areaCount; ++a) {
-    if (p.record.entry(a).count == 0) continue;
+    std::optional<PhraseList>& kept = sources.phrases[static_cast<size_t>(a)];
+    if (p.record.entry(a).count == 0 || kept) continue;
     PhraseList list;
     if (PhraseListOfArea(p, a, list)) {
-      sources.phrases[static_cast<size_t>(a)] = std::move(list);
+      kept = std::move(list);
     } else {
       sources.incomplete = true;
     }
   }
+}
+
+RecordSources ReadRecordSources(Program& p) {
+  RecordSources sources;
+  ReadRecordSources(p, sources);
   return sources;
 }
 
@@ -273,19 +281,24 @@ void LayOutRecord(Program& p, RecordFileOutput& out, int pupilSlot, const Record
 }
 
 BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
-                                std::vector<std::pair<ItemKind, std::string>>* lines,
-                                SubjectDescriptions* descriptions) {
+                                std::vector<std::pair<ItemKind, std::string>>* lines, RecordSources* kept,
+                                std::string* room) {
   BuiltRecordFile built;
   if (!HoldsPupil(p, pupilSlot)) return built;
-  const RecordSources sources = ReadRecordSources(p);
+  RecordSources own;
+  RecordSources& sources = kept != nullptr ? *kept : own;
+  ReadRecordSources(p, sources);
   built.incomplete = sources.incomplete;
   RecordFileOutput out(p.settings, format);
+  if (room != nullptr && room->capacity() > out.bytes.capacity()) {
+    out.bytes = std::move(*room);
+    out.bytes.clear();
+  }
   out.lines = lines;
   const Pupil& pupil = p.classList.slot(pupilSlot);
   if (format == OutputFormat::RichText) WriteRtfHeader(p, out, pupil.firstName + " " + pupil.surname);
   LayOutRecord(p, out, pupilSlot, sources);
   built.bytes = std::move(out.bytes);
-  if (descriptions != nullptr && sources.descriptionsRead) *descriptions = sources.descriptions;
   return built;
 }
 

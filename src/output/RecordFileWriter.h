@@ -37,24 +37,6 @@ void WriteRecordFile(Program& p, int pupilSlot);
 // Lets the teacher change the pupil's record file name.
 void RecordFileNameDialog(Program& p, int pupilSlot);
 
-// The whole record file of the pupil in the slot, from the class list and
-// the pupil record in memory, in the given format. Reads the subject
-// descriptions of the class's year group and the phrase lists it needs as
-// values (RecordSources), leaving the phrase list and the descriptions held
-// as they are. `incomplete` tells whether some of them could not be read
-// (the file then ends with a note saying so). `lines`, when given, gets
-// every line with its item kind as it was handed to WriteItem;
-// `descriptions`, the subject descriptions the file was built with (so that
-// a caller that builds the files of a whole class can hold them for the
-// next pupil instead of having them read again).
-struct BuiltRecordFile {
-  std::string bytes;
-  bool incomplete = false;
-};
-BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
-                                std::vector<std::pair<ItemKind, std::string>>* lines = nullptr,
-                                SubjectDescriptions* descriptions = nullptr);
-
 // What a record file is laid out from besides the record: the subject
 // descriptions of the class's year group and the phrase list of every area
 // whose entry holds items, each as read (a list that could not be read is
@@ -65,7 +47,32 @@ struct RecordSources {
   std::array<std::optional<PhraseList>, kAreaSlots + 1> phrases;  // by record area 1-17
   bool incomplete = false;
 };
+// Reads the sources of the record in memory into `sources`. What `sources`
+// already holds from an earlier record of the same class (the descriptions
+// of the year group, a phrase list) is used as it is, not read again; what
+// could not be read is tried again.
+void ReadRecordSources(Program& p, RecordSources& sources);
 RecordSources ReadRecordSources(Program& p);
+
+// The whole record file of the pupil in the slot, from the class list and
+// the pupil record in memory, in the given format. Reads the subject
+// descriptions of the class's year group and the phrase lists it needs as
+// values (RecordSources), leaving the phrase list and the descriptions held
+// as they are. `incomplete` tells whether some of them could not be read
+// (the file then ends with a note saying so). `lines`, when given, gets
+// every line with its item kind as it was handed to WriteItem. `kept`, when
+// given, holds the sources read for the pupils built before (a caller
+// that builds the files of a whole class passes the same one for every
+// pupil, so that each file is read once) and gets those read now. `room`,
+// when given, is a string whose storage the bytes are made in (what it
+// holds is dropped), so that a caller making many files grows one.
+struct BuiltRecordFile {
+  std::string bytes;
+  bool incomplete = false;
+};
+BuiltRecordFile BuildRecordFile(Program& p, int pupilSlot, OutputFormat format,
+                                std::vector<std::pair<ItemKind, std::string>>* lines = nullptr,
+                                RecordSources* kept = nullptr, std::string* room = nullptr);
 
 // Writes the lines of the record (everything after the Rich Text header)
 // into `out`.

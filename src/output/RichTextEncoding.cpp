@@ -3,6 +3,11 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cmath>
 
@@ -282,12 +287,43 @@ constexpr std::array<bool, 256> kTypographic = [] {
   return t;
 }();
 
-// The bytes a run of plain ASCII is made of: below 128 and not typographic.
-constexpr std::array<bool, 256> kPlainAscii = [] {
-  std::array<bool, 256> t{};
-  for (size_t c = 0; c < 128; ++c) t[c] = !kTypographic[c];
-  return t;
-}();
+}  // namespace
+
+namespace {
+
+// The Windows form of the typographic byte at `i` of `text` (kTypographic),
+// with the quote state of the line so far; `i` is left on the last byte
+// it took ("..." and a run of line-drawing dashes are one character each).
+unsigned char TypographicForm(std::string_view text, size_t& i, bool& quoteOpen, bool ellipses) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  // The character before, as typed (a letter at the start).
+  const auto before = i == 0 ? static_cast<unsigned char>('a') : static_cast<unsigned char>(text[i - 1]);
+  switch (c) {
+    case '"':
+      if (!IsDigitByte(before) || quoteOpen) {
+        const unsigned char w = quoteOpen ? kCloseQuote : kOpenQuote;
+        quoteOpen = !quoteOpen;
+        return w;
+      }
+      return c;
+    case '\'':
+      return IsDigitByte(before) ? c : kApostrophe;
+    case '.':
+      if (ellipses && i + 2 < text.size() && text[i + 1] == '.' && text[i + 2] == '.') {
+        i += 2;
+        return kEllipsis;
+      }
+      return c;
+    case '`':
+      return kOpenSingleQuote;
+    default:  // kLineDash
+      while (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == kLineDash) ++i;
+      return kEmDash;
+  }
+}
+
+// Whether a line of this kind turns "..." into an ellipsis.
+bool TakesEllipses(ItemKind kind) { return static_cast<int>(kind) < 7; }
 
 }  // namespace
 
@@ -299,50 +335,10 @@ std::string ToWindowsText(std::string_view text, ItemKind kind) {
   char* const to = out.data();
   size_t n = 0;
   bool quoteOpen = false;
-  const bool ellipses = static_cast<int>(kind) < 7;
+  const bool ellipses = TakesEllipses(kind);
   for (size_t i = 0; i < text.size(); ++i) {
-    // A run of plain ASCII (the most of any text) goes over as it is.
-    size_t run = i;
-    while (run < text.size() && kPlainAscii[static_cast<unsigned char>(text[run])]) ++run;
-    if (run > i) {
-      std::memcpy(to + n, text.data() + i, run - i);
-      n += run - i;
-      i = run;
-      if (i == text.size()) break;
-    }
     const auto c = static_cast<unsigned char>(text[i]);
-    if (!kTypographic[c]) {
-      to[n++] = static_cast<char>(table[c]);
-      continue;
-    }
-    // The character before, as typed (a letter at the start).
-    const auto before = i == 0 ? static_cast<unsigned char>('a') : static_cast<unsigned char>(text[i - 1]);
-    unsigned char w = c;
-    switch (c) {
-      case '"':
-        if (!IsDigitByte(before) || quoteOpen) {
-          w = quoteOpen ? kCloseQuote : kOpenQuote;
-          quoteOpen = !quoteOpen;
-        }
-        break;
-      case '\'':
-        if (!IsDigitByte(before)) w = kApostrophe;
-        break;
-      case '.':
-        if (ellipses && i + 2 < text.size() && text[i + 1] == '.' && text[i + 2] == '.') {
-          w = kEllipsis;
-          i += 2;
-        }
-        break;
-      case '`':
-        w = kOpenSingleQuote;
-        break;
-      default:  // kLineDash
-        w = kEmDash;
-        while (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == kLineDash) ++i;
-        break;
-    }
-    to[n++] = static_cast<char>(w);
+    to[n++] = static_cast<char>(kTypographic[c] ? TypographicForm(text, i, quoteOpen, ellipses) : table[c]);
   }
   out.resize(n);
   return out;
@@ -392,9 +388,171 @@ std::string EscapeRtf(std::string_view windowsText) {
   return out;
 }
 
+namespace {
+
+// What one character turns into in the written file: at most 15 bytes,
+// held so that it is copied as one block of 16.
+struct Piece {
+  char bytes[15];
+  unsigned char size;
+};
+using PieceTable = std::array<Piece, 256>;
+
+Piece PieceOf(std::string_view bytes) {
+  Piece piece{};
+  std::memcpy(piece.bytes, bytes.data(), bytes.size());
+  piece.size = static_cast<unsigned char>(bytes.size());
+  return piece;
+}
+
+// Every byte of Windows text as it stands in a file of the format: itself
+// in ANSI Text, its escaped form in Rich Text (each made by EscapeRtf, so
+// that the two cannot differ).
+const PieceTable& WindowsPieces(OutputFormat format) {
+  static const PieceTable ansi = [] {
+    PieceTable t{};
+    for (size_t c = 0; c < t.size(); ++c) t[c] = PieceOf(std::string(1, static_cast<char>(c)));
+    return t;
+  }();
+  static const PieceTable rtf = [] {
+    PieceTable t{};
+    for (size_t c = 0; c < t.size(); ++c) t[c] = PieceOf(EscapeRtf(std::string(1, static_cast<char>(c))));
+    return t;
+  }();
+  return format == OutputFormat::RichText ? rtf : ansi;
+}
+
+// Every byte of code page 437 text as it stands in a file of the format,
+// turned by the Windows table; size 0 for the typographic bytes, whose form
+// depends on the bytes around them.
+const PieceTable& CodePagePieces(OutputFormat format) {
+  auto make = [](OutputFormat f) {
+    const PieceTable& windows = WindowsPieces(f);
+    const std::array<unsigned char, 256>& table = WholeTable();
+    PieceTable t{};
+    for (size_t c = 0; c < t.size(); ++c) t[c] = kTypographic[c] ? Piece{} : windows[table[c]];
+    return t;
+  };
+  static const PieceTable ansi = make(OutputFormat::Ansi);
+  static const PieceTable rtf = make(OutputFormat::RichText);
+  return format == OutputFormat::RichText ? rtf : ansi;
+}
+
+// Bytes gathered in a block and added to a string a block at a time, so
+// that adding a few bytes costs no look at the string's room. room() has
+// always at least kSlack bytes free.
+class BlockWriter {
+ public:
+  static constexpr size_t kSlack = 64;
+  explicit BlockWriter(std::string& to) : to_(to) {}
+  ~BlockWriter() { flush(); }
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
+  char* room() {
+    if (n_ > kBlock) flush();
+    return block_ + n_;
+  }
+  void advance(size_t count) { n_ += count; }
+  void put(const Piece& piece) {
+    std::memcpy(room(), &piece, sizeof piece);
+    n_ += piece.size;
+  }
+  void flush() {
+    to_.append(block_, n_);
+    n_ = 0;
+  }
+
+ private:
+  static constexpr size_t kBlock = 4096;
+  char block_[kBlock + kSlack];
+  size_t n_ = 0;
+  std::string& to_;
+};
+
+// The number of bytes at the start of `from` (of `size`) that are plain
+// ASCII in both formats, looked at 16 at a time and copied to `to` (which has room for 16)
+// as they are looked at; it stops at the first block that is not all
+// plain, so it may count fewer than there are.
+size_t CopyPlainBlocks(const char* from, size_t size, BlockWriter& to) {
+  size_t done = 0;
+#if defined(__SSE2__)
+  while (done + 16 <= size) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
+    // The bytes that need more than a copy in either format: beyond ASCII
+    // (the high bit), typographic, or escaped in Rich Text.
+    auto is = [&](char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
+    const __m128i typographic = _mm_or_si128(_mm_or_si128(is('"'), is('\'')), _mm_or_si128(is('.'), is('`')));
+    const __m128i escaped = _mm_or_si128(_mm_or_si128(is('\\'), is('{')), _mm_or_si128(is('}'), is('\t')));
+    const __m128i hits = _mm_or_si128(block, _mm_or_si128(typographic, escaped));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to.room()), block);
+    if (mask != 0) {
+      const auto plain = static_cast<size_t>(__builtin_ctz(mask));
+      to.advance(plain);
+      return done + plain;
+    }
+    to.advance(16);
+    done += 16;
+  }
+#else
+  (void)from;
+  (void)size;
+  (void)to;
+#endif
+  return done;
+}
+
+// The text as it stands in a file of the format (ANSI or Rich Text),
+// without any paragraph formatting: what EscapeRtf (for Rich Text) makes of
+// ToWindowsText, in one pass and without a string in between.
+void WriteWindowsText(BlockWriter& to, std::string_view text, ItemKind kind, OutputFormat format) {
+  const PieceTable& codePage = CodePagePieces(format);
+  const PieceTable& windows = WindowsPieces(format);
+  bool quoteOpen = false;
+  const bool ellipses = TakesEllipses(kind);
+  for (size_t i = 0; i < text.size(); ++i) {
+    i += CopyPlainBlocks(text.data() + i, text.size() - i, to);
+    if (i == text.size()) break;
+    const auto c = static_cast<unsigned char>(text[i]);
+    const Piece& piece = codePage[c];
+    to.put(piece.size != 0 ? piece : windows[TypographicForm(text, i, quoteOpen, ellipses)]);
+  }
+}
+
+// The kinds of Rich Text line whose paragraph is a formatting that does not
+// depend on the text, the text and the paragraph's end (the personal
+// details and the attendance line change the formatting inside the text).
+bool HasFixedFormatting(ItemKind kind) {
+  return kind != ItemKind::PersonalDetails && kind != ItemKind::AttendanceLine;
+}
+// The kinds whose text is not written (the blank lines).
+bool IgnoresText(ItemKind kind) { return kind == ItemKind::BlankBetweenAreas || kind == ItemKind::BlankKeptWithNext; }
+// The kinds that start with a page break when their text starts with a
+// form feed.
+bool TakesPageBreak(ItemKind kind) { return kind == ItemKind::AreaTitle || kind == ItemKind::SectionTitle; }
+
+}  // namespace
+
 RecordFileOutput::RecordFileOutput(const Settings& settings, OutputFormat f) : format(f) {
   if (format == OutputFormat::RichText) style = ActiveRichTextStyle(settings);
   bytes.reserve(format == OutputFormat::RichText ? 8192 : 4096);
+}
+
+const std::string& RecordFileOutput::paragraphStart(ItemKind kind, bool pageBreak) {
+  const size_t at = static_cast<size_t>(kind) * 2 + (pageBreak ? 1 : 0);
+  std::optional<std::string>& start = paragraphStarts_[at];
+  if (!start) {
+    // The paragraph of a text that is only the page break (or nothing),
+    // without the paragraph's end: what goes before the text.
+    std::string whole = RtfParagraph(style, pageBreak ? std::string(1, static_cast<char>(kFormFeed)) : std::string(), kind);
+    whole.resize(whole.size() - paragraphEnd(kind).size());
+    start = std::move(whole);
+  }
+  return *start;
+}
+
+std::string_view RecordFileOutput::paragraphEnd(ItemKind kind) {
+  return kind == ItemKind::ParentSignature ? "\\par }}" : "\\par }";
 }
 
 std::string EncodeItem(Program& p, const RecordFileOutput& out, std::string_view text, ItemKind kind) {
@@ -407,8 +565,29 @@ std::string EncodeItem(Program& p, const RecordFileOutput& out, std::string_view
 
 void WriteItem(Program& p, RecordFileOutput& out, std::string_view text, ItemKind kind) {
   if (out.lines) out.lines->emplace_back(kind, std::string(text));
-  out.bytes += EncodeItem(p, out, text, kind);
-  out.bytes += "\r\n";
+  std::string& bytes = out.bytes;
+  // The text formats' lines and most Rich Text paragraphs are written
+  // straight into the file's bytes; a line where a fraction is to be made,
+  // and the Rich Text lines whose formatting goes inside the text, are
+  // made whole first (EncodeItem).
+  const bool fraction = text.find("3/4") != std::string_view::npos && p.fractionCreationOn();
+  if (out.format == OutputFormat::Ascii) {
+    bytes.append(text);
+  } else if (fraction || (out.format == OutputFormat::RichText && !HasFixedFormatting(kind))) {
+    bytes += EncodeItem(p, out, text, kind);
+  } else if (out.format == OutputFormat::Ansi) {
+    BlockWriter to(bytes);
+    WriteWindowsText(to, text, kind, out.format);
+  } else {
+    const bool pageBreak = TakesPageBreak(kind) && !text.empty() && static_cast<unsigned char>(text.front()) == kFormFeed;
+    bytes += out.paragraphStart(kind, pageBreak);
+    if (!IgnoresText(kind)) {
+      BlockWriter to(bytes);
+      WriteWindowsText(to, text.substr(pageBreak ? 1 : 0), kind, out.format);
+    }
+    bytes += RecordFileOutput::paragraphEnd(kind);
+  }
+  bytes += "\r\n";
 }
 
 std::string RtfInfoLine(Program& p, std::string_view title, std::string_view subject) {

@@ -13,6 +13,7 @@
 // complete new one.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,13 +101,24 @@ struct RecordFileOutput {
   // When set, every line written is also noted here with its kind, as it
   // was handed over (to look at the layout of a record).
   std::vector<std::pair<ItemKind, std::string>>* lines = nullptr;
+
+  // What a Rich Text paragraph of the kind holds before its text (after a
+  // page break when `pageBreak`: the text then starts with a form feed),
+  // made once for the style, and what ends it.
+  const std::string& paragraphStart(ItemKind kind, bool pageBreak);
+  static std::string_view paragraphEnd(ItemKind kind);
+
+ private:
+  std::array<std::optional<std::string>, 2 * (static_cast<size_t>(ItemKind::SectionTitle) + 1)> paragraphStarts_;
 };
 
 // Writes one line of the record file, ending it with carriage return and
-// line feed. The record is built whole in memory, where a write cannot
-// fail; the file is written from it in one step.
+// line feed: the bytes EncodeItem gives, most lines converted straight into
+// `out.bytes` in one pass. The record is built whole in memory, where a
+// write cannot fail; the file is written from it in one step.
 void WriteItem(Program& p, RecordFileOutput& out, std::string_view text, ItemKind kind);
-// The line as it is written (without the line end).
+// The line as it is written (without the line end), made step by step: the
+// Windows text, the fractions, the escapes, the paragraph.
 // With FractionCreation on, a lone "3/4" in the text formats other than
 // ASCII becomes the three-quarters sign.
 std::string EncodeItem(Program& p, const RecordFileOutput& out, std::string_view text, ItemKind kind);

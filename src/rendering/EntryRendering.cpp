@@ -1,6 +1,7 @@
 #include "rendering/EntryRendering.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/WordLists.h"
 #include "program/Program.h"
@@ -125,63 +126,68 @@ std::string PossessiveOf(Program& p, std::string_view name) {
 }
 
 void ExpandPronounCodes(Program& p, std::string& text, std::string_view firstName, std::string_view sex) {
+  const size_t firstDollar = text.find('$');
+  if (firstDollar == std::string::npos) return;  // nothing to replace
   int frequency = p.settings.number(Setting::NameInsertionFrequency);
   if (frequency < 1) frequency = kDefaultNameFrequency;  // never divide by an unset value
   const bool resetEveryParagraph = p.settings.isOn(Setting::ResetCountEveryParagraph);
   const bool male = sex == "M";
+  const std::string possessive = PossessiveOf(p, firstName);
 
   // One pass from left to right: the text before `from` is done and sits
   // in `out`, the rest is untouched. A replacement is never searched again,
-  // so a name that itself holds "$" cannot be taken for a code.
-  std::string out;
-  out.reserve(text.size() + 64);
+  // so a name that itself holds "$" cannot be taken for a code. `out` is
+  // made long enough for the most codes the text can hold (one in every
+  // three characters), each of three characters replaced by the longest
+  // replacement (never shorter than three), and written through a pointer.
+  const size_t longest = std::max({possessive.size(), firstName.size(), std::string_view("herself").size()});
+  std::string out(text.size() + text.size() / 3 * (longest - 3), '\0');
+  char* const begin = out.data();
+  char* to = begin;
+  auto put = [&to](std::string_view bytes) {
+    std::memcpy(to, bytes.data(), bytes.size());
+    to += bytes.size();
+  };
+  const std::string_view in = text;
   int counter = 0;
   bool seenCode = false;
   size_t previousCodeEnd = 0;
   size_t from = 0;
-  for (;;) {
-    const size_t pos = text.find('$', from);
-    if (pos == std::string::npos) break;
-    if (!IsPronounCode(text, pos)) {  // a stray "$" is ordinary text
-      out.append(text, from, pos + 1 - from);
+  for (size_t pos = firstDollar; pos != std::string_view::npos; pos = in.find('$', from)) {
+    if (!IsPronounCode(in, pos)) {  // a stray "$" is ordinary text
+      put(in.substr(from, pos + 1 - from));
       from = pos + 1;
       continue;
     }
-    out.append(text, from, pos - from);
-    if (seenCode && resetEveryParagraph &&
-        HoldsParagraphBreak(std::string_view(text).substr(previousCodeEnd, pos - previousCodeEnd))) {
+    put(in.substr(from, pos - from));
+    if (seenCode && resetEveryParagraph && HoldsParagraphBreak(in.substr(previousCodeEnd, pos - previousCodeEnd))) {
       counter = 0;
     }
     seenCode = true;
 
     const bool nameDue = counter % frequency == 0;
     std::string_view replacement;
-    std::string possessive;  // the name's possessive, where one is due
-    auto possessiveName = [&] {
-      possessive = PossessiveOf(p, firstName);
-      return std::string_view(possessive);
-    };
-    switch (text[pos + 2]) {
+    switch (in[pos + 2]) {
       case '0': replacement = male ? "boy" : "girl"; break;
       case '1': replacement = male ? "he" : "she"; break;
       case '2': replacement = nameDue ? firstName : male ? "he" : "she"; break;
       case '3': replacement = firstName; break;
       case '4': replacement = male ? "his" : "her"; break;
-      case '5': replacement = nameDue ? possessiveName() : male ? "his" : "her"; break;
-      case '6': replacement = possessiveName(); break;
+      case '5': replacement = nameDue ? std::string_view(possessive) : male ? "his" : "her"; break;
+      case '6': replacement = possessive; break;
       case '7': replacement = male ? "his" : "hers"; break;
       case '8': replacement = male ? "himself" : "herself"; break;
       default: replacement = male ? "him" : "her"; break;  // '9'
     }
-    if (text[pos + 2] == '2' || text[pos + 2] == '5') ++counter;
-    const size_t start = out.size();
-    out.append(replacement);
-    if (text[pos + 1] == '+' && !replacement.empty()) out[start] = RaiseLetter(out[start]);
+    if (in[pos + 2] == '2' || in[pos + 2] == '5') ++counter;
+    char* const start = to;
+    put(replacement);
+    if (in[pos + 1] == '+' && !replacement.empty()) *start = RaiseLetter(*start);
     from = pos + 3;
     previousCodeEnd = from;
   }
-  if (from == 0) return;  // nothing replaced
-  out.append(text, from, std::string::npos);
+  put(in.substr(from));
+  out.resize(static_cast<size_t>(to - begin));
   text = std::move(out);
 }
 

@@ -73,7 +73,8 @@ int RunExportCommand(const std::vector<std::string>& args, const std::string& pe
                                                                              : "word lists")
           << " could not be loaded from " << kReferenceFileName << "\n";
     }
-    if (p.settings[Setting::InternalPhraseListCaching] == "On") SizeCacheFromMemory(p);
+    // No phrase list cache: the export reads each list once for the class
+    // and keeps it while the class is made.
     if (!p.dos.directoryExists(DirectoryName(SchoolYearDirectory(s.schoolYear)))) {
       err << "pelmorin --export: there is no class list for" << s.schoolYearText << "\n";
       return 2;

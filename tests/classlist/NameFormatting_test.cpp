@@ -17,9 +17,10 @@ struct NameCase {
 
 TEST(FormatPupilName, CapitalisesWithItsExceptions) {
   const NameCase cases[] = {
-      {"van der berg", "tom", "van der berg", "Tom"},
-      {"de la mare", "walter", "de la mare", "Walter"},
-      {"smith van der berg", "tom", "Smith van der berg", "Tom"},
+      {"van der berg", "tom", "van der Berg", "Tom"},
+      {"de la mare", "walter", "de la Mare", "Walter"},
+      {"smith van der berg", "tom", "Smith van der Berg", "Tom"},
+      {"van den bosch-de la cruz", "tom", "van den Bosch-de la Cruz", "Tom"},
       {"smith jones", "tom", "Smith Jones", "Tom"},
       {"deVere", "ann", "deVere", "Ann"},
       {"dewar", "ann", "Dewar", "Ann"},

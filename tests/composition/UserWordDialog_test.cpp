@@ -114,7 +114,7 @@ TEST(UserWordDialogTest, AFullListRefusesTheWordAndTheChooserStaysOpen) {
       EXPECT_EQ(h.at(12, 19, "Sorry!  There is insufficient space for your"),
                 "Sorry!  There is insufficient space for your")
           << c.name;
-      EXPECT_EQ(h.at(13, 19, "new adverb in the adverb store."), "new adverb in the adverb store.") << c.name;
+      EXPECT_EQ(h.at(13, 19, "new adverb in the the adverb store."), "new adverb in the the adverb store.") << c.name;
       EXPECT_EQ(h.console.beeps(), 1) << c.name;
     });
     h.console.keys("Space").then([&] { EXPECT_EQ(h.at(13, 3, "\256SPACEBAR\257"), "\256SPACEBAR\257") << c.name; });

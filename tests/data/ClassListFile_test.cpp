@@ -207,7 +207,7 @@ TEST(ClassListFile, SameYearIsReadOnce) {
 }
 
 // Damaged class lists: each gives the corrupted-file dialog, and D leaves
-// an empty list.
+// an empty list, as an empty file gives: no year group, no sessions count.
 TEST(ClassListFile, DamagedFilesOfferToDiscard) {
   for (const char* fixture : {"class_list/cut_after_surname.dat", "class_list/cut_in_first_line.dat",
                               "class_list/huge_number.dat", "class_list/not_a_number.dat",
@@ -227,6 +227,8 @@ TEST(ClassListFile, DamagedFilesOfferToDiscard) {
     EXPECT_TRUE(LoadClassList(h.program, 99));
     EXPECT_TRUE(h.program.classList.slot(1).empty());
     EXPECT_EQ(h.program.classList.nextRecordNumber, 1);
+    EXPECT_TRUE(h.program.classList.yearGroup.empty());
+    EXPECT_EQ(h.program.classList.sessionsOf(99), 0);
     EXPECT_EQ(h.program.classList.year, 99);
     EXPECT_EQ(h.at(11, 15, "      "), "      ");  // the screen is back
     EXPECT_EQ(h.read("-99/CLIST.DAT"), bytes);  // overwritten only at the next save
@@ -364,7 +366,6 @@ TEST(ClassListFile, ReadOnlyFileLoadsButIsNotSaved) {
 
 // A directory the user may not write stands for a disk mounted read-only.
 TEST(ClassListFile, WriteProtectedDiskGivesTheDiskDialog) {
-  if (DataHome::Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
   DataHome h;
   h.write("-99/CLIST.DAT", kTwoPupilsFile);
   h.makeReadOnly("-99");

@@ -122,7 +122,6 @@ TEST(ProbeFile, ReadOnlyFileRefusesTheWrite) {
 }
 
 TEST(ProbeFile, ADirectoryThatCannotBeCreatedGivesTheDiskDialog) {
-  if (DataHome::Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
   DataHome h;
   std::filesystem::permissions(h.c(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   h.console.keys("C").then([&] {

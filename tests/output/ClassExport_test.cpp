@@ -123,6 +123,40 @@ TEST(ExportClassRecords, TheSubjectDescriptionsOfTheClassForEveryPupil) {
   }
 }
 
+// A phrase list the pupils share is opened once for the class, whatever
+// the phrase list cache holds; one that failed for a pupil is read again
+// for the next.
+TEST(ExportClassRecords, APhraseListIsReadOnceForTheClass) {
+  struct Case {
+    const char* what;
+    int failingOpens;  // of PHRASE2.DAT, from the first
+    int opens;
+    bool firstWritten;
+  };
+  const Case cases[] = {
+      {"readable", 0, 1, true},
+      {"the first open fails", 1, 2, false},
+  };
+  for (const Case& c : cases) {
+    BatchClass b;
+    PupilRecord record;
+    record.entry(2) = Entry({Item('A')});
+    b.home.write("-27/REC2_2.DAT", PupilRecordBytes(record, 16));
+    int opens = 0;
+    b.program.dos.setHostFaults([&](HostCall call, const std::string& host) {
+      if (call != HostCall::Open || host.find("PHRASE2.DAT") == std::string::npos) return 0;
+      return ++opens <= c.failingOpens ? EIO : 0;
+    });
+    const auto files = ExportClassRecords(b.program, {});
+    b.program.dos.setHostFaults({});
+    ASSERT_EQ(files.size(), 2u) << c.what;
+    EXPECT_EQ(opens, c.opens) << c.what;
+    EXPECT_EQ(files[0].written, c.firstWritten) << c.what << ": " << files[0].problem;
+    EXPECT_TRUE(files[1].written) << c.what << ": " << files[1].problem;
+    EXPECT_NE(b.home.read("RECORDS/COLE2.REC").find("\r\nSam reads well.\r\n"), std::string::npos) << c.what;
+  }
+}
+
 TEST(ExportClassRecords, OneTextDocumentWithAFormFeedBetweenPupils) {
   BatchClass c;
   ClassExportOptions options;

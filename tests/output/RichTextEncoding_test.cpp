@@ -203,6 +203,61 @@ TEST(WriteItem, WritesEveryLineWhateverTheErrorSituation) {
   EXPECT_EQ(out.bytes, "line 0\r\nline 10\r\nline 6\r\n");
 }
 
+// WriteItem writes most lines straight into the file's bytes in one pass;
+// each must come out as the line made whole by the plain rule (EncodeItem:
+// the Windows conversion, fractions, escaping and the paragraph), in every
+// format, kind, style and fraction setting, for every byte and the
+// typographic cases, wherever they fall in the blocks the text is read in.
+TEST(WriteItem, WritesWhatThePlainRuleGives) {
+  std::vector<std::string> texts = {"", "\f", "\fREADING", "\f\f", "3/4", "1 3/4 cup", "a 3/4\" pipe", "\t\t",
+                                    "He said \"yes\" and \"no\".", "a 6\" ruler, 5' tall, 6\"\" x",
+                                    "'tis `so' here's", "Well done...", "....", ". . ..", "a \xC4\xC4\xC4 b \xC4",
+                                    "\xC4", "a\\b{c}d", "caf\x82 na\x8B" "ve \x9C" "5 \xE1\xF1\xF6\xF8\xFD \x9E\xA9",
+                                    "Name: Jo Bell", "Total: 3       Absences: 2"};
+  for (int c = 0; c < 256; ++c) {
+    const std::string byte(1, static_cast<char>(c));
+    texts.push_back(byte);
+    texts.push_back("ab" + byte + "cd");
+    // Around the 16-byte blocks: the byte last in one, first in the next.
+    texts.push_back(std::string(15, 'x') + byte + std::string(16, 'y') + byte + "z");
+  }
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  texts.push_back(all);
+  // Longer than the block the line is gathered in, special bytes throughout.
+  std::string longText;
+  while (longText.size() < 10000) longText += "Jo's \"best\" work\xC4\xC4 is {here}... caf\x82\tdone. ";
+  texts.push_back(longText);
+  texts.push_back(std::string(9000, 'a') + "\"");
+
+  const std::string styles[] = {"", "Custom Style 2"};
+  for (const std::string& styleName : styles) {
+    for (const char* fractions : {"On", "Off"}) {
+      Harness h;
+      Program& p = h.program;
+      p.settings[Setting::FractionCreation] = fractions;
+      p.settings[Setting::ActiveRichTextStyle] = styleName;
+      p.settings[Setting::CustomStyle2Font] = "Arial";
+      p.settings[Setting::CustomStyle2Options] = Options({5, 2, 2, 4, 18, 3, 2, 3, 12, 1, 12, 4, 16, 1, 2, 3, 14, 3, 3,
+                                                          4, 12, 2, 1, 2, 12, 3, 2, 4, 12, 10, 20, 30, 60});
+      for (OutputFormat format : {OutputFormat::Ascii, OutputFormat::Ansi, OutputFormat::RichText}) {
+        RecordFileOutput out(p.settings, format);
+        for (int k = static_cast<int>(ItemKind::SchoolAndYear); k <= static_cast<int>(ItemKind::SectionTitle); ++k) {
+          const auto kind = static_cast<ItemKind>(k);
+          for (const std::string& text : texts) {
+            out.bytes.clear();
+            WriteItem(p, out, text, kind);
+            const std::string expected = EncodeItem(p, out, text, kind) + "\r\n";
+            ASSERT_EQ(out.bytes, expected) << "format " << static_cast<int>(format) << ", kind " << k << ", style '"
+                                           << styleName << "', fractions " << fractions << ", text of "
+                                           << text.size() << " bytes starting " << ::testing::PrintToString(text.substr(0, 40));
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(WriteRtfHeader, TheFiveHeaderLines) {
   Harness h;
   Program& p = h.program;

@@ -480,7 +480,6 @@ TEST_F(DosFilesTest, AFileNobodyMayWriteIsReadOnlyForEveryUser) {
 }
 
 TEST_F(DosFilesTest, ReplaceFileRefusesWhatTheUserMayNotWrite) {
-  if (Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
   // A read-only file: the read-only attribute.
   ::chmod((root / "C" / "-99" / "CLIST.DAT").c_str(), 0444);
   DosError e = dos.replaceFile("-99\\CLIST.DAT", "new");
@@ -592,8 +591,8 @@ TEST_F(DosFilesTest, NullDeviceOpensExactlyWhenItsDirectoryExists) {
   EXPECT_FALSE(fs::exists(root / "C" / "Records" / "NUL"));
 }
 
+// Permissions no user has are refused to the superuser as well.
 TEST_F(DosFilesTest, FilesTheUserMayNotWrite) {
-  if (Privileged()) GTEST_SKIP() << "running as root: permission checks do not apply";
   // A read-only file, however short: the read-only attribute.
   Write(root / "C" / "-99" / "EMPTY.DAT", "");
   for (const char* name : {"CLIST.DAT", "EMPTY.DAT"}) {

@@ -90,6 +90,18 @@ TEST_F(HomeLockTest, AMissingDirectoryCannotBeLocked) {
   EXPECT_EQ(a.acquire((dir / "missing").string(), first), LockOutcome::Unavailable);
 }
 
+// A home directory that nobody may write is a write-protected disk, for the
+// superuser too: it cannot be locked, and no lock file is made in it.
+TEST_F(HomeLockTest, AWriteProtectedDirectoryCannotBeLocked) {
+  namespace fs = std::filesystem;
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  HomeLock a;
+  EXPECT_EQ(a.acquire(dir.string(), first), LockOutcome::Unavailable);
+  EXPECT_FALSE(a.reason().empty());
+  EXPECT_FALSE(fs::exists(lockFile()));
+  fs::permissions(dir, fs::perms::owner_all);
+}
+
 TEST_F(HomeLockTest, ALockFileThisUserMayNotWriteIsRefused) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
   std::ofstream(lockFile()) << "This home directory is in use by PELMORIN.\nuser=other\n";

@@ -410,6 +410,30 @@ TEST(ExpandPronounCodesTest, UnsetFrequencyIsTakenAsTheDefault) {
   EXPECT_EQ(text, "Tom. He. He. Tom.");
 }
 
+// A text of nothing but codes, each replaced by a name far longer than the
+// code, grows to several times its length.
+TEST(ExpandPronounCodesTest, CodesEndToEndWithALongName) {
+  ProgramHarness h;
+  Program& p = h.program;
+  p.settings[Setting::NameInsertionFrequency] = "1";
+  const std::string name = "Bartholomew-Maximilian";
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"$+6", name + "'s"},
+      {"$+6$-3$+8$", name + "'s" + name + "Himself$"},
+      {"$$+6$+", "$" + name + "'s$+"},
+      {"$-8$-8$-8", "himselfhimselfhimself"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    ExpandPronounCodes(p, text, name, "M");
+    EXPECT_EQ(text, c.expected) << c.text;
+  }
+}
+
 TEST(JoinBracketedPhrasesTest, JoinsLists) {
   const std::pair<std::string, std::string> cases[] = {
       {"[a] [b] [c] ", "a, b, and c.  "},

@@ -318,7 +318,6 @@ TEST_F(SettingsFileOnDisk, WriteReplacesTheFileWithTheListedContent) {
 TEST_F(SettingsFileOnDisk, AFailedWriteLeavesTheOldFile) {
   home.write("PELM_V22.INI", "PageWidth=100\r\n");
   ::chmod(home.c().c_str(), 0555);  // the directory cannot take a new file
-  if (::access((home.c() / "probe").c_str(), F_OK) == 0 || ::geteuid() == 0) GTEST_SKIP() << "running as root";
   InstallDefaultAreas(h.program.settings);
   // The guard asks whether to retry; the teacher gives up.
   h.console.keys("A A A");

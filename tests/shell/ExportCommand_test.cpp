@@ -259,7 +259,6 @@ TEST_F(ExportCommand, AFileThatCannotBeWrittenKeepsTheOldOneAndSaysSo) {
   const Target targets[] = {{"BELL1.REC", {"--year", "27", "--overwrite"}},
                             {"CLASS.RTF", {"--year", "27", "--overwrite", "--one-file", "class.rtf"}}};
   for (const Fault& fault : faults) {
-    if (fault.readOnlyDirectory && testing::TempHome::Privileged()) continue;  // root writes anywhere
     for (const Target& target : targets) {
       SCOPED_TRACE(std::string(fault.what) + ", " + target.file);
       const std::string path = std::string("OUT/") + target.file;

@@ -38,10 +38,10 @@ TEST_F(ImportClassCommand, AnExportWithAByteOrderMarkQuotesAndAPupilListedAlread
             "3,\"Adams\",\"Tom\",\"M\",\"050919\"\r\n"
             "1,\"Bell\",\"Chlo\x82\",\"F\",\"120387\"\r\n"
             "2,\"Cole\",\"Sam\",\"M\",\"\"\r\n"
-            "4,\"de la mare\",\"Walter\",\"M\",\"010220\"\r\n");
+            "4,\"de la Mare\",\"Walter\",\"M\",\"010220\"\r\n");
   EXPECT_NE(r.out.find("line 2: added Tom Adams\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("line 4: kept Chlo\xC3\xA9 Bell (on the class list already)\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("line 5: added Walter de la mare\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("line 5: added Walter de la Mare\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("2 pupils added, 1 on the list already, 0 rows not taken (UTF-8 with a byte-order mark)"),
             std::string::npos)
       << r.out;

@@ -250,6 +250,22 @@ TEST_F(ProgramRun, NoSaveWhenTheSettingSaysNo) {
   EXPECT_EQ(home.read("PELM_V22.INI"), "SaveSettingsOnExit=0\r\nArea1=Reading\r\n");
 }
 
+// A settings file that nobody may read (root included) counts as missing:
+// START-UP PROBLEMS asks for the areas, and the file is left as it is.
+TEST_F(ProgramRun, ASettingsFileNobodyMayReadGivesTheStartUpProblems) {
+  namespace fs = std::filesystem;
+  const std::string text = "Area1=Reading\r\n";
+  home.write("PELM_V22.INI", text);
+  fs::permissions(home.c() / "PELM_V22.INI", fs::perms::owner_write);
+  bool problemsShown = false;
+  h.console.keys("Space").then([&] { problemsShown = h.dump().find("S T A R T - U P") != std::string::npos; });
+  h.console.keys("D 7");
+  Run("");
+  fs::permissions(home.c() / "PELM_V22.INI", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(problemsShown);
+  EXPECT_EQ(home.read("PELM_V22.INI"), text);
+}
+
 // A disk that takes nothing more at Finish: the settings file's failure is
 // asked about once, not once more for the names file beside it.
 TEST_F(ProgramRun, AFullDiskAtFinishAsksOnce) {
@@ -295,6 +311,20 @@ TEST_F(ProgramRun, DefaultFileModeThatCannotWrite) {
   h.program.dos.mapDrive('C', "/proc/self");
   Run("/W");
   EXPECT_EQ(out.str(), "\nUnable to write default initialisation file.\n\nEnding.\n");
+}
+
+// A home directory that nobody may write is a write-protected disk, for the
+// superuser too: the defaults are not written and nothing is left there.
+TEST_F(ProgramRun, DefaultFileModeOnAWriteProtectedDisk) {
+  namespace fs = std::filesystem;
+  const fs::path pel = home.root / "D" / "PEL";
+  fs::create_directories(pel);
+  fs::permissions(pel, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  Run("/W", "D:\\PEL");
+  fs::permissions(pel, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(out.str(), "\nUnable to write default initialisation file.\n\nEnding.\n");
+  EXPECT_TRUE(fs::is_empty(pel));
 }
 
 // A second copy in the same home directory: told who has it, and gone

@@ -244,6 +244,16 @@ DosError Failure(int code, const std::string& device) { return {code, device}; }
 // the superuser, whom the system would let write it all the same.
 bool ReadOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 bool WritingFlags(int flags) { return (flags & O_ACCMODE) != O_RDONLY; }
+// A file that nobody may read cannot be read by the superuser either.
+bool UnreadableMode(mode_t mode) { return (mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0; }
+bool ReadingFlags(int flags) { return (flags & O_ACCMODE) != O_WRONLY; }
+
+// A directory that nobody may write is a write-protected disk, also for the
+// superuser: no file is made, replaced or removed in it, and no directory.
+bool DirectoryNobodyMayWrite(const std::string& directory) {
+  struct stat st {};
+  return ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ReadOnlyMode(st.st_mode);
+}
 
 // Opens an existing file only when it is an ordinary one: a named pipe, a
 // socket or a device node (also through a link) is never opened for its
@@ -265,7 +275,8 @@ int OpenOrdinaryFile(const std::string& host, int flags, FileStep step, int& cod
     return -1;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (WritingFlags(flags) && ReadOnlyMode(st.st_mode))) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (WritingFlags(flags) && ReadOnlyMode(st.st_mode)) ||
+      (ReadingFlags(flags) && UnreadableMode(st.st_mode))) {
     ::close(fd);
     code = dos::kAccessError;
     return -1;
@@ -1106,6 +1117,7 @@ DosError DosFiles::makeDirectory(const std::string& dosPath) {
   Resolved r;
   if (DosError e = resolve(dosPath, r, false)) return e;
   if (r.names.empty() || r.found) return Failure(dos::kAccessError, deviceOf(r));
+  if (DirectoryNobodyMayWrite(r.parent())) return Failure(dos::kPermissionDenied, deviceOf(r));
   DirectoryListings::Change change(listings_, r.parent());
   if (::mkdir(r.host().c_str(), 0777) != 0) return Failure(CodeFromErrno(errno, FileStep::Create), deviceOf(r));
   change.added(r.last());
@@ -1203,6 +1215,7 @@ DosError DosFiles::replaceFile(const std::string& dosPath, const std::string& by
   }
   const std::string directory = target.substr(0, target.rfind('/') == 0 ? 1 : target.rfind('/'));
   const std::string targetName = target.substr(target.rfind('/') + 1);
+  if (DirectoryNobodyMayWrite(directory)) return Failure(dos::kPermissionDenied, device);
 
   // What the save leaves changed in the directory goes into its index:
   // the stale temporary files removed, and the file (when it is new).
@@ -1267,6 +1280,7 @@ DosError DosFiles::removeFile(const std::string& dosPath) {
   const std::string device = deviceOf(r);
   if (r.names.empty() || IsDirectory(r.host())) return Failure(dos::kAccessError, device);
   if (!r.found) return Failure(dos::kFileNotFound, device);
+  if (DirectoryNobodyMayWrite(r.parent())) return Failure(dos::kPermissionDenied, device);
   DirectoryListings::Change change(listings_, r.parent());
   if (::unlink(r.host().c_str()) != 0) return Failure(CodeFromErrno(errno, FileStep::Create), device);
   change.removed(r.last());
@@ -1293,6 +1307,7 @@ DosError DosFiles::open(const std::string& dosPath, OpenMode mode, int& handle) 
     if (h->fd < 0) return Failure(code, h->device);
   } else if (!r.found) {
     if (const int err = fault(HostCall::Open, r.host())) return Failure(CodeFromErrno(err, FileStep::Create), h->device);
+    if (DirectoryNobodyMayWrite(r.parent())) return Failure(dos::kPermissionDenied, h->device);
     // A file without a name answers whether one could be made here (the
     // directory writable, room for it) and vanishes with its close: no
     // moment exists in which an empty file stands under the name.

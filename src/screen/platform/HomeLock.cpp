@@ -138,6 +138,15 @@ LockOutcome HomeLock::acquire(const std::string& hostDirectory, const LockHolder
   std::string path = hostDirectory;
   if (path.empty() || path.back() != '/') path += '/';
   path += kHomeLockFileName;
+  // A directory that nobody may write takes no new lock file, from the
+  // superuser either: it is a write-protected disk.
+  struct stat home {};
+  struct stat before {};
+  if (::lstat(path.c_str(), &before) != 0 && errno == ENOENT && ::stat(hostDirectory.c_str(), &home) == 0 &&
+      S_ISDIR(home.st_mode) && (home.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    reason_ = ReasonOf(EACCES);
+    return LockOutcome::Unavailable;
+  }
   // Never waits: a named pipe put in the lock file's place is refused
   // below instead of holding the start up.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
