@@ -76,7 +76,14 @@ class ProgramOnTerminal {
       if (::poll(&pfd, 1, left) <= 0) return false;
       char buf[8192];
       const ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n <= 0) return false;
+      if (n <= 0) {
+        // The terminal can read as hung up for a moment while the program
+        // is still starting (seen with many runs at once): wait on while it
+        // runs; once it has ended, all it wrote has been read.
+        if (!running()) return false;
+        pause(10);
+        continue;
+      }
       out_.append(buf, static_cast<size_t>(n));
     }
   }
@@ -102,6 +109,12 @@ class ProgramOnTerminal {
     return -1;
   }
   const std::string& output() const { return out_; }
+  // Whether the program has not ended yet (its status is left to collect).
+  bool running() const {
+    if (ended_) return false;
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+  }
 
  private:
   pid_t pid_ = -1;
