@@ -100,6 +100,9 @@ void RunKeyCodeScreen(Program& p, std::ostream* keyLog) {
   for (;;) {
     while (kb.empty()) {
       p.machine.pump(kKeyPollMilliseconds);
+      // No field is open here, so pasted text gives no key and is dropped;
+      // text kept would stop the screen from being shown and the waits.
+      p.machine.pastedText.clear();
       showStatus();  // a lock switched by a chord gives no key but shows here
     }
     const KeyStroke stroke = kb.take();

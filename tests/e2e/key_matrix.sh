@@ -195,7 +195,8 @@ mark_of() {
 }
 count_marks() { awk -F'\t' '$4 ~ /E$/ && ($3 == 112 || $3 == 113 || $3 == 139 || $3 == 140) { n++ } END { print n + 0 }' "$LOG" 2>/dev/null; }
 # Waits until the log holds `want` markers, or until it has stopped growing
-# for a second (a marker lost is found by the tally).
+# for five seconds (a marker lost is found by the tally; a loaded machine
+# can hold the program up for a second or more).
 wait_marks() {
   local want=$1 start last=-1 count
   start=$(now_ms)
@@ -203,17 +204,27 @@ wait_marks() {
     if ((count != last)); then
       last=$count
       start=$(now_ms)
-    elif (($(now_ms) - start > 1000)); then
+    elif (($(now_ms) - start > 5000)); then
       return
     fi
     sleep 0.05
   done
 }
+log_lines() { wc -l <"$LOG" 2>/dev/null || echo 0; }
+# After a lone Escape: the program's wait for the rest of a sequence, and
+# then until the program has logged the key (up to five seconds), so that
+# the marker after it is not read as a sequence with it on a loaded machine.
+escape_gap() {
+  local before=$1 start
+  sleep "$ESCAPE_GAP"
+  start=$(now_ms)
+  while (($(log_lines) <= before)) && (($(now_ms) - start < 5000)); do sleep 0.02; done
+}
 
 # Presses every key, each followed by the marker: through the X server
 # (form "x") or as console bytes into the pane (form "linux"), in batches.
 press_all() {
-  local form=$1 name batch=() sent=0 bytes
+  local form=$1 name batch=() sent=0 bytes lines
   flush() {
     # shellcheck disable=SC2068  # a key may be two presses
     ((${#batch[@]})) && xdotool key --delay 3 ${batch[@]}
@@ -230,8 +241,9 @@ press_all() {
       fi
       if is_lone_escape "$name"; then
         flush
+        lines=$(log_lines)
         xdotool key "$(xdotool_keys "$name")"
-        sleep "$ESCAPE_GAP"
+        escape_gap "$lines"
         xdotool key "${MARKS[sent % 4]}"
         sent=$((sent + 1))
         wait_marks "$sent"
@@ -244,9 +256,11 @@ press_all() {
       ((${#batch[@]} >= 60)) && flush
     else
       bytes=$(console_bytes "$name")
+      is_lone_escape "$name" && wait_marks "$sent"  # the keys before it all logged
+      lines=$(log_lines)
       # shellcheck disable=SC2086  # the bytes are words
       [ -n "$bytes" ] && tm send-keys -t t -H $bytes
-      is_lone_escape "$name" && sleep "$ESCAPE_GAP"
+      is_lone_escape "$name" && escape_gap "$lines"
       # shellcheck disable=SC2086
       tm send-keys -t t -H ${MARK_BYTES[sent % 4]}
       sent=$((sent + 1))

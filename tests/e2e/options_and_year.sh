@@ -19,7 +19,7 @@ expect_screen "7 - Finish Program"
 press C-f
 expect_screen "the Rich Text Format (RTF)? (D/W/R)"
 press r
-wait_for "\(D/W/R\)" 300 && fail "the output format question stayed open"
+wait_gone "(D/W/R)" || fail "the output format question stayed open"
 
 press C-d
 expect_screen "Type the correct date:"

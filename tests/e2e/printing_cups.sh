@@ -260,9 +260,7 @@ expect_screen "Do you want to print the class list for $year_text? (Y/N)"
 press y
 expect_screen "Sending the printout to LPT1:...  Press Escape to stop."
 press Escape
-wait_for "Press the number of your chosen option|to edit" 100 >/dev/null
-for _ in $(seq 100); do screen | grep -qF "Sending the printout" || break; sleep 0.05; done
-screen | grep -qF "Sending the printout" && fail "Escape did not give the print command up"
+wait_gone "Sending the printout" || fail "Escape did not give the print command up"
 finish
 
 # 7. The queue removed after the question: the print service refuses the
@@ -274,8 +272,7 @@ lpadmin -x textq || fail "could not remove textq"
 press y
 expect_screen "The print service refused the printout: it was not printed."
 press Space
-for _ in $(seq 100); do screen | grep -qF "refused the printout" || break; sleep 0.05; done
-screen | grep -qF "refused the printout" && fail "the message stayed after the space bar"
+wait_gone "refused the printout" || fail "the message stayed after the space bar"
 [ -s "$work/out/textq.out" ] && fail "something reached the removed queue"
 finish
 echo "PASS"

@@ -87,12 +87,12 @@ sleep 60
 RUN
 
 title() { tm display -p -t t '#{pane_title}'; }
-# Waits up to two seconds for the window title to read $1.
+# Waits (up to PATIENCE_MS) for the window title to read $1.
 expect_title() {
   local start
   start=$(now_ms)
   until [ "$(title)" = "$1" ]; do
-    (($(now_ms) - start > 2000)) && fail "$2: the window title is '$(title)', not '$1'"
+    (($(now_ms) - start > PATIENCE_MS)) && fail "$2: the window title is '$(title)', not '$1'"
     sleep 0.02
   done
 }
@@ -162,14 +162,15 @@ run_table() {
   if [ "$mode" = linux ]; then
     # The Linux console is asked for bracketed paste too (tmux brackets a
     # paste only where the program asked for it): pasted text where no
-    # field is open gives no key.
+    # field is open gives no key: the Escape after it is the next key.
     settle
     tm set-buffer -- "xyz"
     tm paste-buffer -p -t t
-    sleep 0.5
-    screen | grep -qE "^║ +$((n + 1)) " && fail "text pasted on a TERM=linux terminal came as keys"
+    press Escape
+    wait_for "^║ +$((n + 1)) +1 " 3000 || fail "text pasted on a TERM=linux terminal came as keys"
+  else
+    press Escape
   fi
-  press Escape
   press Escape
   wait_for "^EXIT:0" 5000 || fail "Escape twice did not end the program"
   [ "$mode" = linux ] || expect_title BEFORE "after the program"

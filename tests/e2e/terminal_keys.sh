@@ -43,8 +43,12 @@ for ((i = 0; i < ${#keys[@]}; i += 2)); do
   wait_for "^║ +$n +$code " 3000 || fail "key $name: expected code $code on line $n"
 done
 n=$((n + 1))
+# How long a key takes to show here: what the lone Escape below may take
+# on top of its own wait (a loaded machine is slow to show anything).
+start=$(now_ms)
 tm send-keys -t t -l "é"
 wait_for "^║ +$n +130 " 3000 || fail "é typed as UTF-8 did not give 130"
+round_trip=$(($(now_ms) - start))
 
 # Ctrl+Alt+S switches Scroll Lock, which the program sees in the shift
 # state; it is no key of its own.
@@ -59,7 +63,8 @@ start=$(now_ms)
 tm send-keys -t t Escape
 wait_for "again to end" 2000 || fail "a lone Escape was not answered"
 elapsed=$(( $(now_ms) - start ))
-(( elapsed < 500 )) || fail "a lone Escape took ${elapsed} ms to be answered"
+((elapsed - round_trip < 500)) ||
+  fail "a lone Escape took ${elapsed} ms to be answered (an ordinary key ${round_trip} ms)"
 wait_for "^║ +$((n + 1)) +1 " 1000 || fail "Escape did not give code 1"
 
 tm send-keys -t t Escape

@@ -16,12 +16,15 @@ PANE=t
 . "$(dirname "$0")/support/tmux.sh"
 . "$(dirname "$0")/support/xserver.sh"
 
-# The key code screen, then the size of the window while it runs and after.
+# The key code screen, then the size of the window while it runs (once
+# the script has seen the screen come up and asks for it) and after (once
+# the terminal has given the window another size, or after ten seconds).
 cat >"$WORK/run.sh" <<RUN
-(sleep 1; stty size </dev/tty >"$WORK/size-during") &
+(for _ in \$(seq 600); do [ -e "$WORK/ask-size" ] && break; sleep 0.05; done
+  stty size </dev/tty >"$WORK/size-during") &
 '$program' --keys
 echo "EXIT:\$?"
-sleep 0.5
+for _ in \$(seq 200); do [ "\$(stty size)" != "25 80" ] && break; sleep 0.05; done
 stty size >"$WORK/size-after"
 sleep 30
 RUN
@@ -73,11 +76,12 @@ run_table() {
 VIEW=xterm
 xterm_with 80x24 -xrm 'XTerm*allowWindowOps: true' -e sh "$WORK/run.sh" || fail "xterm did not start"
 wait_for "K E Y    C O D E S" 5000 || fail "xterm: the window did not grow to show the screen"
+: >"$WORK/ask-size"
 run_table xterm direct
 [ "$(cat "$WORK/size-during" 2>/dev/null)" = "25 80" ] ||
   fail "xterm: the window was $(cat "$WORK/size-during" 2>/dev/null) while the program ran, not 25 80"
 start=$(now_ms)
-until [ -s "$WORK/size-after" ] || (($(now_ms) - start > 3000)); do sleep 0.05; done
+until [ -s "$WORK/size-after" ] || (($(now_ms) - start > PATIENCE_MS)); do sleep 0.05; done
 [ "$(cat "$WORK/size-after" 2>/dev/null)" = "24 80" ] ||
   fail "xterm: the window is $(cat "$WORK/size-after" 2>/dev/null) after the program, not 24 80 again"
 end_terminal

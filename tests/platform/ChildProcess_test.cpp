@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -34,10 +37,29 @@ pid_t Start(const std::string& script) {
   return err == 0 ? pid : -1;
 }
 
+// Whether the process ignores `signal`, from the mask the kernel shows.
+bool Ignores(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigIgn:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1U;
+  return false;
+}
+
+// Waits (at most half a minute) until the shell has set its trap: a loaded
+// machine may not have run the script's first command yet.
+bool WaitUntilIgnored(pid_t pid, int signal) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!Ignores(pid, signal)) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  return true;
+}
+
 TEST(ChildProcess, AChildThatEndsInTimeGivesItsStatus) {
   const pid_t pid = Start("exit 3");
   ASSERT_GT(pid, 0);
-  const ChildWait wait = WaitForChild(pid, milliseconds(5000));
+  const ChildWait wait = WaitForChild(pid, milliseconds(30000));
   EXPECT_EQ(wait.end, ChildWait::End::Ended);
   ASSERT_TRUE(WIFEXITED(wait.status));
   EXPECT_EQ(WEXITSTATUS(wait.status), 3);
@@ -49,11 +71,14 @@ TEST(ChildProcess, AChildThatOutlivesTheWaitIsEndedWithItsGroup) {
     milliseconds grace;
     int signal;  // what ends it
   };
-  for (const Case& c : {Case{"sleep 30", milliseconds(2000), SIGTERM},
+  for (const Case& c : {Case{"sleep 30", milliseconds(30000), SIGTERM},
                         Case{"trap '' TERM; sleep 30", milliseconds(100), SIGKILL},
                         Case{"sleep 30", milliseconds::zero(), SIGKILL}}) {
     const pid_t pid = Start(c.script);
     ASSERT_GT(pid, 0);
+    if (std::string(c.script).rfind("trap", 0) == 0) {
+      ASSERT_TRUE(WaitUntilIgnored(pid, SIGTERM)) << c.script;
+    }
     const ChildWait wait = WaitForChild(pid, milliseconds(50));
     EXPECT_EQ(wait.end, ChildWait::End::StillRunning) << c.script;
     const int status = EndChildGroup(pid, c.grace);

@@ -22,7 +22,7 @@ namespace {
 constexpr std::string_view kProbeRequest = "\x1b[6n";
 constexpr std::string_view kUtf8DoubleLine = "\u2550";
 constexpr std::string_view kXtermEnterLines = "\x1b(0";
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = 30000;  // a limit only: every wait ends when what it waits for comes
 
 double Now() {
   timespec ts{};
@@ -76,7 +76,14 @@ class ProgramOnTerminal {
       if (::poll(&pfd, 1, left) <= 0) return false;
       char buf[8192];
       const ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n <= 0) return false;
+      if (n <= 0) {
+        // The terminal can read as hung up for a moment while the program
+        // is still starting (seen with many runs at once): wait on while it
+        // runs; once it has ended, all it wrote has been read.
+        if (!running()) return false;
+        pause(10);
+        continue;
+      }
       out_.append(buf, static_cast<size_t>(n));
     }
   }
@@ -102,6 +109,12 @@ class ProgramOnTerminal {
     return -1;
   }
   const std::string& output() const { return out_; }
+  // Whether the program has not ended yet (its status is left to collect).
+  bool running() const {
+    if (ended_) return false;
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+  }
 
  private:
   pid_t pid_ = -1;
@@ -188,7 +201,8 @@ TEST(TerminalCharsetRun, TypedBytesAreReadInTheTerminalsOwnSet) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
-    const std::string log = ::testing::TempDir() + "pelmorin-typed-keys.log";
+    // A name of its own, so that runs side by side do not share the log.
+    const std::string log = ::testing::TempDir() + "pelmorin-typed-keys-" + std::to_string(::getpid()) + ".log";
     std::remove(log.c_str());
     {
       ProgramOnTerminal run({"TERM=xterm", c.locale}, log);

@@ -300,7 +300,9 @@ TEST(TerminalInput, KittyAnswerAndLockStates) {
 
 // The answer to the console's question where the cursor is, among keys
 // typed meanwhile: taken aside, once; one for the first row is Shift+F3,
-// which sends the same bytes.
+// which sends the same bytes. An Escape typed just before an answer, read
+// in one piece with it, is still the Escape key: no terminal sends an
+// answer with Alt.
 TEST(TerminalInput, CursorReportsAreTakenAsideFromTheKeys) {
   TerminalInput in;
   std::vector<KeyStroke> out;
@@ -315,6 +317,12 @@ TEST(TerminalInput, CursorReportsAreTakenAsideFromTheKeys) {
   in.feed("\x1B[1;2R", out);
   EXPECT_EQ(out.size(), 1u);
   EXPECT_FALSE(in.takeCursorReport());
+
+  EXPECT_EQ(Codes(Strokes(in, "\x1B\x1B[4;5R")), std::vector<int>{1});
+  const auto afterEscape = in.takeCursorReport();
+  ASSERT_TRUE(afterEscape);
+  EXPECT_EQ(afterEscape->row, 4);
+  EXPECT_EQ(afterEscape->column, 5);
 }
 
 TEST(TerminalInput, ScrollLockIsSwitchedByItsKeyAndByCtrlAltS) {

@@ -68,6 +68,20 @@ TEST(KeyCodeScreen, OnlyTwoEscapesInARowEnd) {
   EXPECT_TRUE(h.console.scriptDone());
 }
 
+// No field is open here, so pasted text gives no key; the keys after it
+// are still shown on the terminal, and the screen goes back to waiting.
+TEST(KeyCodeScreen, PastedTextGivesNoKeyAndTheKeysAfterItShow) {
+  ProgramHarness h;
+  std::ostringstream log;
+  h.console.paste("xyz")
+      .keys("a")
+      .then([&] { EXPECT_EQ(h.console.row(8).substr(4, 10), " 1     97 ") << h.console.row(8); })
+      .keys("Esc Esc");
+  RunKeyCodeScreen(h.program, &log);
+  EXPECT_TRUE(h.console.scriptDone());
+  EXPECT_EQ(log.str(), "97\t97\t30\t00\ta\n1\t27\t1\t00\tEsc\n1\t27\t1\t00\tEsc\n");
+}
+
 TEST(KeyCodeScreen, KeyCodeOfStrokeIsTheReadersAnswer) {
   EXPECT_EQ(KeyCodeOfStroke(*StrokeForName("Ctrl+H"), 0), 1459);
   EXPECT_EQ(KeyCodeOfStroke(*StrokeForName("Alt+-"), 0), 0);

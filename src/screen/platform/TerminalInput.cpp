@@ -549,6 +549,12 @@ Parsed ParseSs3(std::string_view s, bool linuxConsole) {
   return Complete(length, e);
 }
 
+// Whether the event is the terminal's answer to a question, not a key.
+bool IsTerminalReply(const InputEvent& e) {
+  using Kind = InputEvent::Kind;
+  return e.kind == Kind::CursorReport || e.kind == Kind::KittyReply || e.kind == Kind::OtherKeysReply;
+}
+
 // Alt with whatever key the rest of the bytes are.
 Parsed WithAlt(Parsed inner) {
   if (inner.status != Status::Complete) return inner;
@@ -571,7 +577,13 @@ Parsed ParseAny(std::string_view s, const Reading& reading) {
     if (s.size() < 3) return Incomplete();
     return ParseSs3(s, reading.linuxConsole);
   }
-  return WithAlt(ParseAny(s.substr(1), reading));
+  const Parsed inner = ParseAny(s.substr(1), reading);
+  if (inner.status == Status::Complete && IsTerminalReply(inner.event)) {
+    // No terminal sends its answers with Alt: the Escape before one was
+    // typed just before it came, and is read as the key it is.
+    return Complete(1, InputEvent::press(Key::Escape));
+  }
+  return WithAlt(inner);
 }
 
 }  // namespace

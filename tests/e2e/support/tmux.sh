@@ -18,29 +18,56 @@ fail() {
   exit 1
 }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# The limits the scripts give are what an idle machine needs; a loaded one,
+# or a build with sanitizers, can be many times slower. A wait ends as soon
+# as what it waits for is there, so none gives up before PATIENCE_MS.
+PATIENCE_MS=${PATIENCE_MS:-30000}
+patience() { echo $(($1 > PATIENCE_MS ? $1 : PATIENCE_MS)); }
 # Polls the pane until the extended regular expression appears; returns 1
-# after `limit` milliseconds (default 5000).
+# after `limit` milliseconds (default 5000, at least PATIENCE_MS).
 wait_for() {
-  local pattern=$1 limit=${2:-5000} start
+  local pattern=$1 limit start
+  limit=$(patience "${2:-5000}")
   start=$(now_ms)
   until screen | grep -qE -- "$pattern"; do
     (($(now_ms) - start > limit)) && return 1
     sleep 0.02
   done
 }
+# Polls the pane until the fixed string is no longer shown; returns 1 when
+# it is still there after PATIENCE_MS.
+wait_gone() {
+  local start
+  start=$(now_ms)
+  while screen | grep -qF -- "$1"; do
+    (($(now_ms) - start > PATIENCE_MS)) && return 1
+    sleep 0.02
+  done
+}
 # Waits until the screen shows the text (a fixed string); fails the test
-# when it has not appeared within 10 seconds.
+# when it has not appeared within PATIENCE_MS.
 expect_screen() {
   local start
   start=$(now_ms)
   until screen | grep -qF -- "$1"; do
-    (($(now_ms) - start > 10000)) && fail "the screen never showed: $1"
+    (($(now_ms) - start > PATIENCE_MS)) && fail "the screen never showed: $1"
     sleep 0.05
   done
 }
 # Screens empty the keyboard before they wait for a key, so a key is sent
-# only once the program has had time to reach its wait.
-settle() { sleep 0.3; }
+# only once the program has had time to reach its wait: a moment, and then
+# until nothing in the pane's foreground is running (on a loaded machine
+# the program may not have been given the processor yet).
+settle() {
+  sleep 0.3
+  local tty start
+  tty=$(tm display-message -p -t "$PANE" '#{pane_tty}' 2>/dev/null) || return 0
+  start=$(now_ms)
+  while ps -t "$tty" -o stat= 2>/dev/null | grep -q '^R.*+'; do
+    (($(now_ms) - start > PATIENCE_MS)) && return 0
+    sleep 0.02
+  done
+}
 press() {
   settle
   tm send-keys -t "$PANE" "$@"
@@ -93,9 +120,10 @@ start_with_pid() {
   press Space
 }
 # Waits until the process with the id given has ended; returns 1 after
-# `limit` milliseconds (default 5000).
+# `limit` milliseconds (default 5000, at least PATIENCE_MS).
 wait_for_end() {
-  local pid=$1 limit=${2:-5000} start
+  local pid=$1 limit start
+  limit=$(patience "${2:-5000}")
   start=$(now_ms)
   while kill -0 "$pid" 2>/dev/null; do
     (($(now_ms) - start > limit)) && return 1

@@ -20,7 +20,7 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display
 pids+=($!)
 start=$(now_ms)
 until [ -s "$WORK/display" ]; do
-  (($(now_ms) - start > 10000)) && { echo "FAIL: Xvfb did not start"; exit 1; }
+  (($(now_ms) - start > PATIENCE_MS)) && { echo "FAIL: Xvfb did not start"; exit 1; }
   sleep 0.05
 done
 export DISPLAY=":$(head -1 "$WORK/display")"
@@ -50,9 +50,15 @@ screen() {
     tmux) tm capture-pane -p -t "$PANE" 2>/dev/null ;;
     kitty) kitty @ --to "unix:$WORK/kitty.sock" get-text 2>/dev/null ;;
     xterm)
+      # xterm writes the file when it gets to the key: wait for it (a
+      # loaded machine can take longer than any fixed pause), then a
+      # moment more for the writing to end.
+      local start
       rm -f "$WORK"/dump*
       xdotool key super+F12
-      sleep 0.1
+      start=$(now_ms)
+      until compgen -G "$WORK/dump*" >/dev/null || (($(now_ms) - start > 5000)); do sleep 0.02; done
+      sleep 0.05
       cat "$WORK"/dump* 2>/dev/null
       ;;
   esac
