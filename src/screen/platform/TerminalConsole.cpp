@@ -718,9 +718,7 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
       if (renderer_.tooSmall(rows)) {
         held_.clear();
       } else {
-        const size_t take = std::min(room, held_.size());
-        strokes.insert(strokes.end(), held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
-        held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
+        handOverHeld(room, strokes);
       }
       if (strokes.size() > before) return true;
     }
@@ -761,16 +759,7 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
       // call instead of a look and a read.
       const ssize_t n = ::read(inFd_, buf, want);
       if (n > 0) {
-        const double readAt = Now();
-        lastEmptyLook_ = static_cast<size_t>(n) < want ? readAt : -1;
-        const bool pasted = takeInput(std::string_view(buf, static_cast<size_t>(n)), readAt);
-        takeLateProbeAnswer();
-        if (pasted) {
-          const size_t take = std::min(room, held_.size());
-          strokes.insert(strokes.end(), held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
-          held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
-          return true;
-        }
+        if (takeRead(std::string_view(buf, static_cast<size_t>(n)), want, room, strokes)) return true;
         continue;
       }
       // A signal: dealt with at the top of the loop. Anything else (a
@@ -792,23 +781,31 @@ bool TerminalConsole::poll(int timeoutMs, size_t room, std::vector<KeyStroke>& s
       continue;
     }
     const ssize_t n = ::read(inFd_, buf, want);
-    // A read that took less than it had room for emptied the queue.
-    const double readAt = Now();
-    lastEmptyLook_ = n > 0 && static_cast<size_t>(n) < want ? readAt : -1;
     if (n > 0) {
-      const bool pasted = takeInput(std::string_view(buf, static_cast<size_t>(n)), readAt);
-      takeLateProbeAnswer();
-      if (pasted) {
-        // A paste is handed over at once, with any keys that came with it.
-        const size_t take = std::min(room, held_.size());
-        strokes.insert(strokes.end(), held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
-        held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
-        return true;
+      if (takeRead(std::string_view(buf, static_cast<size_t>(n)), want, room, strokes)) return true;
+    } else {
+      lastEmptyLook_ = -1;
+      if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) RequestEndInOrder();
       }
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) RequestEndInOrder();
     }
   }
+}
+
+void TerminalConsole::handOverHeld(size_t room, std::vector<KeyStroke>& strokes) {
+  const size_t take = std::min(room, held_.size());
+  strokes.insert(strokes.end(), held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
+  held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(take));
+}
+
+bool TerminalConsole::takeRead(std::string_view bytes, size_t want, size_t room, std::vector<KeyStroke>& strokes) {
+  // A read that took less than it had room for emptied the queue.
+  const double readAt = Now();
+  lastEmptyLook_ = bytes.size() < want ? readAt : -1;
+  const bool pasted = takeInput(bytes, readAt);
+  takeLateProbeAnswer();
+  if (pasted) handOverHeld(room, strokes);
+  return pasted;
 }
 
 bool TerminalConsole::takeInput(std::string_view bytes, double at) {

@@ -91,6 +91,12 @@ class TerminalConsole : public Console {
   bool takeInput(std::string_view bytes, double at);
   // The probe's answer came after its wait: what it says holds from now.
   void takeLateProbeAnswer();
+  // Moves up to `room` of the keys held back onto `strokes`.
+  void handOverHeld(size_t room, std::vector<KeyStroke>& strokes);
+  // Takes the bytes one read gave (it asked for `want`); true when they
+  // ended a paste, which is then handed over at once with any keys that
+  // came with it.
+  bool takeRead(std::string_view bytes, size_t want, size_t room, std::vector<KeyStroke>& strokes);
 
   int inFd_ = -1;
   int outFd_ = -1;
